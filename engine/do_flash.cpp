@@ -1,0 +1,14 @@
+// Binds the update procedure to QSerialPort, the steady clock and the built-in image.
+#include "do_flash.h"
+
+#include "fw.h"
+#include "qt_serial_line.h"
+
+namespace tervik {
+
+void do_flash(const std::string& port_name, const LogFn& log, const ProgFn& prog) {
+  SteadyClock clock;
+  flash_image(port_name, open_qt_line, clock, FW(), log, prog);
+}
+
+}  // namespace tervik

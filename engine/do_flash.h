@@ -1,0 +1,14 @@
+// The update of the radio on a real serial port with the built-in image.
+#pragma once
+
+#include "update.h"
+
+#include <string>
+
+namespace tervik {
+
+// Call it on a QThread other than the window's. Throws FlashError (or SerialError, with
+// the port's own text) on failure; the port is closed on every path.
+void do_flash(const std::string& port_name, const LogFn& log, const ProgFn& prog);
+
+}  // namespace tervik

@@ -1,0 +1,24 @@
+// The engine's texts for the user, in Russian, UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tervik::text {
+
+inline constexpr std::string_view PORT_OPEN_HEAD = "Порт ";
+inline constexpr std::string_view PORT_OPEN_TAIL = " открыт. Синхронизация...";
+inline constexpr std::string_view BOOTLOADER_FOUND = "Бутлоадер найден. Стирание...";
+inline constexpr std::string_view WRITING = "Запись прошивки...";
+inline constexpr std::string_view DONE = "[OK] Готово! Выключите и включите рацию обычно.";
+
+inline constexpr std::string_view NO_ANSWER =
+    "Рация не отвечает. Выключите и включите её\nс зажатой клавишей * , затем повторите.";
+inline constexpr std::string_view ERASE_FAILED = "Ошибка стирания.";
+
+std::string port_opened(std::string_view port_name);
+// "Ошибка записи на 0x…." with the block's whole byte offset in upper-case hex.
+std::string write_failed(std::size_t offset);
+
+}  // namespace tervik::text

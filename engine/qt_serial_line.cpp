@@ -1,0 +1,66 @@
+// QSerialPort behind the engine's SerialLine, with the traps of its blocking API handled.
+#include "qt_serial_line.h"
+
+#include "errors.h"
+#include "link_format.h"
+#include "update.h"
+
+#include <QElapsedTimer>
+
+namespace tervik {
+
+namespace {
+constexpr int READ_TIMEOUT_MS = static_cast<int>(READ_TIMEOUT_S * 1000);
+constexpr qint64 WRITE_TIMEOUT_MS = static_cast<qint64>(WRITE_TIMEOUT_S * 1000);
+}  // namespace
+
+QtSerialLine::QtSerialLine(const std::string& port_name) {
+  port_.setPortName(QString::fromStdString(port_name));
+  port_.setBaudRate(BAUD);
+  if (!port_.open(QIODevice::ReadWrite)) fail();
+}
+
+QtSerialLine::~QtSerialLine() {
+  port_.close();
+}
+
+void QtSerialLine::fail() {
+  throw SerialError(port_.errorString().toStdString());
+}
+
+std::optional<std::uint8_t> QtSerialLine::read_byte() {
+  // waitForReadyRead only polls the device: with bytes already in Qt's buffer it would
+  // still sit out its whole time-out, so take what is buffered first.
+  if (port_.bytesAvailable() == 0 && !port_.waitForReadyRead(READ_TIMEOUT_MS)) {
+    if (port_.error() != QSerialPort::TimeoutError) fail();  // the link is gone: no retry
+    port_.clearError();
+    return std::nullopt;
+  }
+  char byte = 0;
+  if (!port_.getChar(&byte)) fail();
+  return static_cast<std::uint8_t>(byte);
+}
+
+void QtSerialLine::write(std::span<const std::uint8_t> bytes) {
+  const auto size = static_cast<qint64>(bytes.size());
+  if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size) fail();
+  // waitForBytesWritten is content once the driver took some of the data; the write is
+  // done only when Qt's buffer is empty.
+  QElapsedTimer timer;
+  timer.start();
+  while (port_.bytesToWrite() > 0) {
+    const qint64 left = WRITE_TIMEOUT_MS - timer.elapsed();
+    if (left <= 0 || !port_.waitForBytesWritten(static_cast<int>(left))) fail();
+  }
+}
+
+void QtSerialLine::discard_input() {
+  // Drops Qt's buffer and the driver's alike.
+  port_.clear(QSerialPort::Input);
+}
+
+std::unique_ptr<SerialLine> open_qt_line(const std::string& port_name) {
+  return std::make_unique<QtSerialLine>(port_name);
+}
+
+}  // namespace tervik

@@ -1,0 +1,39 @@
+// Decodes the image text that the build places in the program's resources.
+#include "fw.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <stdexcept>
+#include <string>
+
+namespace tervik {
+
+Image decode_image(QByteArray text) {
+  if (text.endsWith('\n')) text.chop(1);
+  if (text.endsWith('\r')) text.chop(1);
+  const auto decoded =
+      QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+  // Qt accepts a missing "=" padding; a text cut short must not pass as a shorter image.
+  if (!decoded || text.size() % 4 != 0)
+    throw std::runtime_error("Встроенная прошивка повреждена: текст base64 недопустим.");
+  return Image(decoded.decoded.begin(), decoded.decoded.end());
+}
+
+static Image load_builtin() {
+  QFile file(":/firmware/image.b64");
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error("Встроенная прошивка не найдена в ресурсах программы.");
+  Image image = decode_image(file.readAll());
+  if (image.size() != FW_SIZE)
+    throw std::runtime_error("Встроенная прошивка повреждена: " + std::to_string(image.size()) +
+                             " байт вместо " + std::to_string(FW_SIZE) + ".");
+  return image;
+}
+
+const Image& FW() {
+  // Never destroyed: a worker thread abandoned at exit may still be reading it.
+  static const Image* const image = new Image(load_builtin());
+  return *image;
+}
+
+}  // namespace tervik

@@ -1,0 +1,26 @@
+// The one firmware image the program writes, built into it, and the text that names it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class QByteArray;
+
+namespace tervik {
+
+using Image = std::vector<std::uint8_t>;
+
+inline constexpr std::string_view INFO = "Tervik V3.25 (русифицированная) - 157696 байт";
+inline constexpr std::size_t FW_SIZE = 157696;
+
+// The built-in image, decoded on the first call and never changed after. The entry calls
+// it before the window is made, so a damaged image is a start-up failure.
+const Image& FW();
+
+// Strict RFC 4648 decoding of the image text: anything but the standard alphabet with
+// "=" padding (one trailing line break allowed) throws.
+Image decode_image(QByteArray text);
+
+}  // namespace tervik

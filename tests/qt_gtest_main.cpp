@@ -1,0 +1,10 @@
+// GoogleTest entry for tests that use Qt: a QCoreApplication gives the main thread the
+// event dispatcher that QSerialPort's notifiers expect.
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

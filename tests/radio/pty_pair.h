@@ -1,0 +1,34 @@
+// A pseudo-terminal pair for tests: the program opens the slave by its path as it would a
+// serial port, and the test holds the master, where the radio's end of the cable is.
+// POSIX only; never used by the product.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tervik::test {
+
+class Pty {
+ public:
+  Pty();
+  ~Pty();
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  const std::string& device() const { return device_; }
+  int master() const { return master_; }
+  void send(std::span<const std::uint8_t> bytes);
+  // Waits up to `ms` for bytes from the program; returns what came.
+  std::vector<std::uint8_t> receive(int ms);
+  // The cable is pulled: the program's end sees the line hang up.
+  void hang_up();
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;  // held open so that the master does not report a hang-up before use
+  std::string device_;
+};
+
+}  // namespace tervik::test

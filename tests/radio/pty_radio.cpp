@@ -1,0 +1,30 @@
+// The radio's serving loop.
+#include "pty_radio.h"
+
+#include <chrono>
+
+namespace tervik::test {
+
+PtyRadio::PtyRadio(RadioFaults faults) : model_(faults), thread_([this] { serve(); }) {}
+
+PtyRadio::~PtyRadio() {
+  stop();
+}
+
+const RadioModel& PtyRadio::stop() {
+  stopping_ = true;
+  if (thread_.joinable()) thread_.join();
+  return model_;
+}
+
+void PtyRadio::serve() {
+  while (!stopping_) {
+    const auto in = pty_.receive(20);
+    for (const auto& reply : model_.feed(in)) {
+      if (reply.delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(reply.delay));
+      pty_.send(reply.bytes);
+    }
+  }
+}
+
+}  // namespace tervik::test

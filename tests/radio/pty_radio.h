@@ -1,0 +1,33 @@
+// The virtual radio on a pseudo-terminal: a thread that answers the program through the
+// radio model, byte for byte, with real delays.
+#pragma once
+
+#include "pty_pair.h"
+#include "radio_model.h"
+
+#include <atomic>
+#include <thread>
+
+namespace tervik::test {
+
+class PtyRadio {
+ public:
+  explicit PtyRadio(RadioFaults faults = {});
+  ~PtyRadio();
+  PtyRadio(const PtyRadio&) = delete;
+  PtyRadio& operator=(const PtyRadio&) = delete;
+
+  const std::string& device() const { return pty_.device(); }
+  // Stops the radio; the model may be read after this.
+  const RadioModel& stop();
+
+ private:
+  void serve();
+
+  Pty pty_;
+  RadioModel model_;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+}  // namespace tervik::test

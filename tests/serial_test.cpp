@@ -1,0 +1,138 @@
+// The engine on a real serial line: QSerialPort over a pseudo-terminal, with the virtual
+// radio at the other end.
+#include "do_flash.h"
+#include "errors.h"
+#include "fw.h"
+#include "messages.h"
+#include "pty_pair.h"
+#include "pty_radio.h"
+#include "qt_serial_line.h"
+
+#include <gtest/gtest.h>
+#include <QThread>
+#include <QtGlobal>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace tervik::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Collects whatever Qt prints while it is alive.
+class QtMessages {
+ public:
+  QtMessages() { previous_ = qInstallMessageHandler(&QtMessages::handle); }
+  ~QtMessages() { qInstallMessageHandler(previous_); }
+  static std::vector<std::string> take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(seen_, {});
+  }
+
+ private:
+  static void handle(QtMsgType, const QMessageLogContext&, const QString& m) {
+    std::lock_guard lock(mutex_);
+    seen_.push_back(m.toStdString());
+  }
+  inline static std::mutex mutex_;
+  inline static std::vector<std::string> seen_;
+  QtMessageHandler previous_ = nullptr;
+};
+
+TEST(QtSerialLine, ReadsBytesAlreadyBufferedWithoutWaiting) {
+  Pty pty;
+  QtSerialLine line(pty.device());
+  pty.send(std::vector<std::uint8_t>{1, 2, 3});
+  // The first read pulls all three into Qt's buffer; the others must come from there.
+  EXPECT_EQ(line.read_byte(), 1);
+  EXPECT_EQ(line.read_byte(), 2);
+  EXPECT_EQ(line.read_byte(), 3);
+  EXPECT_EQ(line.read_byte(), std::nullopt);
+}
+
+TEST(QtSerialLine, DiscardDropsQtsBufferAndTheDriversAlike) {
+  Pty pty;
+  QtSerialLine line(pty.device());
+  pty.send(std::vector<std::uint8_t>{1, 2, 3});
+  ASSERT_EQ(line.read_byte(), 1);  // 2 and 3 now wait in Qt's buffer
+  pty.send(std::vector<std::uint8_t>{4});
+  std::this_thread::sleep_for(50ms);  // and 4 in the driver's
+  line.discard_input();
+  EXPECT_EQ(line.read_byte(), std::nullopt);
+}
+
+TEST(QtSerialLine, WritesEveryByte) {
+  Pty pty;
+  QtSerialLine line(pty.device());
+  std::vector<std::uint8_t> sent(20000);
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<std::uint8_t>(i * 7);
+  std::vector<std::uint8_t> got;
+  std::thread reader([&] {
+    while (got.size() < sent.size()) {
+      const auto in = pty.receive(2000);
+      if (in.empty()) break;
+      got.insert(got.end(), in.begin(), in.end());
+    }
+  });
+  line.write(sent);
+  reader.join();
+  EXPECT_EQ(got, sent);
+}
+
+TEST(QtSerialLine, AWriteThatCannotGoOutFailsAfterItsTimeOut) {
+  Pty pty;  // nobody reads the other end, so the line fills up
+  QtSerialLine line(pty.device());
+  EXPECT_THROW(line.write(std::vector<std::uint8_t>(1 << 20, 0x55)), SerialError);
+}
+
+TEST(QtSerialLine, AHangUpFailsAtOnceInsteadOfLookingLikeSilence) {
+  Pty pty;
+  QtSerialLine line(pty.device());
+  pty.hang_up();
+  EXPECT_THROW(line.read_byte(), SerialError);
+}
+
+TEST(QtSerialLine, OpeningAMissingPortFailsWithTheFacilitysText) {
+  try {
+    QtSerialLine line("/dev/tervik-no-such-port");
+    FAIL() << "opened a port that does not exist";
+  } catch (const SerialError& e) {
+    EXPECT_STRNE(e.what(), "");
+  }
+}
+
+TEST(DoFlash, WritesTheBuiltInImageOverARealSerialLine) {
+  PtyRadio radio;
+  QtMessages qt_messages;
+  std::vector<std::string> logs;
+  std::vector<double> progs;
+  std::string error;
+  // As the window does it: on a QThread, which keeps Qt's notifiers quiet.
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    try {
+      do_flash(
+          radio.device(), [&](const std::string& m) { logs.push_back(m); },
+          [&](double f) { progs.push_back(f); });
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }));
+  worker->start();
+  ASSERT_TRUE(worker->wait(60000));
+  const RadioModel& model = radio.stop();
+
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(model.image(), FW());
+  EXPECT_TRUE(model.problems().empty()) << model.problems().front();
+  EXPECT_EQ(logs, (std::vector<std::string>{text::port_opened(radio.device()),
+                                            std::string(text::BOOTLOADER_FOUND),
+                                            std::string(text::WRITING), std::string(text::DONE)}));
+  ASSERT_EQ(progs.size(), 155u);
+  EXPECT_EQ(progs.back(), 1.0);
+  EXPECT_EQ(QtMessages::take(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tervik::test
