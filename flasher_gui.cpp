@@ -1,14 +1,33 @@
-// The program's entry: decodes the built-in image, then shows the window.
+// The program's entry: decodes the built-in image, builds the window, runs it.
+#include "app.h"
+#include "failure_report.h"
 #include "fw.h"
 
 #include <QApplication>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 int main(int argc, char** argv) {
-  tervik::FW();
-  QApplication app(argc, argv);
+  try {
+    tervik::FW();
+  } catch (...) {
+    std::fputs(tervik::describe_failure(std::current_exception()).c_str(), stderr);
+    return EXIT_FAILURE;
+  }
+  QApplication application(argc, argv);
   QWidget root;
-  root.setWindowTitle("Tervik - Прошивка рации");
-  root.show();
-  return app.exec();
+  try {
+    tervik::App app(&root);
+    root.show();
+    const int status = application.exec();
+    // The user chose to stop a run by closing the window: end now, without waiting for
+    // the worker, which is blocked on the serial port and touches only the queue.
+    if (app.abandoned_run()) std::quick_exit(status);
+    return status;
+  } catch (...) {
+    std::fputs(tervik::describe_failure(std::current_exception()).c_str(), stderr);
+    return EXIT_FAILURE;
+  }
 }

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace tervik::test {
 
@@ -23,8 +25,11 @@ Pty::Pty() {
   device_ = name;
 }
 
+Pty::Pty(int master_fd, std::string device)
+    : master_(master_fd), owns_master_(false), device_(std::move(device)) {}
+
 Pty::~Pty() {
-  hang_up();
+  if (owns_master_) hang_up();
 }
 
 void Pty::send(std::span<const std::uint8_t> bytes) {
@@ -39,7 +44,12 @@ void Pty::send(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> Pty::receive(int ms) {
   pollfd p{master_, POLLIN, 0};
-  if (poll(&p, 1, ms) <= 0 || !(p.revents & POLLIN)) return {};
+  if (poll(&p, 1, ms) <= 0) return {};
+  if (!(p.revents & POLLIN)) {
+    // Hung up (nobody holds the other end yet, or any more): wait instead of spinning.
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return {};
+  }
   std::vector<std::uint8_t> buf(4096);
   const auto n = ::read(master_, buf.data(), buf.size());
   buf.resize(n > 0 ? static_cast<std::size_t>(n) : 0);

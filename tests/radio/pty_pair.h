@@ -13,6 +13,9 @@ namespace tervik::test {
 class Pty {
  public:
   Pty();
+  // Adopts the radio's end of a pseudo-terminal made elsewhere (umockdev's device node);
+  // its maker keeps ownership of the descriptor.
+  Pty(int master_fd, std::string device);
   ~Pty();
   Pty(const Pty&) = delete;
   Pty& operator=(const Pty&) = delete;
@@ -28,6 +31,7 @@ class Pty {
  private:
   int master_ = -1;
   int slave_ = -1;  // held open so that the master does not report a hang-up before use
+  bool owns_master_ = true;
   std::string device_;
 };
 

@@ -5,7 +5,8 @@
 
 namespace tervik::test {
 
-PtyRadio::PtyRadio(RadioFaults faults) : model_(faults), thread_([this] { serve(); }) {}
+PtyRadio::PtyRadio(RadioFaults faults, std::unique_ptr<Pty> pty)
+    : pty_(std::move(pty)), model_(faults), thread_([this] { serve(); }) {}
 
 PtyRadio::~PtyRadio() {
   stop();
@@ -19,10 +20,10 @@ const RadioModel& PtyRadio::stop() {
 
 void PtyRadio::serve() {
   while (!stopping_) {
-    const auto in = pty_.receive(20);
+    const auto in = pty_->receive(20);
     for (const auto& reply : model_.feed(in)) {
       if (reply.delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(reply.delay));
-      pty_.send(reply.bytes);
+      pty_->send(reply.bytes);
     }
   }
 }

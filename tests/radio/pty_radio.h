@@ -6,25 +6,26 @@
 #include "radio_model.h"
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace tervik::test {
 
 class PtyRadio {
  public:
-  explicit PtyRadio(RadioFaults faults = {});
+  explicit PtyRadio(RadioFaults faults = {}, std::unique_ptr<Pty> pty = std::make_unique<Pty>());
   ~PtyRadio();
   PtyRadio(const PtyRadio&) = delete;
   PtyRadio& operator=(const PtyRadio&) = delete;
 
-  const std::string& device() const { return pty_.device(); }
+  const std::string& device() const { return pty_->device(); }
   // Stops the radio; the model may be read after this.
   const RadioModel& stop();
 
  private:
   void serve();
 
-  Pty pty_;
+  std::unique_ptr<Pty> pty_;
   RadioModel model_;
   std::atomic<bool> stopping_{false};
   std::thread thread_;

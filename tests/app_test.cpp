@@ -1,0 +1,357 @@
+// The window on Qt's offscreen platform: its look, the port selector, and the background
+// run, first with fake flashers and then with the virtual radio on a pseudo-terminal.
+// Every App here gets its ports from a fake list, never from the machine's own ports.
+#include "app.h"
+#include "errors.h"
+#include "failure_report.h"
+#include "fw.h"
+#include "messages.h"
+#include "pty_radio.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+using namespace tervik;
+using Ports = std::vector<PortRecord>;
+Q_DECLARE_METATYPE(Ports)
+
+namespace {
+
+const QString PROMPT = QStringLiteral("Выберите COM-порт (подключите рацию в режиме прошивки).");
+
+PortRecord radio_port(const QString& device) {
+  return {device, "USB2.0-Serial", RADIO_VID};
+}
+
+// A flasher that records its calls and holds each run until the test opens the gate.
+struct GatedFlasher {
+  struct State {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<int> calls{0};
+    std::string port;
+  };
+  std::shared_ptr<State> s = std::make_shared<State>();
+
+  Flasher flasher() const {
+    return [s = s](const std::string& port, const LogFn& log, const ProgFn& prog) {
+      {
+        std::lock_guard lock(s->mutex);
+        s->port = port;
+      }
+      ++s->calls;
+      log("started on " + port);
+      std::unique_lock lock(s->mutex);
+      s->cv.wait(lock, [&] { return s->open; });
+      prog(0.5);
+    };
+  }
+  void release() const {
+    std::lock_guard lock(s->mutex);
+    s->open = true;
+    s->cv.notify_all();
+  }
+  std::string port() const {
+    std::lock_guard lock(s->mutex);
+    return s->port;
+  }
+};
+
+// An App on a window of its own, with fakes for everything outside.
+struct Harness {
+  explicit Harness(Ports initial = {}, Flasher flash = {}) : ports(std::move(initial)) {
+    AppServices services;
+    services.find = [this] { return ports; };
+    services.flash = flash ? std::move(flash) : gate.flasher();
+    services.confirm_close = [this](QWidget*) {
+      ++questions;
+      return close_answer;
+    };
+    app = std::make_unique<App>(&root, std::move(services));
+  }
+  ~Harness() {
+    gate.release();
+    // Let a run end before the window goes, as a user would.
+    QTRY_VERIFY_WITH_TIMEOUT(!app->busy, 60000);
+  }
+  QStringList lines() const { return app->log->toPlainText().split('\n'); }
+  QStringList entries() const {
+    QStringList out;
+    for (int i = 0; i < app->port_cb->count(); ++i) out << app->port_cb->itemText(i);
+    return out;
+  }
+
+  Ports ports;
+  GatedFlasher gate;
+  int questions = 0;
+  bool close_answer = false;
+  QWidget root;
+  std::unique_ptr<App> app;
+};
+
+QLabel* label_with(QWidget& root, const QString& text) {
+  for (auto* l : root.findChildren<QLabel*>())
+    if (l->text() == text) return l;
+  return nullptr;
+}
+
+}  // namespace
+
+class AppTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowHasEveryElementInOrder() {
+    Harness h;
+    h.root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h.root));
+    QCOMPARE(h.root.windowTitle(), QStringLiteral("Tervik - Прошивка рации"));
+    QCOMPARE(h.root.minimumSize(), QSize(460, 520));
+    QCOMPARE(h.root.maximumSize(), QSize(460, 520));
+    QCOMPARE(h.root.palette().color(QPalette::Window), QColor("#131a24"));
+
+    const QString instructions = QStringLiteral(
+        "1. Выключите рацию.\n"
+        "2. Включите её, удерживая клавишу  *  (режим прошивки).\n"
+        "3. Подключите рацию к ПК кабелем USB-C.\n"
+        "4. Выберите COM-порт и нажмите  Прошить .\n"
+        "5. Не отключайте кабель до конца записи.");
+    QWidget* heading = label_with(h.root, QStringLiteral("Tervik - Прошивка рации"));
+    QWidget* info = label_with(h.root, QString::fromUtf8(INFO.data(), qsizetype(INFO.size())));
+    QWidget* steps = label_with(h.root, instructions);
+    QWidget* port_label = label_with(h.root, QStringLiteral("Порт:"));
+    QVERIFY(heading && info && steps && port_label);
+    QCOMPARE(h.app->btn->text(), QStringLiteral("Прошить"));
+    QVERIFY(h.app->btn->isEnabled());
+    QCOMPARE(h.app->pb->minimum(), 0);
+    QCOMPARE(h.app->pb->maximum(), 1000);
+    QCOMPARE(h.app->pb->value(), 0);
+    QVERIFY(!h.app->log->isReadOnly());
+    QCOMPARE(h.app->log->wordWrapMode(), QTextOption::WordWrap);
+    QVERIFY(!h.app->port_cb->isEditable());
+
+    // Top to bottom, each element below the last; the log fills what is left.
+    const QList<QWidget*> order = {heading,    info,      steps,     h.app->port_cb,
+                                   h.app->btn, h.app->pb, h.app->log};
+    for (int i = 1; i < order.size(); ++i)
+      QVERIFY2(order[i]->mapTo(&h.root, QPoint()).y() > order[i - 1]->mapTo(&h.root, QPoint()).y(),
+               qPrintable(QString("element %1 is not below element %2").arg(i).arg(i - 1)));
+    QCOMPARE(h.app->log->mapTo(&h.root, QPoint()).y() + h.app->log->height(), 520 - 14);
+    QCOMPARE(h.app->btn->width(), 460 - 2 * 18);
+    QCOMPARE(port_label->mapTo(&h.root, QPoint()).x(), 18);
+  }
+
+  void loglineAppendsLinesAndProgTruncates() {
+    Harness h;
+    h.app->logline("first");
+    h.app->logline(QString::fromUtf8(text::NO_ANSWER.data(), qsizetype(text::NO_ANSWER.size())));
+    QCOMPARE(h.lines(), (QStringList{"first", "Рация не отвечает. Выключите и включите её",
+                                     "с зажатой клавишей * , затем повторите.", ""}));
+
+    const std::pair<double, int> cases[] = {
+        {1024.0 / 157696.0, 6}, {0.5, 500}, {0.9999, 999}, {1.0, 1000}};
+    for (const auto& [f, shown] : cases) {
+      h.app->prog(f);
+      QCOMPARE(h.app->pb->value(), shown);
+    }
+  }
+
+  void portSelectorPicksTheRadio_data() {
+    QTest::addColumn<Ports>("ports");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("two radio adapters: the first reported wins")
+        << Ports{{"COM1", "Communications Port", std::nullopt},
+                 radio_port("COM7"),
+                 radio_port("COM5")}
+        << QStringList{"COM1 - Communications Port", "COM7 - USB2.0-Serial", "COM5 - USB2.0-Serial"}
+        << "COM7 - USB2.0-Serial";
+    QTest::newRow("no radio adapter: the first port, whatever it is")
+        << Ports{{"COM4", "USB Serial Port", 0x0403}, {"COM1", "Communications Port", std::nullopt}}
+        << QStringList{"COM4 - USB Serial Port", "COM1 - Communications Port"}
+        << "COM4 - USB Serial Port";
+    QTest::newRow("no ports: nothing") << Ports{} << QStringList{} << "";
+  }
+
+  void portSelectorPicksTheRadio() {
+    QFETCH(Ports, ports);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, chosen);
+    Harness h(ports);
+    QCOMPARE(h.entries(), entries);
+    QCOMPARE(h.app->port_var, chosen);
+    QCOMPARE(h.app->port_cb->currentText(), chosen);
+  }
+
+  void deviceNameIsTheTextBeforeTheFirstSeparator() {
+    QCOMPARE(device_of("COM5 - USB2.0-Serial"), QString("COM5"));
+    QCOMPARE(device_of("COM5 - USB - Serial"), QString("COM5"));
+    QCOMPARE(device_of("/dev/ttyUSB0"), QString("/dev/ttyUSB0"));
+    QCOMPARE(device_of("COM5-x"), QString("COM5-x"));
+  }
+
+  void aHandChoiceIsReplacedAtRefresh() {
+    Harness h({{"COM1", "Communications Port", std::nullopt}, radio_port("COM5")});
+    h.app->port_cb->setCurrentIndex(0);
+    emit h.app->port_cb->activated(0);
+    QCOMPARE(h.app->port_var, QString("COM1 - Communications Port"));
+    h.app->refresh();
+    QCOMPARE(h.app->port_var, QString("COM5 - USB2.0-Serial"));
+    QCOMPARE(h.app->port_cb->currentIndex(), 1);
+  }
+
+  void aVanishedPortStaysChosenAndIsUsed() {
+    Harness h({radio_port("COM5")});
+    h.ports.clear();
+    h.app->refresh();
+    QCOMPARE(h.app->port_cb->count(), 0);
+    QCOMPARE(h.app->port_var, QString("COM5 - USB2.0-Serial"));
+    QCOMPARE(h.app->port_cb->placeholderText(), QString("COM5 - USB2.0-Serial"));
+    h.app->btn->click();
+    QTRY_COMPARE(h.gate.s->calls.load(), 1);
+    QCOMPARE(h.gate.port(), std::string("COM5"));
+  }
+
+  void withoutAPortEachPressOnlyPrompts() {
+    Harness h;
+    h.app->btn->click();
+    h.app->btn->click();
+    QCOMPARE(h.lines(), (QStringList{PROMPT, PROMPT, ""}));
+    QVERIFY(!h.app->busy);
+    QVERIFY(h.app->btn->isEnabled());
+    QTest::qWait(100);
+    QCOMPARE(h.gate.s->calls.load(), 0);
+  }
+
+  void aDoublePressStartsOneRunAndRefreshKeepsItsPort() {
+    Harness h({radio_port("COM5")});
+    h.app->logline("old text");
+    h.app->prog(0.7);
+    h.app->btn->click();
+    h.app->start();
+    h.app->btn->click();
+    QVERIFY(h.app->busy);
+    QVERIFY(!h.app->btn->isEnabled());
+    QCOMPARE(h.app->pb->value(), 0);
+    QTRY_COMPARE(h.lines(), (QStringList{"started on COM5", ""}));  // the old log is gone
+
+    h.ports = {radio_port("COM9")};
+    h.app->refresh();  // the ↻ button stays usable during a run
+    QCOMPARE(h.app->port_var, QString("COM9 - USB2.0-Serial"));
+    h.gate.release();
+    QTRY_VERIFY(!h.app->busy);
+    QVERIFY(h.app->btn->isEnabled());
+    QCOMPARE(h.app->pb->value(), 500);
+    QCOMPARE(h.gate.s->calls.load(), 1);
+    QCOMPARE(h.gate.port(), std::string("COM5"));
+  }
+
+  void aFailureBecomesOneErrorLineAndTheButtonComesBack() {
+    Harness h({radio_port("COM5")}, [](const std::string&, const LogFn& log, const ProgFn& prog) {
+      log("before");
+      prog(0.25);
+      throw FlashError(std::string(text::NO_ANSWER));
+    });
+    h.app->btn->click();
+    QTRY_VERIFY(!h.app->busy);
+    QCOMPARE(h.lines(),
+             (QStringList{"before", "[ОШИБКА] Рация не отвечает. Выключите и включите её",
+                          "с зажатой клавишей * , затем повторите.", ""}));
+    QCOMPARE(h.app->pb->value(), 250);
+    QVERIFY(h.app->btn->isEnabled());
+  }
+
+  void pollTakesEverythingInOrderAndIgnoresStrangers() {
+    Harness h;
+    h.app->q->put({"zzz", 1.0});
+    h.app->q->put({"log", std::string("a")});
+    h.app->q->put({"prog", 0.5});
+    h.app->q->put({"log", 2.0});  // a log message without text is ignored, not fatal
+    h.app->q->put({"log", std::string("b")});
+    h.app->poll();
+    QCOMPARE(h.lines(), (QStringList{"a", "b", ""}));
+    QCOMPARE(h.app->pb->value(), 500);
+    QVERIFY(!h.app->q->try_take());
+  }
+
+  void closingDuringARunAsksFirst() {
+    Harness h({radio_port("COM5")});
+    h.root.show();
+    QVERIFY(h.root.close());  // idle: closes without a question
+    QCOMPARE(h.questions, 0);
+    h.root.show();
+    h.app->btn->click();
+    QVERIFY(!h.root.close());  // "keep flashing"
+    QVERIFY(h.root.isVisible());
+    h.close_answer = true;
+    QVERIFY(h.root.close());  // "stop and close"
+    QCOMPARE(h.questions, 2);
+    QVERIFY(h.app->abandoned_run());
+  }
+
+  void aStartUpFailureNamesTypeMessageAndCauses() {
+    std::exception_ptr failure;
+    try {
+      try {
+        throw std::runtime_error("inner cause");
+      } catch (...) {
+        std::throw_with_nested(std::logic_error("outer failure"));
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const QString report = QString::fromStdString(describe_failure(failure));
+    QVERIFY2(report.contains("logic_error") && report.contains(": outer failure"),
+             qPrintable(report));
+    QVERIFY2(report.contains("runtime_error: inner cause"), qPrintable(report));
+    QVERIFY(report.indexOf("outer failure") < report.indexOf("inner cause"));
+  }
+
+  void aFullRunThroughTheWindow() {
+    test::PtyRadio radio;
+    const QString device = QString::fromStdString(radio.device());
+    Harness h({{device, "virtual radio", RADIO_VID}}, do_flash);
+    h.app->btn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 60000);
+    const auto& model = radio.stop();
+    QCOMPARE(h.lines(), (QStringList{"Порт " + device + " открыт. Синхронизация...",
+                                     "Бутлоадер найден. Стирание...", "Запись прошивки...",
+                                     "[OK] Готово! Выключите и включите рацию обычно.", ""}));
+    QCOMPARE(h.app->pb->value(), 1000);
+    QVERIFY(h.app->btn->isEnabled());
+    QVERIFY(model.image() == FW());
+  }
+
+  void aFailedRunLeavesTheBarAndANewRunStartsClean() {
+    test::PtyRadio deaf({.drop_erase_ack = 0});
+    const QString first = QString::fromStdString(deaf.device());
+    Harness h({{first, "virtual radio", RADIO_VID}}, do_flash);
+    h.app->btn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 30000);
+    QCOMPARE(h.lines().mid(1),
+             (QStringList{"Бутлоадер найден. Стирание...", "[ОШИБКА] Ошибка стирания.", ""}));
+    QCOMPARE(h.app->pb->value(), 0);
+
+    test::PtyRadio stalls({.drop_block_ack = 5});
+    h.ports = {{QString::fromStdString(stalls.device()), "virtual radio", RADIO_VID}};
+    h.app->refresh();
+    h.app->btn->click();
+    QCOMPARE(h.app->log->toPlainText(), QString());  // cleared at once
+    QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 30000);
+    QCOMPARE(h.lines().at(h.lines().size() - 2), QString("[ОШИБКА] Ошибка записи на 0x1400."));
+    QCOMPARE(h.app->pb->value(), 5 * 1024 * 1000 / 157696);
+    QVERIFY(h.app->btn->isEnabled());
+  }
+};
+
+QTEST_MAIN(AppTest)
+#include "app_test.moc"

@@ -1,0 +1,51 @@
+// Takes the README's pictures of the window: as it opens, and after a whole run against
+// the virtual radio on the fake USB adapter. Run it under umockdev-wrapper (and Xvfb for
+// the real window system): window_shots FIXTURE OUT_DIR
+#include "usb_adapter.h"
+
+#include "app.h"
+#include "pty_radio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+bool settle(QApplication& application, const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) application.processEvents(QEventLoop::AllEvents, 50);
+  return done();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: window_shots FIXTURE OUT_DIR\n", stderr);
+    return 2;
+  }
+  QApplication application(argc, argv);
+  tervik::test::UsbAdapter adapter(argv[1]);
+  tervik::test::PtyRadio radio(
+      {}, std::make_unique<tervik::test::Pty>(adapter.radio_end(), adapter.DEVICE));
+  QWidget root;
+  tervik::App app(&root);
+  root.show();
+  const QDir out(argv[2]);
+  settle(
+      application, [] { return false; }, 500);
+  root.grab().save(out.filePath("window.png"));
+  app.btn->click();
+  if (!settle(
+          application, [&] { return !app.busy; }, 60000))
+    return 1;
+  settle(
+      application, [] { return false; }, 200);
+  root.grab().save(out.filePath("window-after-run.png"));
+  return 0;
+}

@@ -1,0 +1,79 @@
+// App: builds the window, fills the port selector, and runs an update in the background
+// while the window shows its log and progress.
+#pragma once
+
+#include "do_flash.h"
+#include "message_queue.h"
+#include "ports.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QThread;
+class QWidget;
+
+namespace tervik {
+
+using PortFinder = std::function<std::vector<PortRecord>()>;
+using Flasher = std::function<void(const std::string&, const LogFn&, const ProgFn&)>;
+// Asked when the window is closed during a run; true means stop the update and close.
+using CloseQuestion = std::function<bool(QWidget* root)>;
+
+bool ask_close_during_run(QWidget* root);
+
+// What App reaches outside itself; tests put fakes here.
+struct AppServices {
+  PortFinder find = find_ports;
+  Flasher flash = do_flash;
+  CloseQuestion confirm_close = ask_close_during_run;
+};
+
+class App : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit App(QWidget* root, AppServices services = {});
+  ~App() override;
+
+  void refresh();
+  void start();
+  void poll();
+  void logline(const QString& m);
+  void prog(double f);
+
+  // True once the window was closed with a run still going: the entry then ends the
+  // process at once rather than wait for the run.
+  bool abandoned_run() const;
+
+  // The window's parts, in the order they are made; open so that tests can look at them.
+  QWidget* root;
+  std::shared_ptr<MessageQueue> q = std::make_shared<MessageQueue>();
+  bool busy = false;
+  QString port_var;
+  QComboBox* port_cb = nullptr;
+  QPushButton* btn = nullptr;
+  QProgressBar* pb = nullptr;
+  QPlainTextEdit* log = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void build();
+  QWidget* build_port_row();
+  void handle(const Message& m);
+  static void worker(std::shared_ptr<MessageQueue> q, Flasher flash, std::string port);
+
+  AppServices services_;
+  std::unique_ptr<QThread> run_;
+};
+
+}  // namespace tervik

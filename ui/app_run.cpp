@@ -1,0 +1,72 @@
+// The background run: the button starts it, the queue carries its news to the window.
+#include "app.h"
+
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+
+namespace tervik {
+
+namespace {
+const QString CHOOSE_PORT =
+    QStringLiteral("Выберите COM-порт (подключите рацию в режиме прошивки).");
+constexpr int POLL_MS = 60;
+}  // namespace
+
+void App::start() {
+  if (busy) return;
+  if (port_var.isEmpty()) {
+    logline(CHOOSE_PORT);
+    return;
+  }
+  const std::string port = device_of(port_var).toStdString();
+  busy = true;
+  btn->setEnabled(false);
+  log->clear();
+  pb->setValue(0);
+  if (run_) run_->wait();  // the last run's thread has put "done" and is ending
+  // A QThread, not a std::thread: QSerialPort's notifiers complain on threads Qt did not
+  // start.
+  run_.reset(QThread::create(&App::worker, q, services_.flash, port));
+  run_->start();
+}
+
+// Runs on the worker thread: touches nothing but the queue.
+void App::worker(std::shared_ptr<MessageQueue> q, Flasher flash, std::string port) {
+  try {
+    flash(
+        port,
+        [&q](const std::string& line) {
+          q->put({"log", line});
+        },
+        [&q](double fraction) {
+          q->put({"prog", fraction});
+        });
+  } catch (const std::exception& e) {
+    q->put({"log", std::string("[ОШИБКА] ") + e.what()});
+  } catch (...) {
+    q->put({"log", std::string("[ОШИБКА] Неизвестная ошибка.")});
+  }
+  q->put({"done", {}});
+}
+
+void App::poll() {
+  while (const auto m = q->try_take()) handle(*m);
+  QTimer::singleShot(POLL_MS, this, &App::poll);
+}
+
+void App::handle(const Message& m) {
+  if (const auto* line = std::get_if<std::string>(&m.value); line && m.kind == "log") {
+    logline(QString::fromStdString(*line));
+  } else if (const auto* fraction = std::get_if<double>(&m.value); fraction && m.kind == "prog") {
+    prog(*fraction);
+  } else if (m.kind == "done") {
+    busy = false;
+    btn->setEnabled(true);
+  }
+}
+
+}  // namespace tervik

@@ -1,0 +1,39 @@
+// Port listing through QSerialPortInfo.
+#include "ports.h"
+
+#include <QSerialPortInfo>
+
+namespace tervik {
+
+namespace {
+const QString SEPARATOR = QStringLiteral(" - ");
+}
+
+std::vector<PortRecord> find_ports() {
+  std::vector<PortRecord> ports;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    // systemLocation is what QSerialPort opens on every platform (COM5, /dev/ttyUSB0).
+    PortRecord port{info.systemLocation(), info.description(), std::nullopt};
+    if (info.hasVendorIdentifier()) port.vid = info.vendorIdentifier();
+    ports.push_back(std::move(port));
+  }
+  return ports;
+}
+
+std::optional<QString> auto_port(const std::vector<PortRecord>& ports) {
+  for (const auto& port : ports)
+    if (port.vid.value_or(0) == RADIO_VID) return port.device;
+  if (ports.empty()) return std::nullopt;
+  return ports.front().device;
+}
+
+QString port_entry(const PortRecord& port) {
+  return port.device + SEPARATOR + port.description;
+}
+
+QString device_of(const QString& entry) {
+  const auto at = entry.indexOf(SEPARATOR);
+  return at < 0 ? entry : entry.left(at);
+}
+
+}  // namespace tervik

@@ -1,0 +1,31 @@
+// The system's serial ports, the one most likely to be the radio, and the selector's text.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tervik {
+
+// USB vendor ID of the serial adapters the radio's cable uses.
+inline constexpr int RADIO_VID = 0x1A86;
+
+struct PortRecord {
+  QString device;       // as QSerialPort opens it (COM5, /dev/ttyUSB0)
+  QString description;  // as the system words it
+  std::optional<int> vid;
+};
+
+// Every serial port the system reports, in the order reported.
+std::vector<PortRecord> find_ports();
+
+// The first port with the radio's vendor ID, else the first port, else nothing.
+std::optional<QString> auto_port(const std::vector<PortRecord>& ports);
+
+// "device - description": one line of the selector.
+QString port_entry(const PortRecord& port);
+
+// The device name back from a line of the selector.
+QString device_of(const QString& entry);
+
+}  // namespace tervik
