@@ -18,6 +18,15 @@ inline constexpr std::string_view NO_ANSWER =
 inline constexpr std::string_view ERASE_FAILED = "Ошибка стирания.";
 
 std::string port_opened(std::string_view port_name);
+
+// Failures of the serial port itself. `detail` is the system's own wording, kept at the
+// end for support questions.
+std::string port_not_found(std::string_view port, std::string_view detail);
+std::string port_taken(std::string_view port, std::string_view detail);
+std::string port_not_opened(std::string_view port, std::string_view detail, bool radio_adapter);
+std::string write_timed_out(std::string_view port);
+std::string link_lost(std::string_view port);
+std::string port_failed(std::string_view port, std::string_view detail);
 // "Ошибка записи на 0x…." with the block's whole byte offset in upper-case hex.
 std::string write_failed(std::size_t offset);
 

@@ -5,7 +5,10 @@
 #include "link_format.h"
 #include "update.h"
 
+#include "messages.h"
+
 #include <QElapsedTimer>
+#include <QSerialPortInfo>
 
 namespace tervik {
 
@@ -14,18 +17,49 @@ constexpr int READ_TIMEOUT_MS = static_cast<int>(READ_TIMEOUT_S * 1000);
 constexpr qint64 WRITE_TIMEOUT_MS = static_cast<qint64>(WRITE_TIMEOUT_S * 1000);
 }  // namespace
 
-QtSerialLine::QtSerialLine(const std::string& port_name) {
+QtSerialLine::QtSerialLine(const std::string& port_name) : name_(port_name) {
   port_.setPortName(QString::fromStdString(port_name));
   port_.setBaudRate(BAUD);
-  if (!port_.open(QIODevice::ReadWrite)) fail();
+  if (!port_.open(QIODevice::ReadWrite)) fail_open();
 }
 
 QtSerialLine::~QtSerialLine() {
   port_.close();
 }
 
+bool QtSerialLine::on_radio_adapter() const {
+  const QSerialPortInfo info(port_);
+  return info.hasVendorIdentifier() && info.vendorIdentifier() == RADIO_ADAPTER_VID;
+}
+
+void QtSerialLine::fail_open() {
+  const std::string detail = port_.errorString().toStdString();
+  switch (port_.error()) {
+    case QSerialPort::DeviceNotFoundError:
+      throw SerialError(text::port_not_found(name_, detail));
+    // Qt reports a port held by another program and one the user may not open alike.
+    case QSerialPort::PermissionError:
+    case QSerialPort::OpenError:
+      throw SerialError(text::port_taken(name_, detail));
+    default:
+      // A recent Windows driver for these adapters fails when the port's settings are
+      // applied, which Qt reports as an unknown error.
+      throw SerialError(text::port_not_opened(name_, detail, on_radio_adapter()));
+  }
+}
+
 void QtSerialLine::fail() {
-  throw SerialError(port_.errorString().toStdString());
+  switch (port_.error()) {
+    case QSerialPort::TimeoutError:
+      throw SerialError(text::write_timed_out(name_));
+    // A pulled cable: Windows reports the resource gone; Linux (Qt 6.4) a read error
+    // with a stale system text, while the port still looks open.
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+      throw SerialError(text::link_lost(name_));
+    default:
+      throw SerialError(text::port_failed(name_, port_.errorString().toStdString()));
+  }
 }
 
 std::optional<std::uint8_t> QtSerialLine::read_byte() {
@@ -50,7 +84,8 @@ void QtSerialLine::write(std::span<const std::uint8_t> bytes) {
   timer.start();
   while (port_.bytesToWrite() > 0) {
     const qint64 left = WRITE_TIMEOUT_MS - timer.elapsed();
-    if (left <= 0 || !port_.waitForBytesWritten(static_cast<int>(left))) fail();
+    if (left <= 0) throw SerialError(text::write_timed_out(name_));
+    if (!port_.waitForBytesWritten(static_cast<int>(left))) fail();
   }
 }
 

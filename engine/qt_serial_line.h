@@ -22,7 +22,11 @@ class QtSerialLine final : public SerialLine {
   void discard_input() override;
 
  private:
+  [[noreturn]] void fail_open();
   [[noreturn]] void fail();
+  bool on_radio_adapter() const;
+
+  std::string name_;
   QSerialPort port_;
 };
 

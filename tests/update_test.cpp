@@ -222,7 +222,7 @@ TEST(Discard, InputIsDroppedBeforeEveryPacket) {
 TEST(Window, TheLimitIsStrict) {
   // With 0.5 s reads the erase window of 4 s allows reads starting at 0 … 3.5 s and none
   // at 4 s, so an acknowledgement that a ninth read would catch arrives too late.
-  Update run({.ack_delay = 4.25});
+  Update run({.erase_ack_delay = 4.25});
   run.wire.read_timeout = 0.5;
   run.wire.arrive(0.0, std::vector<std::uint8_t>{READY});
   run.go(varied_image(1024));

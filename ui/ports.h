@@ -1,6 +1,8 @@
 // The system's serial ports, the one most likely to be the radio, and the selector's text.
 #pragma once
 
+#include "link_format.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -8,7 +10,7 @@
 namespace tervik {
 
 // USB vendor ID of the serial adapters the radio's cable uses.
-inline constexpr int RADIO_VID = 0x1A86;
+inline constexpr int RADIO_VID = RADIO_ADAPTER_VID;
 
 struct PortRecord {
   QString device;       // as QSerialPort opens it (COM5, /dev/ttyUSB0)

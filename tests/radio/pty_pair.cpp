@@ -30,6 +30,7 @@ Pty::Pty(int master_fd, std::string device)
 
 Pty::~Pty() {
   if (owns_master_) hang_up();
+  if (slave_ >= 0) close(slave_);
 }
 
 void Pty::send(std::span<const std::uint8_t> bytes) {
@@ -40,6 +41,11 @@ void Pty::send(std::span<const std::uint8_t> bytes) {
     if (n < 0) throw std::system_error(errno, std::generic_category(), "pty write");
     done += static_cast<std::size_t>(n);
   }
+}
+
+void Pty::offer(std::uint8_t byte) {
+  pollfd p{master_, POLLOUT, 0};
+  if (poll(&p, 1, 0) == 1 && (p.revents & POLLOUT)) (void)::write(master_, &byte, 1);
 }
 
 std::vector<std::uint8_t> Pty::receive(int ms) {
@@ -57,11 +63,9 @@ std::vector<std::uint8_t> Pty::receive(int ms) {
 }
 
 void Pty::hang_up() {
+  // Closing the master hangs up every descriptor of the slave, ours included.
   if (master_ >= 0) close(master_);
   master_ = -1;
-  // Our own slave descriptor only kept the pair alive until the program opened it.
-  if (slave_ >= 0) close(slave_);
-  slave_ = -1;
 }
 
 }  // namespace tervik::test

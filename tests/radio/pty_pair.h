@@ -23,6 +23,8 @@ class Pty {
   const std::string& device() const { return device_; }
   int master() const { return master_; }
   void send(std::span<const std::uint8_t> bytes);
+  // Sends one byte unless the line is full (nobody reads the program's end).
+  void offer(std::uint8_t byte);
   // Waits up to `ms` for bytes from the program; returns what came.
   std::vector<std::uint8_t> receive(int ms);
   // The cable is pulled: the program's end sees the line hang up.

@@ -19,11 +19,17 @@ const RadioModel& PtyRadio::stop() {
 }
 
 void PtyRadio::serve() {
+  const bool noise = model_.faults().noise;
   while (!stopping_) {
-    const auto in = pty_->receive(20);
+    const auto in = pty_->receive(noise ? 5 : 20);
+    if (noise) pty_->offer(0x00);
     for (const auto& reply : model_.feed(in)) {
       if (reply.delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(reply.delay));
       pty_->send(reply.bytes);
+    }
+    if (model_.hung_up()) {
+      pty_->hang_up();
+      return;
     }
   }
 }

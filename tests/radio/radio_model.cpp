@@ -9,7 +9,8 @@ namespace tervik::test {
 
 std::vector<Reply> RadioModel::feed(std::span<const std::uint8_t> in) {
   std::vector<Reply> out;
-  for (const auto byte : in) on_byte(byte, out);
+  for (const auto byte : in)
+    if (!hung_up_) on_byte(byte, out);
   return out;
 }
 
@@ -62,22 +63,26 @@ void RadioModel::on_erase(std::vector<Reply>& out) {
   const std::uint8_t want = erases_ == 0 ? ERASE_FIRST : ERASE_SECOND;
   if (erases_ >= 2 || packet_ != erase_command(want)) problem("erase command out of order");
   if (erases_++ == faults_.drop_erase_ack) return;
-  acknowledge(out);
+  acknowledge(out, faults_.erase_ack_delay);
 }
 
 void RadioModel::on_block(std::vector<Reply>& out) {
   const auto offset = static_cast<std::size_t>(blocks_) * BLOCK_SIZE;
   if (erases_ != 2) problem("block before both erase commands");
   if (packet_[1] != ((offset >> 8) & 0xFF) || packet_[2] != 0) problem("wrong block address");
+  if (blocks_ == faults_.hang_up_at_block) {
+    hung_up_ = true;
+    return;
+  }
   image_.insert(image_.end(), packet_.begin() + 3, packet_.end() - 1);
   if (blocks_++ == faults_.drop_block_ack) return;
-  acknowledge(out);
+  acknowledge(out, faults_.ack_delay);
 }
 
-void RadioModel::acknowledge(std::vector<Reply>& out) {
+void RadioModel::acknowledge(std::vector<Reply>& out, double delay) {
   Bytes bytes(static_cast<std::size_t>(faults_.stray_before_ack), 0x5A);
   bytes.push_back(ACK);
-  out.push_back({faults_.ack_delay, std::move(bytes)});
+  out.push_back({delay, std::move(bytes)});
 }
 
 }  // namespace tervik::test

@@ -14,13 +14,16 @@ namespace tervik::test {
 using Bytes = std::vector<std::uint8_t>;
 
 struct RadioFaults {
-  bool never_ready = false;  // ignores every probe
-  int probes_to_ignore = 0;  // ignores this many probes, then answers
-  int surplus_ready = 0;     // answers a probe with this many extra READY bytes
-  int drop_erase_ack = -1;   // 0 or 1: that erase command gets no acknowledgement
-  int drop_block_ack = -1;   // that block index gets no acknowledgement
-  double ack_delay = 0.0;    // seconds before each acknowledgement
-  int stray_before_ack = 0;  // meaningless bytes sent before each acknowledgement
+  bool never_ready = false;      // ignores every probe
+  int probes_to_ignore = 0;      // ignores this many probes, then answers
+  int surplus_ready = 0;         // answers a probe with this many extra READY bytes
+  int drop_erase_ack = -1;       // 0 or 1: that erase command gets no acknowledgement
+  int drop_block_ack = -1;       // that block index gets no acknowledgement
+  double ack_delay = 0.0;        // seconds before each block's acknowledgement
+  double erase_ack_delay = 0.0;  // seconds before each erase command's acknowledgement
+  int stray_before_ack = 0;      // meaningless bytes sent before each acknowledgement
+  int hang_up_at_block = -1;     // the cable is pulled when that block arrives
+  bool noise = false;            // talks without pause, never says READY (line level)
 };
 
 // Bytes to send back after `delay` seconds.
@@ -41,13 +44,15 @@ class RadioModel {
   int probes() const { return probes_; }
   int erases() const { return erases_; }
   int blocks() const { return blocks_; }
+  bool hung_up() const { return hung_up_; }
+  const RadioFaults& faults() const { return faults_; }
 
  private:
   void on_byte(std::uint8_t byte, std::vector<Reply>& out);
   void on_packet(std::vector<Reply>& out);
   void on_erase(std::vector<Reply>& out);
   void on_block(std::vector<Reply>& out);
-  void acknowledge(std::vector<Reply>& out);
+  void acknowledge(std::vector<Reply>& out, double delay);
   void problem(std::string what);
 
   RadioFaults faults_;
@@ -58,6 +63,7 @@ class RadioModel {
   int probes_ = 0;
   int erases_ = 0;
   int blocks_ = 0;
+  bool hung_up_ = false;
 };
 
 }  // namespace tervik::test
