@@ -93,9 +93,13 @@ App::App(QWidget* root_window, AppServices services)
 }
 
 App::~App() {
-  // A finished run's thread is joined; a run still going (the window was closed during
-  // it) is left to end with the process.
-  if (run_ && run_->isRunning()) (void)run_.release();
+  if (!run_) return;
+  if (busy) {
+    // The window was closed during a run: the thread is left to end with the process.
+    (void)run_.release();
+  } else {
+    run_->wait();  // its "done" has been taken; it is ending or has ended
+  }
 }
 
 bool App::abandoned_run() const {

@@ -24,6 +24,7 @@ struct RadioFaults {
   int stray_before_ack = 0;      // meaningless bytes sent before each acknowledgement
   int hang_up_at_block = -1;     // the cable is pulled when that block arrives
   bool noise = false;            // talks without pause, never says READY (line level)
+  int line_baud = 0;             // takes bytes in no faster than this 8N1 line (0: at once)
 };
 
 // Bytes to send back after `delay` seconds.

@@ -1,0 +1,231 @@
+// Benchmarks: the engine's overhead over a bare exchange, a whole update at the real line
+// rate, the CPU it costs, and the window's start-up, memory and idle cost. Prints one
+// table of figures with their targets. Usage: flash_bench   (flash_bench --window is the
+// child process it starts for the window figures).
+#include "app.h"
+#include "do_flash.h"
+#include "fw.h"
+#include "link_format.h"
+#include "pty_pair.h"
+#include "pty_radio.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tervik;
+using steady = std::chrono::steady_clock;
+
+double seconds_since(steady::time_point t0) {
+  return std::chrono::duration<double>(steady::now() - t0).count();
+}
+
+double thread_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double process_cpu_seconds() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  auto s = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + tv.tv_usec * 1e-6; };
+  return s(ru.ru_utime) + s(ru.ru_stime);
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+struct Row {
+  std::string what;
+  std::string measured;
+  std::string target;
+  bool met;
+};
+
+std::string fmt(const char* f, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
+}
+
+struct FlashFigures {
+  double total = 0;           // open to close
+  double cpu = 0;             // CPU time of the flashing thread
+  std::vector<double> block;  // time of each block, write to acknowledgement
+};
+
+// do_flash on a QThread against the virtual radio, as the window runs it.
+FlashFigures time_do_flash(test::RadioFaults faults) {
+  test::PtyRadio radio(faults);
+  FlashFigures f;
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    const double cpu0 = thread_cpu_seconds();
+    auto last = steady::now();
+    const auto t0 = steady::now();
+    do_flash(
+        radio.device(),
+        [&](const std::string& line) {
+          if (line.rfind("Запись", 0) == 0) last = steady::now();
+        },
+        [&](double fraction) {
+          if (f.block.size() < 154 && fraction > 0) {
+            f.block.push_back(seconds_since(last));
+            last = steady::now();
+          }
+        });
+    f.total = seconds_since(t0);
+    f.cpu = thread_cpu_seconds() - cpu0;
+  }));
+  worker->start();
+  worker->wait();
+  return f;
+}
+
+// The bare exchange over the same kind of line: write 1028 bytes, read one byte, 154
+// times, straight on the descriptors.
+double time_baseline() {
+  test::Pty pty;
+  const int program = ::open(pty.device().c_str(), O_RDWR | O_NOCTTY);
+  std::thread radio([&] {
+    std::size_t got = 0;
+    for (int block = 0; block < 154;) {
+      const auto in = pty.receive(1000);
+      if (in.empty()) return;
+      got += in.size();
+      for (; got >= BLOCK_PACKET_SIZE; got -= BLOCK_PACKET_SIZE, ++block)
+        pty.send(std::vector<std::uint8_t>{ACK});
+    }
+  });
+  const std::vector<std::uint8_t> packet(BLOCK_PACKET_SIZE, 0x57);
+  const auto t0 = steady::now();
+  for (int block = 0; block < 154; ++block) {
+    std::size_t done = 0;
+    while (done < packet.size())
+      done +=
+          static_cast<std::size_t>(::write(program, packet.data() + done, packet.size() - done));
+    std::uint8_t ack = 0;
+    while (::read(program, &ack, 1) != 1) {
+    }
+  }
+  const double total = seconds_since(t0);
+  radio.join();
+  ::close(program);
+  return total;
+}
+
+// The window's figures, measured in a child so that start-up is a real process start.
+std::vector<Row> window_rows(const char* self) {
+  QProcess child;
+  child.setProcessEnvironment([] {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+  }());
+  const auto t0 = steady::now();
+  child.start(self, {"--window"});
+  child.waitForReadyRead(10000);
+  const double shown = seconds_since(t0);
+  child.waitForFinished(30000);
+  double rss_mb = 0, idle_cpu = 0;
+  std::sscanf(child.readAllStandardOutput().constData(), "shown\n%lf %lf", &rss_mb, &idle_cpu);
+  return {
+      {"window: process start to window shown", fmt("%.0f ms", shown * 1000), "< 150 ms",
+       shown < 0.150},
+      {"window: peak resident memory", fmt("%.1f MB", rss_mb), "< 60 MB", rss_mb < 60},
+      {"window: CPU over 10 s idle (poll every 60 ms)", fmt("%.3f %%", idle_cpu * 100), "< 0.5 %",
+       idle_cpu < 0.005},
+  };
+}
+
+// Child: the program's own start-up, then ten idle seconds.
+int window_child(int argc, char** argv) {
+  FW();
+  QApplication application(argc, argv);
+  QWidget root;
+  App app(&root, {.find = [] { return std::vector<PortRecord>{}; }});
+  root.show();
+  QTimer::singleShot(0, [] {
+    std::printf("shown\n");
+    std::fflush(stdout);
+  });
+  double cpu0 = 0;
+  const auto t0 = std::make_shared<steady::time_point>();
+  QTimer::singleShot(200, [&] {
+    cpu0 = process_cpu_seconds();
+    *t0 = steady::now();
+    QTimer::singleShot(10000, [&] {
+      const double idle = (process_cpu_seconds() - cpu0) / seconds_since(*t0);
+      rusage ru{};
+      getrusage(RUSAGE_SELF, &ru);
+      std::printf("%f %f\n", static_cast<double>(ru.ru_maxrss) / 1024.0, idle);
+      application.quit();
+    });
+  });
+  return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--window") return window_child(argc, argv);
+  QCoreApplication application(argc, argv);
+  std::vector<Row> rows;
+
+  const double base = time_baseline();
+  const FlashFigures fast = time_do_flash({});
+  rows.push_back(
+      {"engine: full update, radio answering at once", fmt("%.3f s", fast.total), "", true});
+  rows.push_back(
+      {"engine: bare exchange baseline (154 x 1028 B + ack)", fmt("%.3f s", base), "", true});
+  rows.push_back({"engine: per block median / p99",
+                  fmt("%.3f", percentile(fast.block, 0.5) * 1000) + " / " +
+                      fmt("%.3f ms", percentile(fast.block, 0.99) * 1000),
+                  "", true});
+  // The update also synchronises (one silent read of 0.3 s before its probe) and erases;
+  // the ratio compares the blocks alone with the bare exchange.
+  double blocks = 0;
+  for (double b : fast.block) blocks += b;
+  rows.push_back({"engine: blocks / baseline", fmt("%.2f x", blocks / base), "<= 1.3 x",
+                  blocks / base <= 1.3});
+
+  const FlashFigures wire = time_do_flash({.line_baud = 115200});
+  const double floor = 158322.0 * 10.0 / 115200.0 + 0.3;
+  rows.push_back({"line rate: open to close at 115200 8N1", fmt("%.3f s", wire.total),
+                  fmt("floor %.2f s", floor), true});
+  rows.push_back({"line rate: ratio to the floor", fmt("%.4f", wire.total / floor), "<= 1.005",
+                  wire.total / floor <= 1.005});
+  std::vector<double> extra;
+  for (double b : wire.block) extra.push_back(b - 1028.0 * 10.0 / 115200.0);
+  rows.push_back({"line rate: per block beyond its wire time, median / p99",
+                  fmt("%.3f", percentile(extra, 0.5) * 1000) + " / " +
+                      fmt("%.3f ms", percentile(extra, 0.99) * 1000),
+                  "", true});
+  rows.push_back({"line rate: CPU of the flashing thread / wall",
+                  fmt("%.3f %%", wire.cpu / wire.total * 100), "<= 1 %",
+                  wire.cpu / wire.total <= 0.01});
+
+  for (auto& row : window_rows(argv[0])) rows.push_back(row);
+
+  std::printf("| figure | measured | target | met |\n|---|---|---|---|\n");
+  for (const auto& r : rows)
+    std::printf("| %s | %s | %s | %s |\n", r.what.c_str(), r.measured.c_str(), r.target.c_str(),
+                r.target.empty() ? "" : (r.met ? "yes" : "NO"));
+  return 0;
+}
