@@ -8,6 +8,7 @@
 #include "link_format.h"
 #include "pty_pair.h"
 #include "pty_radio.h"
+#include "qt_serial_line.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -22,7 +23,9 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,16 +74,15 @@ struct FlashFigures {
   std::vector<double> block;  // time of each block, write to acknowledgement
 };
 
-// do_flash on a QThread against the virtual radio, as the window runs it.
-FlashFigures time_do_flash(test::RadioFaults faults) {
-  test::PtyRadio radio(faults);
+// do_flash on a QThread, as the window runs it.
+FlashFigures time_do_flash(const std::string& device) {
   FlashFigures f;
   std::unique_ptr<QThread> worker(QThread::create([&] {
     const double cpu0 = thread_cpu_seconds();
     auto last = steady::now();
     const auto t0 = steady::now();
     do_flash(
-        radio.device(),
+        device,
         [&](const std::string& line) {
           if (line.rfind("Запись", 0) == 0) last = steady::now();
         },
@@ -98,21 +100,57 @@ FlashFigures time_do_flash(test::RadioFaults faults) {
   return f;
 }
 
-// The bare exchange over the same kind of line: write 1028 bytes, read one byte, 154
-// times, straight on the descriptors.
-double time_baseline() {
+std::thread lean_radio(test::Pty& pty);
+
+FlashFigures time_do_flash_lean() {
   test::Pty pty;
-  const int program = ::open(pty.device().c_str(), O_RDWR | O_NOCTTY);
-  std::thread radio([&] {
-    std::size_t got = 0;
-    for (int block = 0; block < 154;) {
+  std::thread radio = lean_radio(pty);
+  const FlashFigures f = time_do_flash(pty.device());
+  radio.join();
+  return f;
+}
+
+// At the real line rate, against the virtual radio that checks every byte.
+FlashFigures time_do_flash_at_line_rate() {
+  test::PtyRadio radio({.line_baud = 115200});
+  return time_do_flash(radio.device());
+}
+
+// The leanest radio that lets an update through: READY to a probe, ACK to each erase
+// command and each block, found by their first byte and length alone. Both the baselines
+// and the engine's fast run use it, so that the radio's own work weighs the same in each.
+std::thread lean_radio(test::Pty& pty) {
+  return std::thread([&pty] {
+    std::size_t left = 0;  // bytes still to come of the current packet
+    std::uint8_t kind = 0;
+    int blocks = 0;
+    while (blocks < 154) {
       const auto in = pty.receive(1000);
       if (in.empty()) return;
-      got += in.size();
-      for (; got >= BLOCK_PACKET_SIZE; got -= BLOCK_PACKET_SIZE, ++block)
-        pty.send(std::vector<std::uint8_t>{ACK});
+      for (const auto byte : in) {
+        if (left == 0) {
+          if (byte == PROBE) {
+            pty.send(std::vector<std::uint8_t>{READY});
+            continue;
+          }
+          kind = byte;
+          left = kind == BLOCK_MARK ? BLOCK_PACKET_SIZE : ERASE_SIZE;
+        }
+        if (--left == 0) {
+          if (kind == BLOCK_MARK) ++blocks;
+          pty.send(std::vector<std::uint8_t>{ACK});
+        }
+      }
     }
   });
+}
+
+// The bare exchange straight on the descriptors: write 1028 bytes, read one byte, 154
+// times. The floor of any program on this line.
+double time_raw_baseline() {
+  test::Pty pty;
+  const int program = ::open(pty.device().c_str(), O_RDWR | O_NOCTTY);
+  std::thread radio = lean_radio(pty);
   const std::vector<std::uint8_t> packet(BLOCK_PACKET_SIZE, 0x57);
   const auto t0 = steady::now();
   for (int block = 0; block < 154; ++block) {
@@ -128,6 +166,36 @@ double time_baseline() {
   radio.join();
   ::close(program);
   return total;
+}
+
+// The same exchange through the program's serial line (QSerialPort) with the discard
+// before each packet that the radio's protocol needs, and none of the procedure.
+double time_line_baseline() {
+  test::Pty pty;
+  std::thread radio = lean_radio(pty);
+  double total = 0;
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    QtSerialLine line(pty.device());
+    const std::vector<std::uint8_t> packet(BLOCK_PACKET_SIZE, 0x57);
+    const auto t0 = steady::now();
+    for (int block = 0; block < 154; ++block) {
+      line.discard_input();
+      line.write(packet);
+      while (line.read_byte() != ACK) {
+      }
+    }
+    total = seconds_since(t0);
+  }));
+  worker->start();
+  worker->wait();
+  radio.join();
+  return total;
+}
+
+double median_of(int runs, const std::function<double()>& measure) {
+  std::vector<double> v;
+  for (int i = 0; i < runs; ++i) v.push_back(measure());
+  return percentile(v, 0.5);
 }
 
 // The window's figures, measured in a child so that start-up is a real process start.
@@ -188,24 +256,39 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   std::vector<Row> rows;
 
-  const double base = time_baseline();
-  const FlashFigures fast = time_do_flash({});
-  rows.push_back(
-      {"engine: full update, radio answering at once", fmt("%.3f s", fast.total), "", true});
-  rows.push_back(
-      {"engine: bare exchange baseline (154 x 1028 B + ack)", fmt("%.3f s", base), "", true});
+  // Each figure of the fast exchange is the median of several runs: single runs of a
+  // few milliseconds swing with the scheduler.
+  constexpr int RUNS = 7;
+  const double raw = median_of(RUNS, time_raw_baseline);
+  const double bare = median_of(RUNS, time_line_baseline);
+  std::vector<FlashFigures> fast_runs;
+  for (int i = 0; i < RUNS; ++i) fast_runs.push_back(time_do_flash_lean());
+  std::vector<double> totals, blocks, per_block;
+  for (const auto& f : fast_runs) {
+    totals.push_back(f.total);
+    double sum = 0;
+    for (double b : f.block) sum += b;
+    blocks.push_back(sum);
+    per_block.insert(per_block.end(), f.block.begin(), f.block.end());
+  }
+  const double engine_blocks = percentile(blocks, 0.5);
+  rows.push_back({"engine: full update, radio answering at once (open to close)",
+                  fmt("%.3f s", percentile(totals, 0.5)), "", true});
+  rows.push_back({"engine: its 154 blocks", fmt("%.2f ms", engine_blocks * 1000), "", true});
   rows.push_back({"engine: per block median / p99",
-                  fmt("%.3f", percentile(fast.block, 0.5) * 1000) + " / " +
-                      fmt("%.3f ms", percentile(fast.block, 0.99) * 1000),
+                  fmt("%.3f", percentile(per_block, 0.5) * 1000) + " / " +
+                      fmt("%.3f ms", percentile(per_block, 0.99) * 1000),
                   "", true});
-  // The update also synchronises (one silent read of 0.3 s before its probe) and erases;
-  // the ratio compares the blocks alone with the bare exchange.
-  double blocks = 0;
-  for (double b : fast.block) blocks += b;
-  rows.push_back({"engine: blocks / baseline", fmt("%.2f x", blocks / base), "<= 1.3 x",
-                  blocks / base <= 1.3});
+  rows.push_back({"baseline: bare exchange on the descriptors (154 x 1028 B + ack)",
+                  fmt("%.2f ms", raw * 1000), "", true});
+  rows.push_back({"baseline: same through QSerialPort with the discard",
+                  fmt("%.2f ms", bare * 1000), "", true});
+  rows.push_back({"engine blocks / bare descriptors", fmt("%.2f x", engine_blocks / raw),
+                  "<= 1.3 x", engine_blocks / raw <= 1.3});
+  rows.push_back(
+      {"engine blocks / bare QSerialPort exchange", fmt("%.2f x", engine_blocks / bare), "", true});
 
-  const FlashFigures wire = time_do_flash({.line_baud = 115200});
+  const FlashFigures wire = time_do_flash_at_line_rate();
   const double floor = 158322.0 * 10.0 / 115200.0 + 0.3;
   rows.push_back({"line rate: open to close at 115200 8N1", fmt("%.3f s", wire.total),
                   fmt("floor %.2f s", floor), true});
