@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const int status = application.exec();
     // The user chose to stop a run by closing the window: end now, without waiting for
     // the worker, which is blocked on the serial port and touches only the queue.
-    if (app.abandoned_run()) std::quick_exit(status);
+    if (app.abandoned_run()) std::_Exit(status);
     return status;
   } catch (...) {
     std::fputs(tervik::describe_failure(std::current_exception()).c_str(), stderr);

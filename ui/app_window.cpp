@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -108,6 +109,7 @@ bool App::abandoned_run() const {
 
 void App::build() {
   root->setWindowTitle(TITLE);
+  root->setWindowIcon(QIcon(QStringLiteral(":/tervik.png")));
   root->setFixedSize(460, 520);
   root->setAutoFillBackground(true);
   paint(root, QPalette::Window, BACKGROUND);

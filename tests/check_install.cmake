@@ -1,0 +1,28 @@
+# Installs the build into a staging folder and checks the tree a user gets: the program
+# (which must start), its desktop entry, its icons and the udev rule.
+file(REMOVE_RECURSE ${STAGE})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE}
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+foreach(path bin/tervik share/applications/tervik.desktop
+             share/icons/hicolor/scalable/apps/tervik.svg
+             share/icons/hicolor/256x256/apps/tervik.png
+             lib/udev/rules.d/70-tervik-radio.rules)
+  if(NOT EXISTS ${STAGE}/${path})
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+execute_process(COMMAND desktop-file-validate ${STAGE}/share/applications/tervik.desktop
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "desktop entry: ${out}")
+endif()
+# The installed program starts and stays up until it is stopped: `timeout` says 124.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                        timeout 3 ${STAGE}/bin/tervik
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 124)
+  message(FATAL_ERROR "the installed program did not keep running: ${rc} ${err}")
+endif()
