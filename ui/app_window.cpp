@@ -149,7 +149,9 @@ void App::build() {
   log->setWordWrapMode(QTextOption::WordWrap);
   paint(log, QPalette::Base, QColor("#0c1219"));
   paint(log, QPalette::Text, QColor("#9fb0c2"));
-  log->setMinimumHeight(log->fontMetrics().lineSpacing() * 9 / 2);
+  // Nine lines at least; the log takes whatever height the fixed window leaves.
+  const qreal margins = 2 * log->document()->documentMargin();
+  log->setMinimumHeight(log->fontMetrics().lineSpacing() * 9 + static_cast<int>(margins));
   place(column, log, {18, 6, 18, 14}, {}, 1);
 }
 
