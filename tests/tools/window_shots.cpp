@@ -1,6 +1,7 @@
-// Takes the README's pictures of the window: as it opens, and after a whole run against
-// the virtual radio on the fake USB adapter. Run it under umockdev-wrapper (and Xvfb for
-// the real window system): window_shots FIXTURE OUT_DIR
+// Takes the README's pictures of the window: as it opens, the question asked when it is
+// closed during a run, and the window after a whole run against the virtual radio on the
+// fake USB adapter. Run it under umockdev-wrapper (and Xvfb for the real window system):
+// window_shots FIXTURE OUT_DIR
 #include "usb_adapter.h"
 
 #include "app.h"
@@ -9,7 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -41,6 +44,15 @@ int main(int argc, char** argv) {
       application, [] { return false; }, 500);
   root.grab().save(out.filePath("window.png"));
   app.btn->click();
+  // Closing during the run asks first: picture the question, then keep flashing.
+  QTimer::singleShot(100, [&] { root.close(); });
+  QTimer::singleShot(300, [&] {
+    if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      question->grab().save(out.filePath("close-during-run.png"));
+      for (auto* button : question->buttons())
+        if (question->buttonRole(button) == QMessageBox::RejectRole) button->click();
+    }
+  });
   if (!settle(
           application, [&] { return !app.busy; }, 60000))
     return 1;
