@@ -55,6 +55,12 @@ Outcome flash(const std::string& device) {
   return out;
 }
 
+// One line a case for the closing table of the fault matrix.
+void report(const char* name, const Outcome& out) {
+  std::printf("[ case ] %-40s %6.2f s  %s\n", name, out.seconds,
+              out.error.empty() ? "success" : out.error.c_str());
+}
+
 struct Case {
   const char* name;
   RadioFaults faults;
@@ -136,8 +142,7 @@ TEST_P(Fault, EndsWithItsMessageInTimeAndReleasesThePort) {
   if (c.faults.noise) {
     EXPECT_EQ(model.probes(), 0);
   }
-  std::printf("[ case ] %-40s %6.2f s  %s\n", c.name, out.seconds,
-              out.error.empty() ? "success" : out.error.c_str());
+  report(c.name, out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Line, Fault, testing::ValuesIn(CASES),
@@ -148,6 +153,7 @@ TEST(PortFault, APortThatDoesNotExist) {
   const Outcome out = flash(device);
   EXPECT_EQ(out.error.rfind(text::port_not_found(device, ""), 0), 0u) << out.error;
   EXPECT_LT(out.seconds, 1.0);
+  report("APortThatDoesNotExist", out);
 }
 
 TEST(PortFault, APortHeldByAnotherProgram) {
@@ -157,6 +163,7 @@ TEST(PortFault, APortHeldByAnotherProgram) {
   const std::string head = text::port_taken(radio.device(), "");
   EXPECT_EQ(out.error.substr(0, head.size()), head) << out.error;
   EXPECT_LT(out.seconds, 1.0);
+  report("APortHeldByAnotherProgram", out);
 }
 
 }  // namespace
