@@ -3,9 +3,8 @@
 
 #include "errors.h"
 #include "link_format.h"
-#include "update.h"
-
 #include "messages.h"
+#include "update.h"
 
 #include <QElapsedTimer>
 #include <QSerialPortInfo>
