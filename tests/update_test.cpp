@@ -34,7 +34,7 @@ struct Update {
   }
 
   void go(const Bytes& image) {
-    FakeClock clock(wire);
+    FakeClock clock(wire.now);
     try {
       flash_image(
           "COM5", wire.opener(), clock, image, [this](const string& m) { logs.push_back(m); },

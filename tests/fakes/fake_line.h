@@ -39,13 +39,14 @@ struct FakeWire {
   int count(const std::string& event) const;
 };
 
+// A clock that reads a time kept elsewhere: the wire's, or a fuzz script's.
 class FakeClock final : public Clock {
  public:
-  explicit FakeClock(FakeWire& wire) : wire_(wire) {}
-  double now() override { return wire_.now; }
+  explicit FakeClock(const double& now) : now_(now) {}
+  double now() override { return now_; }
 
  private:
-  FakeWire& wire_;
+  const double& now_;
 };
 
 }  // namespace tervik::test

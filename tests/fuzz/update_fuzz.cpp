@@ -2,6 +2,7 @@
 // must never crash, never send a packet out of order or unanswered, always send exactly
 // the bytes the link format fixes, and always end within its windows.
 #include "errors.h"
+#include "fake_line.h"
 #include "link_format.h"
 #include "update.h"
 
@@ -12,6 +13,7 @@
 namespace {
 
 using namespace tervik;
+using test::FakeClock;
 
 [[noreturn]] void broken(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -94,15 +96,6 @@ class ScriptedLine final : public SerialLine {
   Checker& checker_;
 };
 
-class ScriptClock final : public Clock {
- public:
-  explicit ScriptClock(Script& script) : script_(script) {}
-  double now() override { return script_.now; }
-
- private:
-  Script& script_;
-};
-
 const Bytes IMAGE = [] {
   Bytes image(2500);
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 31 + 7);
@@ -114,7 +107,7 @@ const Bytes IMAGE = [] {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Script script{data, size};
   Checker checker(IMAGE);
-  ScriptClock clock(script);
+  FakeClock clock(script.now);
   const LineOpener open = [&](const std::string&) {
     return std::make_unique<ScriptedLine>(script, checker);
   };
