@@ -2,6 +2,7 @@
 #include "app.h"
 
 #include <QComboBox>
+#include <algorithm>
 
 namespace tervik {
 
