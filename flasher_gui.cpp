@@ -9,12 +9,21 @@
 #include <cstdlib>
 #include <exception>
 
+namespace {
+
+// Called in a catch block: prints the failure being handled and gives the exit status.
+int report_failure() {
+  std::fputs(tervik::describe_failure(std::current_exception()).c_str(), stderr);
+  return EXIT_FAILURE;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   try {
     tervik::FW();
   } catch (...) {
-    std::fputs(tervik::describe_failure(std::current_exception()).c_str(), stderr);
-    return EXIT_FAILURE;
+    return report_failure();
   }
   QApplication application(argc, argv);
   QWidget root;
@@ -27,7 +36,6 @@ int main(int argc, char** argv) {
     if (app.abandoned_run()) std::_Exit(status);
     return status;
   } catch (...) {
-    std::fputs(tervik::describe_failure(std::current_exception()).c_str(), stderr);
-    return EXIT_FAILURE;
+    return report_failure();
   }
 }
