@@ -6,6 +6,7 @@
 #include "do_flash.h"
 #include "fw.h"
 #include "link_format.h"
+#include "on_qthread.h"
 #include "pty_pair.h"
 #include "pty_radio.h"
 #include "qt_serial_line.h"
@@ -15,7 +16,6 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -77,7 +77,7 @@ struct FlashFigures {
 // do_flash on a QThread, as the window runs it.
 FlashFigures time_do_flash(const std::string& device) {
   FlashFigures f;
-  std::unique_ptr<QThread> worker(QThread::create([&] {
+  (void)test::on_qthread([&] {
     const double cpu0 = thread_cpu_seconds();
     auto last = steady::now();
     const auto t0 = steady::now();
@@ -94,9 +94,7 @@ FlashFigures time_do_flash(const std::string& device) {
         });
     f.total = seconds_since(t0);
     f.cpu = thread_cpu_seconds() - cpu0;
-  }));
-  worker->start();
-  worker->wait();
+  });
   return f;
 }
 
@@ -174,7 +172,7 @@ double time_line_baseline() {
   test::Pty pty;
   std::thread radio = lean_radio(pty);
   double total = 0;
-  std::unique_ptr<QThread> worker(QThread::create([&] {
+  (void)test::on_qthread([&] {
     QtSerialLine line(pty.device());
     const std::vector<std::uint8_t> packet(BLOCK_PACKET_SIZE, 0x57);
     const auto t0 = steady::now();
@@ -185,9 +183,7 @@ double time_line_baseline() {
       }
     }
     total = seconds_since(t0);
-  }));
-  worker->start();
-  worker->wait();
+  });
   radio.join();
   return total;
 }

@@ -6,11 +6,11 @@
 #include "errors.h"
 #include "fw.h"
 #include "messages.h"
+#include "on_qthread.h"
 #include "pty_radio.h"
 #include "qt_serial_line.h"
 
 #include <gtest/gtest.h>
-#include <QThread>
 
 #include <chrono>
 #include <filesystem>
@@ -40,7 +40,7 @@ struct Outcome {
 // do_flash on a QThread, as the window runs it.
 Outcome flash(const std::string& device) {
   Outcome out;
-  std::unique_ptr<QThread> worker(QThread::create([&] {
+  (void)on_qthread([&] {
     const auto start = std::chrono::steady_clock::now();
     try {
       do_flash(
@@ -49,9 +49,7 @@ Outcome flash(const std::string& device) {
       out.error = e.what();
     }
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }));
-  worker->start();
-  worker->wait();
+  });
   return out;
 }
 

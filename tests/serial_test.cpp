@@ -4,12 +4,12 @@
 #include "errors.h"
 #include "fw.h"
 #include "messages.h"
+#include "on_qthread.h"
 #include "pty_pair.h"
 #include "pty_radio.h"
 #include "qt_serial_line.h"
 
 #include <gtest/gtest.h>
-#include <QThread>
 #include <QtGlobal>
 
 #include <chrono>
@@ -110,17 +110,17 @@ TEST(DoFlash, WritesTheBuiltInImageOverARealSerialLine) {
   std::vector<double> progs;
   std::string error;
   // As the window does it: on a QThread, which keeps Qt's notifiers quiet.
-  std::unique_ptr<QThread> worker(QThread::create([&] {
-    try {
-      do_flash(
-          radio.device(), [&](const std::string& m) { logs.push_back(m); },
-          [&](double f) { progs.push_back(f); });
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-  }));
-  worker->start();
-  ASSERT_TRUE(worker->wait(60000));
+  ASSERT_TRUE(on_qthread(
+      [&] {
+        try {
+          do_flash(
+              radio.device(), [&](const std::string& m) { logs.push_back(m); },
+              [&](double f) { progs.push_back(f); });
+        } catch (const std::exception& e) {
+          error = e.what();
+        }
+      },
+      60000));
   const RadioModel& model = radio.stop();
 
   EXPECT_EQ(error, "");
