@@ -6,6 +6,7 @@
 #include "do_flash.h"
 #include "fw.h"
 #include "link_format.h"
+#include "messages.h"
 #include "on_qthread.h"
 #include "pty_pair.h"
 #include "pty_radio.h"
@@ -32,6 +33,13 @@ namespace {
 
 using namespace tervik;
 using steady = std::chrono::steady_clock;
+
+const std::size_t BLOCKS = FW_SIZE / BLOCK_SIZE;
+
+// Seconds a byte count takes on the radio's line: 8N1, 10 bits a byte.
+double wire_seconds(std::size_t bytes) {
+  return static_cast<double>(bytes) * 10.0 / BAUD;
+}
 
 double seconds_since(steady::time_point t0) {
   return std::chrono::duration<double>(steady::now() - t0).count();
@@ -84,10 +92,10 @@ FlashFigures time_do_flash(const std::string& device) {
     do_flash(
         device,
         [&](const std::string& line) {
-          if (line.rfind("Запись", 0) == 0) last = steady::now();
+          if (line == text::WRITING) last = steady::now();
         },
-        [&](double fraction) {
-          if (f.block.size() < 154 && fraction > 0) {
+        [&](double) {
+          if (f.block.size() < BLOCKS) {
             f.block.push_back(seconds_since(last));
             last = steady::now();
           }
@@ -98,22 +106,6 @@ FlashFigures time_do_flash(const std::string& device) {
   return f;
 }
 
-std::thread lean_radio(test::Pty& pty);
-
-FlashFigures time_do_flash_lean() {
-  test::Pty pty;
-  std::thread radio = lean_radio(pty);
-  const FlashFigures f = time_do_flash(pty.device());
-  radio.join();
-  return f;
-}
-
-// At the real line rate, against the virtual radio that checks every byte.
-FlashFigures time_do_flash_at_line_rate() {
-  test::PtyRadio radio({.line_baud = 115200});
-  return time_do_flash(radio.device());
-}
-
 // The leanest radio that lets an update through: READY to a probe, ACK to each erase
 // command and each block, found by their first byte and length alone. Both the baselines
 // and the engine's fast run use it, so that the radio's own work weighs the same in each.
@@ -121,8 +113,8 @@ std::thread lean_radio(test::Pty& pty) {
   return std::thread([&pty] {
     std::size_t left = 0;  // bytes still to come of the current packet
     std::uint8_t kind = 0;
-    int blocks = 0;
-    while (blocks < 154) {
+    std::size_t blocks = 0;
+    while (blocks < BLOCKS) {
       const auto in = pty.receive(1000);
       if (in.empty()) return;
       for (const auto byte : in) {
@@ -143,15 +135,29 @@ std::thread lean_radio(test::Pty& pty) {
   });
 }
 
-// The bare exchange straight on the descriptors: write 1028 bytes, read one byte, 154
-// times. The floor of any program on this line.
+FlashFigures time_do_flash_lean() {
+  test::Pty pty;
+  std::thread radio = lean_radio(pty);
+  const FlashFigures f = time_do_flash(pty.device());
+  radio.join();
+  return f;
+}
+
+// At the real line rate, against the virtual radio that checks every byte.
+FlashFigures time_do_flash_at_line_rate() {
+  test::PtyRadio radio({.line_baud = BAUD});
+  return time_do_flash(radio.device());
+}
+
+// The bare exchange straight on the descriptors: write a block packet, read one byte, once
+// for each block of the image. The floor of any program on this line.
 double time_raw_baseline() {
   test::Pty pty;
   const int program = ::open(pty.device().c_str(), O_RDWR | O_NOCTTY);
   std::thread radio = lean_radio(pty);
   const std::vector<std::uint8_t> packet(BLOCK_PACKET_SIZE, 0x57);
   const auto t0 = steady::now();
-  for (int block = 0; block < 154; ++block) {
+  for (std::size_t block = 0; block < BLOCKS; ++block) {
     std::size_t done = 0;
     while (done < packet.size())
       done +=
@@ -176,7 +182,7 @@ double time_line_baseline() {
     QtSerialLine line(pty.device());
     const std::vector<std::uint8_t> packet(BLOCK_PACKET_SIZE, 0x57);
     const auto t0 = steady::now();
-    for (int block = 0; block < 154; ++block) {
+    for (std::size_t block = 0; block < BLOCKS; ++block) {
       line.discard_input();
       line.write(packet);
       while (line.read_byte() != ACK) {
@@ -230,12 +236,12 @@ int window_child(int argc, char** argv) {
     std::fflush(stdout);
   });
   double cpu0 = 0;
-  const auto t0 = std::make_shared<steady::time_point>();
+  steady::time_point t0;
   QTimer::singleShot(200, [&] {
     cpu0 = process_cpu_seconds();
-    *t0 = steady::now();
+    t0 = steady::now();
     QTimer::singleShot(10000, [&] {
-      const double idle = (process_cpu_seconds() - cpu0) / seconds_since(*t0);
+      const double idle = (process_cpu_seconds() - cpu0) / seconds_since(t0);
       rusage ru{};
       getrusage(RUSAGE_SELF, &ru);
       std::printf("%f %f\n", static_cast<double>(ru.ru_maxrss) / 1024.0, idle);
@@ -270,12 +276,12 @@ int main(int argc, char** argv) {
   const double engine_blocks = percentile(blocks, 0.5);
   rows.push_back({"engine: full update, radio answering at once (open to close)",
                   fmt("%.3f s", percentile(totals, 0.5)), "", true});
-  rows.push_back({"engine: its 154 blocks", fmt("%.2f ms", engine_blocks * 1000), "", true});
+  rows.push_back({"engine: its blocks", fmt("%.2f ms", engine_blocks * 1000), "", true});
   rows.push_back({"engine: per block median / p99",
                   fmt("%.3f", percentile(per_block, 0.5) * 1000) + " / " +
                       fmt("%.3f ms", percentile(per_block, 0.99) * 1000),
                   "", true});
-  rows.push_back({"baseline: bare exchange on the descriptors (154 x 1028 B + ack)",
+  rows.push_back({"baseline: bare exchange on the descriptors (packet out, ack in, per block)",
                   fmt("%.2f ms", raw * 1000), "", true});
   rows.push_back({"baseline: same through QSerialPort with the discard",
                   fmt("%.2f ms", bare * 1000), "", true});
@@ -285,13 +291,15 @@ int main(int argc, char** argv) {
       {"engine blocks / bare QSerialPort exchange", fmt("%.2f x", engine_blocks / bare), "", true});
 
   const FlashFigures wire = time_do_flash_at_line_rate();
-  const double floor = 158322.0 * 10.0 / 115200.0 + 0.3;
+  // Both erase commands and every block on the wire, and the silent read before the
+  // first probe.
+  const double floor = wire_seconds(2 * ERASE_SIZE + BLOCKS * BLOCK_PACKET_SIZE) + READ_TIMEOUT_S;
   rows.push_back({"line rate: open to close at 115200 8N1", fmt("%.3f s", wire.total),
                   fmt("floor %.2f s", floor), true});
   rows.push_back({"line rate: ratio to the floor", fmt("%.4f", wire.total / floor), "<= 1.005",
                   wire.total / floor <= 1.005});
   std::vector<double> extra;
-  for (double b : wire.block) extra.push_back(b - 1028.0 * 10.0 / 115200.0);
+  for (double b : wire.block) extra.push_back(b - wire_seconds(BLOCK_PACKET_SIZE));
   rows.push_back({"line rate: per block beyond its wire time, median / p99",
                   fmt("%.3f", percentile(extra, 0.5) * 1000) + " / " +
                       fmt("%.3f ms", percentile(extra, 0.99) * 1000),
