@@ -290,12 +290,22 @@ int main(int argc, char** argv) {
   rows.push_back(
       {"engine blocks / bare QSerialPort exchange", fmt("%.2f x", engine_blocks / bare), "", true});
 
-  const FlashFigures wire = time_do_flash_at_line_rate();
+  // A few blocks of a run can stall for milliseconds when this shared machine takes a
+  // core away; the figures are those of the median of three runs, with the spread shown.
+  std::vector<FlashFigures> wire_runs;
+  for (int i = 0; i < 3; ++i) wire_runs.push_back(time_do_flash_at_line_rate());
+  std::sort(wire_runs.begin(), wire_runs.end(),
+            [](const auto& a, const auto& b) { return a.total < b.total; });
+  const FlashFigures& wire = wire_runs[1];
   // Both erase commands and every block on the wire, and the silent read before the
   // first probe.
   const double floor = wire_seconds(2 * ERASE_SIZE + BLOCKS * BLOCK_PACKET_SIZE) + READ_TIMEOUT_S;
-  rows.push_back({"line rate: open to close at 115200 8N1", fmt("%.3f s", wire.total),
+  rows.push_back({"line rate: open to close at 115200 8N1 (median of 3)", fmt("%.3f s", wire.total),
                   fmt("floor %.2f s", floor), true});
+  rows.push_back({"line rate: ratio to the floor, fastest / slowest run",
+                  fmt("%.4f", wire_runs.front().total / floor) + " / " +
+                      fmt("%.4f", wire_runs.back().total / floor),
+                  "", true});
   rows.push_back({"line rate: ratio to the floor", fmt("%.4f", wire.total / floor), "<= 1.005",
                   wire.total / floor <= 1.005});
   std::vector<double> extra;
