@@ -32,19 +32,8 @@ bool QtSerialLine::on_radio_adapter() const {
 }
 
 void QtSerialLine::fail_open() {
-  const std::string detail = port_.errorString().toStdString();
-  switch (port_.error()) {
-    case QSerialPort::DeviceNotFoundError:
-      throw SerialError(text::port_not_found(name_, detail));
-    // Qt reports a port held by another program and one the user may not open alike.
-    case QSerialPort::PermissionError:
-    case QSerialPort::OpenError:
-      throw SerialError(text::port_taken(name_, detail));
-    default:
-      // A recent Windows driver for these adapters fails when the port's settings are
-      // applied, which Qt reports as an unknown error.
-      throw SerialError(text::port_not_opened(name_, detail, on_radio_adapter()));
-  }
+  throw SerialError(open_failure_text(port_.error(), name_, port_.errorString().toStdString(),
+                                      on_radio_adapter()));
 }
 
 void QtSerialLine::fail() {
@@ -91,6 +80,22 @@ void QtSerialLine::write(std::span<const std::uint8_t> bytes) {
 void QtSerialLine::discard_input() {
   // Drops Qt's buffer and the driver's alike.
   port_.clear(QSerialPort::Input);
+}
+
+std::string open_failure_text(QSerialPort::SerialPortError error, const std::string& port_name,
+                              const std::string& detail, bool radio_adapter) {
+  switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+      return text::port_not_found(port_name, detail);
+    // Qt reports a port held by another program and one the user may not open alike.
+    case QSerialPort::PermissionError:
+    case QSerialPort::OpenError:
+      return text::port_taken(port_name, detail);
+    default:
+      // A recent Windows driver for the radio cable's adapters fails when the port's
+      // settings are applied, which Qt reports as an unknown error.
+      return text::port_not_opened(port_name, detail, radio_adapter);
+  }
 }
 
 std::unique_ptr<SerialLine> open_qt_line(const std::string& port_name) {

@@ -32,4 +32,9 @@ class QtSerialLine final : public SerialLine {
 
 std::unique_ptr<SerialLine> open_qt_line(const std::string& port_name);
 
+// The user's text for a port that would not open, from the kind of failure Qt reports and
+// whether the port sits on the radio cable's USB adapter (only then is its driver suspect).
+std::string open_failure_text(QSerialPort::SerialPortError error, const std::string& port_name,
+                              const std::string& detail, bool radio_adapter);
+
 }  // namespace tervik

@@ -19,15 +19,19 @@ Image decode_image(QByteArray text) {
   return Image(decoded.decoded.begin(), decoded.decoded.end());
 }
 
-static Image load_builtin() {
-  QFile file(":/firmware/image.b64");
-  if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error("Встроенная прошивка не найдена в ресурсах программы.");
-  Image image = decode_image(file.readAll());
+Image image_from_text(QByteArray text) {
+  Image image = decode_image(std::move(text));
   if (image.size() != FW_SIZE)
     throw std::runtime_error("Встроенная прошивка повреждена: " + std::to_string(image.size()) +
                              " байт вместо " + std::to_string(FW_SIZE) + ".");
   return image;
+}
+
+static Image load_builtin() {
+  QFile file(":/firmware/image.b64");
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error("Встроенная прошивка не найдена в ресурсах программы.");
+  return image_from_text(file.readAll());
 }
 
 const Image& FW() {

@@ -23,4 +23,8 @@ const Image& FW();
 // "=" padding (one trailing line break allowed) throws.
 Image decode_image(QByteArray text);
 
+// The image from its built-in text, as FW() makes it: decoded strictly and refused unless
+// it is FW_SIZE bytes long, with the message printed at start-up.
+Image image_from_text(QByteArray text);
+
 }  // namespace tervik

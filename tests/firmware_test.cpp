@@ -55,5 +55,31 @@ TEST(Firmware, DecodingIsStrict) {
   }
 }
 
+TEST(Firmware, AnImageTextOfTheWrongLengthIsRefusedAtStartUp) {
+  struct Case {
+    std::size_t bytes;
+    const char* error;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {157696, nullptr},
+      {157695, "Встроенная прошивка повреждена: 157695 байт вместо 157696."},
+      {157697, "Встроенная прошивка повреждена: 157697 байт вместо 157696."},
+      {0, "Встроенная прошивка повреждена: 0 байт вместо 157696."},
+  };
+  for (const auto& c : cases) {
+    const QByteArray text = QByteArray(static_cast<qsizetype>(c.bytes), '\x5A').toBase64();
+    if (!c.error) {
+      EXPECT_EQ(image_from_text(text).size(), c.bytes);
+      continue;
+    }
+    try {
+      image_from_text(text);
+      ADD_FAILURE() << c.bytes << " bytes were accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tervik

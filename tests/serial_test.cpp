@@ -103,6 +103,71 @@ TEST(QtSerialLine, OpeningAMissingPortFailsWithTheFacilitysText) {
   }
 }
 
+TEST(QtSerialLine, AFailedOpenIsExplainedByItsKindAndTheDriverOnlyForTheRadiosAdapter) {
+  const std::string advice =
+      " Похоже, драйвер переходника USB-COM не справляется с портом: установите другую "
+      "(часто более раннюю) версию драйвера и повторите.";
+  const std::string not_opened = "Не удалось открыть порт COM5.";
+  struct Case {
+    QSerialPort::SerialPortError error;
+    bool radio_adapter;
+    std::string head;  // the text before the system's detail
+  };
+  const Case cases[] = {
+      {QSerialPort::UnknownError, true, not_opened + advice},
+      {QSerialPort::UnknownError, false, not_opened},
+      {QSerialPort::UnsupportedOperationError, true, not_opened + advice},
+      {QSerialPort::UnsupportedOperationError, false, not_opened},
+      {QSerialPort::DeviceNotFoundError, true, "Порт COM5 не найден."},
+      {QSerialPort::PermissionError, true, "Порт COM5 недоступен:"},
+      {QSerialPort::OpenError, true, "Порт COM5 недоступен:"},
+  };
+  for (const auto& c : cases) {
+    const std::string got = open_failure_text(c.error, "COM5", "detail", c.radio_adapter);
+    EXPECT_EQ(got.substr(0, c.head.size()), c.head) << c.error << " " << c.radio_adapter;
+    EXPECT_EQ(got.find("драйвер") != std::string::npos, got.starts_with(not_opened + advice))
+        << got;
+    EXPECT_TRUE(got.ends_with(" (detail)")) << got;
+  }
+}
+
+TEST(QtSerialLine, OnASilentLineProbesGoOutOneReadTimeOutApart) {
+  // The radio's bootloader needs the probes 0.3 s apart; held here apart from the code.
+  Pty pty;
+  std::vector<double> arrivals;
+  std::string error;
+  std::thread radio([&] {
+    const auto start = std::chrono::steady_clock::now();
+    while (arrivals.size() < 6 && std::chrono::steady_clock::now() - start < 5s) {
+      for (const auto byte : pty.receive(1000)) {
+        if (byte != 0xFF) continue;
+        const std::chrono::duration<double> at = std::chrono::steady_clock::now() - start;
+        arrivals.push_back(at.count());
+      }
+    }
+    pty.hang_up();  // ends the run at once
+  });
+  ASSERT_TRUE(on_qthread(
+      [&] {
+        try {
+          SteadyClock clock;
+          flash_image(
+              pty.device(), open_qt_line, clock, FW(), [](const std::string&) {}, [](double) {});
+        } catch (const std::exception& e) {
+          error = e.what();
+        }
+      },
+      10000));
+  radio.join();
+  EXPECT_EQ(error, text::link_lost(pty.device()));
+  ASSERT_EQ(arrivals.size(), 6u);
+  for (std::size_t i = 1; i < arrivals.size(); ++i) {
+    const double gap = arrivals[i] - arrivals[i - 1];
+    EXPECT_GE(gap, 0.3 - 0.005) << "probe " << i;
+    EXPECT_LE(gap, 0.4) << "probe " << i;
+  }
+}
+
 TEST(DoFlash, WritesTheBuiltInImageOverARealSerialLine) {
   PtyRadio radio;
   QtMessages qt_messages;

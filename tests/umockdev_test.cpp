@@ -1,11 +1,14 @@
 // The whole way from the port list: umockdev shows a USB serial adapter with the radio's
 // vendor ID as /dev/ttyUSB0 and hides the machine's own ports; its device node is a
-// pseudo-terminal whose other end the virtual radio holds. Runs under umockdev-wrapper.
+// pseudo-terminal whose other end the virtual radio holds. Runs under umockdev-wrapper;
+// each test makes its own adapter.
 // glib names a struct member "signals": it must come before Qt defines that word.
 #include "usb_adapter.h"
 
 #include "app.h"
+#include "do_flash.h"
 #include "fw.h"
+#include "on_qthread.h"
 #include "pty_radio.h"
 
 #include <QPlainTextEdit>
@@ -19,10 +22,8 @@ class UmockdevTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { adapter_ = std::make_unique<test::UsbAdapter>(TERVIK_FIXTURE); }
-  void cleanupTestCase() { adapter_.reset(); }
-
   void findPortsListsOnlyTheAdapter() {
+    const test::UsbAdapter adapter(FIXTURE);
     // Also the guard for the next test: it presses the button on whatever is chosen, so
     // the machine's own ports must be out of sight.
     const auto ports = find_ports();
@@ -33,10 +34,11 @@ class UmockdevTest : public QObject {
   }
 
   void aRunFromThePortListToTheLastBlock() {
+    const test::UsbAdapter adapter(FIXTURE);
     const auto ports = find_ports();
     QVERIFY(ports.size() == 1 && ports[0].device == "/dev/ttyUSB0");
     test::PtyRadio radio(
-        {}, std::make_unique<test::Pty>(adapter_->radio_end(), test::UsbAdapter::DEVICE));
+        {}, std::make_unique<test::Pty>(adapter.radio_end(), test::UsbAdapter::DEVICE));
     QWidget root;
     App app(&root);  // the real find_ports and do_flash
     QCOMPARE(app.port_var, QString("/dev/ttyUSB0 - USB2.0-Serial"));
@@ -50,8 +52,37 @@ class UmockdevTest : public QObject {
     QVERIFY(model.problems().empty());
   }
 
+  void aPortThatIsNoSerialLineIsExplained_data() {
+    QTest::addColumn<QString>("vid");
+    QTest::addColumn<bool>("advice");
+    QTest::newRow("on the radio cable's adapter: the driver is suspect") << "1a86" << true;
+    QTest::newRow("on another adapter: no advice about drivers") << "0403" << false;
+  }
+
+  void aPortThatIsNoSerialLineIsExplained() {
+    QFETCH(QString, vid);
+    QFETCH(bool, advice);
+    test::UsbAdapter adapter(test::UsbAdapter::with_vendor(FIXTURE, vid.toStdString()));
+    adapter.replace_node("/dev/null");  // opens, but takes no serial settings
+    const std::string device = test::UsbAdapter::DEVICE;
+    std::string error;
+    QVERIFY(test::on_qthread(
+        [&] {
+          try {
+            do_flash(
+                device, [](const std::string&) {}, [](double) {});
+          } catch (const std::exception& e) {
+            error = e.what();
+          }
+        },
+        10000));
+    const std::string head = "Не удалось открыть порт " + device + ".";
+    const std::string hint = " Похоже, драйвер переходника USB-COM не справляется с портом";
+    QVERIFY2(error.starts_with(advice ? head + hint : head + " ("), error.c_str());
+  }
+
  private:
-  std::unique_ptr<test::UsbAdapter> adapter_;
+  const std::string FIXTURE = test::UsbAdapter::fixture(TERVIK_FIXTURE);
 };
 
 QTEST_MAIN(UmockdevTest)

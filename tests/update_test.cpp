@@ -118,6 +118,7 @@ TEST(Procedure, FailuresGiveTheUsersTextAndCloseThePort) {
       {"first block unanswered", {.drop_block_ack = 0}, "Ошибка записи на 0x0.", 3, 0},
       {"second block unanswered", {.drop_block_ack = 1}, "Ошибка записи на 0x400.", 3, 1},
       {"block at 64 KiB unanswered", {.drop_block_ack = 64}, "Ошибка записи на 0x10000.", 3, 64},
+      {"offset with hex letters", {.drop_block_ack = 63}, "Ошибка записи на 0xFC00.", 3, 63},
       {"last block unanswered", {.drop_block_ack = 153}, "Ошибка записи на 0x26400.", 3, 153},
       {"acknowledgement too late", {.ack_delay = 3.4}, "Ошибка записи на 0x0.", 3, 0},
   };
@@ -130,6 +131,29 @@ TEST(Procedure, FailuresGiveTheUsersTextAndCloseThePort) {
     EXPECT_EQ(run.progs.size(), c.progs) << c.name;
     EXPECT_EQ(run.wire.closed, 1) << c.name;
     EXPECT_EQ(run.wire.events.back(), "close") << c.name;
+  }
+}
+
+TEST(Procedure, StrayBytesWithoutAnAcknowledgementFailAtTheEndOfTheWindow) {
+  struct Case {
+    const char* name;
+    RadioFaults faults;
+    string error;
+    double window;
+  };
+  const Case cases[] = {
+      {"erase", {.drop_erase_ack = 0, .stray_before_ack = 3}, "Ошибка стирания.", 4.0},
+      {"block", {.drop_block_ack = 2, .stray_before_ack = 3}, "Ошибка записи на 0x800.", 3.0},
+  };
+  for (const auto& c : cases) {
+    Update run(c.faults);
+    run.go(varied_image(4096));
+    EXPECT_EQ(run.error, c.error) << c.name;
+    // The last packet's window ran out in full: the stray bytes neither ended it early
+    // nor were taken for an answer.
+    const double waited = run.wire.now - run.wire.write_times.back();
+    EXPECT_GE(waited, c.window) << c.name;
+    EXPECT_LT(waited, c.window + 0.3 + 1e-9) << c.name;
   }
 }
 
@@ -185,6 +209,15 @@ TEST(Synchronisation, ProbesOnlyAfterASilentRead) {
     if (bytes == Bytes{PROBE}) {
       EXPECT_EQ(before, "silent");
     }
+}
+
+TEST(Synchronisation, ProbesGoOutOneReadTimeOutApart) {
+  Update run({.never_ready = true});
+  run.wire.read_timeout = 0.3;  // the port's read time-out, as the radio's bootloader needs it
+  run.go(varied_image(1024));
+  ASSERT_GE(run.wire.write_times.size(), 23u);
+  for (std::size_t i = 0; i < run.wire.write_times.size(); ++i)
+    EXPECT_NEAR(run.wire.write_times[i], 0.3 * static_cast<double>(i + 1), 1e-9) << "probe " << i;
 }
 
 TEST(Synchronisation, ANoisyRadioGetsNoProbeAndTimesOutAfterSevenSeconds) {

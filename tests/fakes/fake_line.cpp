@@ -40,6 +40,7 @@ class FakeLine final : public SerialLine {
     if (static_cast<int>(w_.writes.size()) == w_.fail_write_at)
       throw SerialError("fake write failure");
     w_.writes.emplace_back(bytes.begin(), bytes.end());
+    w_.write_times.push_back(w_.now);
     if (!w_.radio) return;
     for (const auto& reply : w_.radio(bytes)) w_.arrive(w_.now + reply.delay, reply.bytes);
   }

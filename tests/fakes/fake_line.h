@@ -30,6 +30,7 @@ struct FakeWire {
   int fail_write_at = -1;                 // that write call throws SerialError
 
   std::vector<Bytes> writes;
+  std::vector<double> write_times;  // the wire's time at each write
   std::vector<std::string> events;  // "open", "discard", "write", "read", "silent", "close"
   int opened = 0;
   int closed = 0;

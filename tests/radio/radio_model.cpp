@@ -1,11 +1,31 @@
 // The virtual radio's bootloader logic.
 #include "radio_model.h"
 
-#include "link_format.h"
-
+#include <numeric>
 #include <sstream>
 
 namespace tervik::test {
+
+namespace {
+
+// The wire as the radio's bootloader knows it.
+constexpr std::uint8_t PROBE = 0xFF;
+constexpr std::uint8_t READY = 0xFF;
+constexpr std::uint8_t ACK = 0x06;
+constexpr std::uint8_t STRAY = 0x5A;
+constexpr std::uint8_t SEED = 0x48;
+constexpr std::uint8_t ERASE_START = 0x39;
+constexpr std::uint8_t BLOCK_MARK = 0x57;
+constexpr std::size_t ERASE_SIZE = 5;
+constexpr std::size_t BLOCK_SIZE = 1024;
+constexpr std::size_t BLOCK_PACKET_SIZE = 1028;
+const Bytes ERASE_COMMANDS[] = {{0x39, 0x33, 0x05, 0x10, 0xC9}, {0x39, 0x33, 0x05, 0x55, 0x0E}};
+
+std::uint8_t checksum(std::span<const std::uint8_t> body) {
+  return static_cast<std::uint8_t>(std::accumulate(body.begin(), body.end(), unsigned{SEED}));
+}
+
+}  // namespace
 
 std::vector<Reply> RadioModel::feed(std::span<const std::uint8_t> in) {
   std::vector<Reply> out;
@@ -27,7 +47,7 @@ void RadioModel::on_byte(std::uint8_t byte, std::vector<Reply>& out) {
       out.push_back({0.0, Bytes(1 + faults_.surplus_ready, READY)});
       return;
     }
-    if (byte == ERASE_OP[0])
+    if (byte == ERASE_START)
       expected_ = ERASE_SIZE;
     else if (byte == BLOCK_MARK)
       expected_ = BLOCK_PACKET_SIZE;
@@ -48,7 +68,7 @@ void RadioModel::on_byte(std::uint8_t byte, std::vector<Reply>& out) {
 
 void RadioModel::on_packet(std::vector<Reply>& out) {
   const std::span body(packet_.data(), packet_.size() - 1);
-  if (cksum(body).front() != packet_.back()) {
+  if (checksum(body) != packet_.back()) {
     problem("bad checksum");
     return;
   }
@@ -60,9 +80,8 @@ void RadioModel::on_packet(std::vector<Reply>& out) {
 }
 
 void RadioModel::on_erase(std::vector<Reply>& out) {
-  const std::uint8_t want = erases_ == 0 ? ERASE_FIRST : ERASE_SECOND;
-  if (erases_ >= 2 || packet_ != erase_command(want)) problem("erase command out of order");
-  if (erases_++ == faults_.drop_erase_ack) return;
+  if (erases_ >= 2 || packet_ != ERASE_COMMANDS[erases_]) problem("erase command out of order");
+  if (erases_++ == faults_.drop_erase_ack) return stray(out);
   acknowledge(out, faults_.erase_ack_delay);
 }
 
@@ -75,14 +94,19 @@ void RadioModel::on_block(std::vector<Reply>& out) {
     return;
   }
   image_.insert(image_.end(), packet_.begin() + 3, packet_.end() - 1);
-  if (blocks_++ == faults_.drop_block_ack) return;
+  if (blocks_++ == faults_.drop_block_ack) return stray(out);
   acknowledge(out, faults_.ack_delay);
 }
 
 void RadioModel::acknowledge(std::vector<Reply>& out, double delay) {
-  Bytes bytes(static_cast<std::size_t>(faults_.stray_before_ack), 0x5A);
+  Bytes bytes(static_cast<std::size_t>(faults_.stray_before_ack), STRAY);
   bytes.push_back(ACK);
   out.push_back({delay, std::move(bytes)});
+}
+
+void RadioModel::stray(std::vector<Reply>& out) {
+  if (faults_.stray_before_ack > 0)
+    out.push_back({0.0, Bytes(static_cast<std::size_t>(faults_.stray_before_ack), STRAY)});
 }
 
 }  // namespace tervik::test

@@ -1,7 +1,8 @@
 // The bootloader's side of the link as a byte-driven state machine: it answers probes,
 // erase commands and block packets as the radio does, checks every byte it is sent, and
 // reassembles the image. Fault switches make it misbehave on purpose. No I/O and no clock:
-// the fake line and the pseudo-terminal radio both drive it.
+// the fake line and the pseudo-terminal radio both drive it. It knows the wire from its own
+// literal bytes, not from the engine's constants, so that it stays an independent witness.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,8 @@ struct RadioFaults {
   int drop_block_ack = -1;       // that block index gets no acknowledgement
   double ack_delay = 0.0;        // seconds before each block's acknowledgement
   double erase_ack_delay = 0.0;  // seconds before each erase command's acknowledgement
-  int stray_before_ack = 0;      // meaningless bytes sent before each acknowledgement
+  int stray_before_ack = 0;      // meaningless bytes sent before each acknowledgement, and
+                                 // in place of one that is dropped
   int hang_up_at_block = -1;     // the cable is pulled when that block arrives
   bool noise = false;            // talks without pause, never says READY (line level)
   int line_baud = 0;             // takes bytes in no faster than this 8N1 line (0: at once)
@@ -54,6 +56,7 @@ class RadioModel {
   void on_erase(std::vector<Reply>& out);
   void on_block(std::vector<Reply>& out);
   void acknowledge(std::vector<Reply>& out, double delay);
+  void stray(std::vector<Reply>& out);
   void problem(std::string what);
 
   RadioFaults faults_;

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication application(argc, argv);
-  tervik::test::UsbAdapter adapter(argv[1]);
+  tervik::test::UsbAdapter adapter(tervik::test::UsbAdapter::fixture(argv[1]));
   tervik::test::PtyRadio radio(
       {}, std::make_unique<tervik::test::Pty>(adapter.radio_end(), adapter.DEVICE));
   QWidget root;
