@@ -1,7 +1,10 @@
 // Benchmarks: the engine's overhead over a bare exchange, a whole update at the real line
-// rate, the CPU it costs, and the window's start-up, memory and idle cost. Prints one
-// table of figures with their targets. Usage: flash_bench   (flash_bench --window is the
-// child process it starts for the window figures).
+// rate, the CPU it costs, the window's start-up, memory and idle cost, and how soon a
+// plugged-in cable's port is selected. Prints one table of figures with their targets.
+// Usage: flash_bench   (--window, --window-unwatched and --plug are the child processes
+// it starts for the window figures).
+#include "usb_adapter.h"  // glib first: it names a struct member "signals"
+
 #include "app.h"
 #include "do_flash.h"
 #include "fw.h"
@@ -16,6 +19,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
@@ -200,61 +205,138 @@ double median_of(int runs, const std::function<double()>& measure) {
   return percentile(v, 0.5);
 }
 
-// The window's figures, measured in a child so that start-up is a real process start.
-std::vector<Row> window_rows(const char* self) {
+struct WindowFigures {
+  double shown = 0;         // process start to window shown, seconds
+  double rss_mb = 0;        // peak resident memory
+  double idle_cpu = 0;      // CPU / wall over ten idle seconds
+  double idle_wakeups = 0;  // the process's voluntary context switches a second, idle
+};
+
+// One child with the window: started with `mode`, it prints "shown", then its figures.
+WindowFigures window_child_figures(const char* self, const char* mode) {
   QProcess child;
   child.setProcessEnvironment([] {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;
   }());
+  WindowFigures f;
   const auto t0 = steady::now();
-  child.start(self, {"--window"});
+  child.start(self, {mode});
   child.waitForReadyRead(10000);
-  const double shown = seconds_since(t0);
+  f.shown = seconds_since(t0);
   child.waitForFinished(30000);
-  double rss_mb = 0, idle_cpu = 0;
-  std::sscanf(child.readAllStandardOutput().constData(), "shown\n%lf %lf", &rss_mb, &idle_cpu);
+  std::sscanf(child.readAllStandardOutput().constData(), "shown\n%lf %lf %lf", &f.rss_mb,
+              &f.idle_cpu, &f.idle_wakeups);
+  return f;
+}
+
+// The window's figures, measured in a child so that start-up is a real process start;
+// once more with the port watch left out, to show what watching the ports costs idle.
+std::vector<Row> window_rows(const char* self) {
+  const WindowFigures f = window_child_figures(self, "--window");
+  const WindowFigures unwatched = window_child_figures(self, "--window-unwatched");
   return {
-      {"window: process start to window shown", fmt("%.0f ms", shown * 1000), "< 150 ms",
-       shown < 0.150},
-      {"window: peak resident memory", fmt("%.1f MB", rss_mb), "< 60 MB", rss_mb < 60},
-      {"window: CPU over 10 s idle (poll every 60 ms)", fmt("%.3f %%", idle_cpu * 100), "< 0.5 %",
-       idle_cpu < 0.005},
+      {"window: process start to window shown", fmt("%.0f ms", f.shown * 1000), "< 150 ms",
+       f.shown < 0.150},
+      {"window: peak resident memory", fmt("%.1f MB", f.rss_mb), "< 60 MB", f.rss_mb < 60},
+      {"window: CPU over 10 s idle (poll every 60 ms, ports watched)",
+       fmt("%.3f %%", f.idle_cpu * 100), "< 0.5 %", f.idle_cpu < 0.005},
+      {"window: wake-ups a second idle, ports watched / not watched",
+       fmt("%.1f", f.idle_wakeups) + " / " + fmt("%.1f", unwatched.idle_wakeups),
+       "no more than without the watch + 1", f.idle_wakeups <= unwatched.idle_wakeups + 1.0},
   };
 }
 
+double voluntary_switches() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return static_cast<double>(ru.ru_nvcsw);
+}
+
 // Child: the program's own start-up, then ten idle seconds.
-int window_child(int argc, char** argv) {
+int window_child(int argc, char** argv, bool watched) {
   FW();
   QApplication application(argc, argv);
   QWidget root;
-  App app(&root, {.find = [] { return std::vector<PortRecord>{}; }});
+  AppServices services{.find = [] { return std::vector<PortRecord>{}; }};
+  if (!watched) services.watch = [](PortsTouched) { return std::unique_ptr<QObject>(); };
+  App app(&root, services);
   root.show();
   QTimer::singleShot(0, [] {
     std::printf("shown\n");
     std::fflush(stdout);
   });
-  double cpu0 = 0;
+  double cpu0 = 0, switches0 = 0;
   steady::time_point t0;
   QTimer::singleShot(200, [&] {
     cpu0 = process_cpu_seconds();
+    switches0 = voluntary_switches();
     t0 = steady::now();
     QTimer::singleShot(10000, [&] {
-      const double idle = (process_cpu_seconds() - cpu0) / seconds_since(t0);
+      const double wall = seconds_since(t0);
+      const double idle = (process_cpu_seconds() - cpu0) / wall;
+      const double wakeups = (voluntary_switches() - switches0) / wall;
       rusage ru{};
       getrusage(RUSAGE_SELF, &ru);
-      std::printf("%f %f\n", static_cast<double>(ru.ru_maxrss) / 1024.0, idle);
+      std::printf("%f %f %f\n", static_cast<double>(ru.ru_maxrss) / 1024.0, idle, wakeups);
       application.quit();
     });
   });
   return application.exec();
 }
 
+// How soon the radio's port is selected once its node is there and udev announced it:
+// the plug of a fake USB adapter under umockdev, with the window's real port watch, in a
+// fresh child each time (umockdev makes a node only once a process).
+std::vector<Row> plug_rows(const char* self) {
+  std::vector<double> times;
+  for (int i = 0; i < 7; ++i) {
+    QProcess child;
+    child.setProcessEnvironment([] {
+      auto env = QProcessEnvironment::systemEnvironment();
+      env.insert("QT_QPA_PLATFORM", "offscreen");
+      return env;
+    }());
+    child.start(UMOCKDEV_WRAPPER, {self, "--plug"});
+    child.waitForFinished(30000);
+    bool ok = false;
+    const double t = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    if (ok) times.push_back(t);
+  }
+  const std::string what = "plug: node and udev's event to the radio's port selected";
+  if (times.empty()) return {{what, "no figures", "< 1 s", false}};
+  const double worst = *std::max_element(times.begin(), times.end());
+  return {{what + ", median / worst of " + std::to_string(times.size()),
+           fmt("%.0f", percentile(times, 0.5) * 1000) + " / " + fmt("%.0f ms", worst * 1000),
+           "< 1 s", worst < 1.0}};
+}
+
+// Child, under umockdev-wrapper: the window up with no port, then the fake adapter
+// plugged in; prints the seconds from the plug to the selected entry.
+int plug_child(int argc, char** argv) {
+  QApplication application(argc, argv);
+  test::UsbAdapter adapter(test::UsbAdapter::fixture(TERVIK_FIXTURE), false);
+  QWidget root;
+  App app(&root);
+  QElapsedTimer waited;
+  waited.start();
+  const auto t0 = steady::now();
+  adapter.plug();
+  while (app.port_cb->count() == 0 && waited.elapsed() < 5000)
+    application.processEvents(QEventLoop::AllEvents, 5);
+  if (app.port_cb->count() == 0) return 1;
+  std::printf("%f\n", seconds_since(t0));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--window") return window_child(argc, argv);
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--window") return window_child(argc, argv, true);
+  if (mode == "--window-unwatched") return window_child(argc, argv, false);
+  if (mode == "--plug") return plug_child(argc, argv);
   QCoreApplication application(argc, argv);
   std::vector<Row> rows;
 
@@ -319,6 +401,7 @@ int main(int argc, char** argv) {
                   wire.cpu / wire.total <= 0.01});
 
   for (auto& row : window_rows(argv[0])) rows.push_back(row);
+  for (auto& row : plug_rows(argv[0])) rows.push_back(row);
 
   std::printf("| figure | measured | target | met |\n|---|---|---|---|\n");
   for (const auto& r : rows)

@@ -76,6 +76,10 @@ struct Harness {
       ++questions;
       return close_answer;
     };
+    services.watch = [this](PortsTouched touched) {
+      ports_touched = std::move(touched);
+      return std::make_unique<QObject>();
+    };
     app = std::make_unique<App>(&root, std::move(services));
   }
   ~Harness() {
@@ -91,6 +95,7 @@ struct Harness {
   }
 
   Ports ports;
+  PortsTouched ports_touched;  // what the system's port events would call
   GatedFlasher gate;
   int questions = 0;
   bool close_answer = false;
@@ -219,6 +224,46 @@ class AppTest : public QObject {
     h.app->btn->click();
     QTRY_COMPARE(h.gate.s->calls.load(), 1);
     QCOMPARE(h.gate.port(), std::string("COM5"));
+  }
+
+  void thePortListFollowsTheSystemsPorts() {
+    Harness h;
+    QCOMPARE(h.app->port_cb->count(), 0);
+    // The cable goes in: several events, and the radio's port is chosen.
+    h.ports = {{"ttyS0", "", std::nullopt}, radio_port("ttyUSB0")};
+    for (int i = 0; i < 3; ++i) h.ports_touched();
+    QTRY_COMPARE(h.app->port_var, QString("ttyUSB0 - USB2.0-Serial"));
+    QCOMPARE(h.entries(), (QStringList{"ttyS0 - ", "ttyUSB0 - USB2.0-Serial"}));
+
+    // An event that changes no record keeps a choice made by hand.
+    h.app->port_cb->setCurrentIndex(0);
+    emit h.app->port_cb->activated(0);
+    h.ports_touched();
+    QTest::qWait(700);
+    QCOMPARE(h.app->port_var, QString("ttyS0 - "));
+    QCOMPARE(h.app->port_cb->currentIndex(), 0);
+
+    // The cable comes out: the list follows, and the last choice stays.
+    h.ports = {};
+    h.ports_touched();
+    QTRY_COMPARE(h.app->port_cb->count(), 0);
+    QCOMPARE(h.app->port_var, QString("ttyS0 - "));
+
+    // "↻" still lists the ports on request.
+    h.ports = {radio_port("ttyUSB1")};
+    h.app->refresh();
+    QCOMPARE(h.app->port_var, QString("ttyUSB1 - USB2.0-Serial"));
+  }
+
+  void theRefreshButtonAndThePortLabelAreNamedForScreenReaders() {
+    Harness h;
+    QPushButton* again = nullptr;
+    for (auto* b : h.root.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("↻")) again = b;
+    QVERIFY(again);
+    QCOMPARE(again->toolTip(), QStringLiteral("Обновить список портов"));
+    QCOMPARE(again->accessibleName(), QStringLiteral("Обновить список портов"));
+    QCOMPARE(label_with(h.root, QStringLiteral("Порт:"))->buddy(), h.app->port_cb);
   }
 
   void withoutAPortEachPressOnlyPrompts() {

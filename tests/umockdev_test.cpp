@@ -11,6 +11,7 @@
 #include "on_qthread.h"
 #include "pty_radio.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,7 +29,7 @@ class UmockdevTest : public QObject {
     // the machine's own ports must be out of sight.
     const auto ports = find_ports();
     QCOMPARE(ports.size(), std::size_t{1});
-    QCOMPARE(ports[0].device, QString("/dev/ttyUSB0"));
+    QCOMPARE(ports[0].device, QString("ttyUSB0"));  // the name the user knows
     QCOMPARE(ports[0].description, QString("USB2.0-Serial"));
     QCOMPARE(ports[0].vid, std::optional<int>(RADIO_VID));
   }
@@ -36,20 +37,67 @@ class UmockdevTest : public QObject {
   void aRunFromThePortListToTheLastBlock() {
     const test::UsbAdapter adapter(FIXTURE);
     const auto ports = find_ports();
-    QVERIFY(ports.size() == 1 && ports[0].device == "/dev/ttyUSB0");
+    QVERIFY(ports.size() == 1 && ports[0].device == "ttyUSB0");
     test::PtyRadio radio(
         {}, std::make_unique<test::Pty>(adapter.radio_end(), test::UsbAdapter::DEVICE));
     QWidget root;
     App app(&root);  // the real find_ports and do_flash
-    QCOMPARE(app.port_var, QString("/dev/ttyUSB0 - USB2.0-Serial"));
+    QCOMPARE(app.port_var, RADIO_ENTRY);
     app.btn->click();
     QTRY_VERIFY_WITH_TIMEOUT(!app.busy, 60000);
     const auto& model = radio.stop();
-    QCOMPARE(app.log->toPlainText().split('\n').at(3),
-             QString("[OK] Готово! Выключите и включите рацию обычно."));
+    const QStringList lines = app.log->toPlainText().split('\n');
+    QCOMPARE(lines.at(0), QString("Порт ttyUSB0 открыт. Синхронизация..."));
+    QCOMPARE(lines.at(3), QString("[OK] Готово! Выключите и включите рацию обычно."));
     QCOMPARE(app.pb->value(), 1000);
     QVERIFY(model.image() == FW());
     QVERIFY(model.problems().empty());
+  }
+
+  void plugInAndGo() {
+    test::UsbAdapter adapter(FIXTURE, false);
+    QWidget root;
+    App app(&root);  // the real port list, udev events through umockdev, and do_flash
+    QCOMPARE(app.port_cb->count(), 0);
+
+    adapter.plug();
+    QTRY_COMPARE(app.port_var, RADIO_ENTRY);
+    QCOMPARE(app.port_cb->count(), 1);
+    {
+      test::PtyRadio radio(
+          {}, std::make_unique<test::Pty>(adapter.radio_end(), test::UsbAdapter::DEVICE));
+      app.btn->click();
+      QTRY_VERIFY_WITH_TIMEOUT(!app.busy, 60000);
+      QVERIFY(radio.stop().image() == FW());
+    }
+    QVERIFY(app.log->toPlainText().contains("[OK] Готово!"));
+
+    adapter.unplug();
+    QTRY_COMPARE(app.port_cb->count(), 0);
+    QCOMPARE(app.port_var, RADIO_ENTRY);  // kept, as after "↻"
+  }
+
+  void anEventThatChangesNoPortKeepsAChoiceMadeByHand() {
+    test::UsbAdapter adapter(FIXTURE);
+    adapter.add_other(test::UsbAdapter::other_adapter(FIXTURE));
+    QWidget root;
+    App app(&root);
+    QCOMPARE(app.port_cb->count(), 2);
+    QCOMPARE(app.port_var, RADIO_ENTRY);
+    const int other = app.port_cb->findText("ttyUSB1", Qt::MatchStartsWith);
+    QVERIFY(other >= 0);
+    app.port_cb->setCurrentIndex(other);
+    emit app.port_cb->activated(other);
+    const QString hand = app.port_cb->itemText(other);
+
+    adapter.touch();  // udev says "change", and no record changed
+    QTest::qWait(1000);
+    QCOMPARE(app.port_var, hand);
+    QCOMPARE(app.port_cb->currentIndex(), other);
+
+    adapter.unplug();  // a real change on the same line of events does reach the list
+    QTRY_COMPARE(app.port_cb->count(), 1);
+    QCOMPARE(app.port_var, hand);
   }
 
   void aPortThatIsNoSerialLineIsExplained_data() {
@@ -83,6 +131,7 @@ class UmockdevTest : public QObject {
 
  private:
   const std::string FIXTURE = test::UsbAdapter::fixture(TERVIK_FIXTURE);
+  const QString RADIO_ENTRY = QStringLiteral("ttyUSB0 - USB2.0-Serial");
 };
 
 QTEST_MAIN(UmockdevTest)

@@ -4,6 +4,7 @@
 
 #include "do_flash.h"
 #include "message_queue.h"
+#include "port_events.h"
 #include "ports.h"
 
 #include <QObject>
@@ -22,10 +23,13 @@ class QWidget;
 
 namespace tervik {
 
-using PortFinder = std::function<std::vector<PortRecord>()>;
+class PortWatch;
+
 using Flasher = std::function<void(const std::string&, const LogFn&, const ProgFn&)>;
 // Asked when the window is closed during a run; true means stop the update and close.
 using CloseQuestion = std::function<bool(QWidget* root)>;
+// Starts watching the system's serial ports; the watch lasts as long as what it returns.
+using PortWatcher = std::function<std::unique_ptr<QObject>(PortsTouched touched)>;
 
 bool ask_close_during_run(QWidget* root);
 
@@ -34,6 +38,7 @@ struct AppServices {
   PortFinder find = find_ports;
   Flasher flash = do_flash;
   CloseQuestion confirm_close = ask_close_during_run;
+  PortWatcher watch = watch_ports;
 };
 
 class App : public QObject {
@@ -69,11 +74,15 @@ class App : public QObject {
  private:
   void build();
   QWidget* build_port_row();
+  void show_ports(const std::vector<PortRecord>& ports);
+  void follow_ports();
   void handle(const Message& m);
   static void worker(std::shared_ptr<MessageQueue> q, Flasher flash, std::string port);
 
   AppServices services_;
   std::unique_ptr<QThread> run_;
+  PortWatch* port_watch_ = nullptr;
+  std::unique_ptr<QObject> port_events_;
 };
 
 }  // namespace tervik

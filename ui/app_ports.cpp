@@ -1,5 +1,7 @@
-// Filling the port selector.
+// Filling the port selector: at start-up, at each press of "↻", and whenever the
+// system's ports change.
 #include "app.h"
+#include "port_watch.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -7,7 +9,10 @@
 namespace tervik {
 
 void App::refresh() {
-  const auto ports = services_.find();
+  show_ports(services_.find());
+}
+
+void App::show_ports(const std::vector<PortRecord>& ports) {
   port_cb->clear();
   for (const auto& port : ports) port_cb->addItem(port_entry(port));
   if (const auto device = auto_port(ports)) {
@@ -20,6 +25,14 @@ void App::refresh() {
   // A combo box shows nothing once emptied; the last choice stays in port_var and on
   // screen, so that the user still sees which port a press of the button will use.
   port_cb->setPlaceholderText(port_var);
+  port_watch_->shown(ports);
+}
+
+void App::follow_ports() {
+  port_watch_ = new PortWatch(
+      services_.find, [this](const std::vector<PortRecord>& ports) { show_ports(ports); }, {},
+      this);
+  port_events_ = services_.watch([watch = port_watch_] { watch->touched(); });
 }
 
 }  // namespace tervik

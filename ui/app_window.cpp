@@ -89,6 +89,7 @@ App::App(QWidget* root_window, AppServices services)
     : root(root_window), services_(std::move(services)) {
   build();
   root->installEventFilter(this);
+  follow_ports();
   refresh();
   poll();
 }
@@ -160,9 +161,11 @@ QWidget* App::build_port_row() {
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(0);
-  line->addWidget(label(QStringLiteral("Порт:"), QFont(), "#dfe7ef"));
+  QLabel* name = label(QStringLiteral("Порт:"), QFont(), "#dfe7ef");
+  line->addWidget(name);
 
   port_cb = new QComboBox;
+  name->setBuddy(port_cb);  // screen readers name the selector by its label
   port_cb->setEditable(false);
   port_cb->setMinimumContentsLength(28);
   port_cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -173,6 +176,9 @@ QWidget* App::build_port_row() {
   line->addSpacing(6);
 
   auto* again = new QPushButton(QStringLiteral("↻"));
+  const QString again_name = QStringLiteral("Обновить список портов");
+  again->setToolTip(again_name);
+  again->setAccessibleName(again_name);
   again->setFixedWidth(again->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
   connect(again, &QPushButton::clicked, this, &App::refresh);
   line->addWidget(again);

@@ -12,8 +12,9 @@ const QString SEPARATOR = QStringLiteral(" - ");
 std::vector<PortRecord> find_ports() {
   std::vector<PortRecord> ports;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    // systemLocation is what QSerialPort opens on every platform (COM5, /dev/ttyUSB0).
-    PortRecord port{info.systemLocation(), info.description(), std::nullopt};
+    // The name, not the system location: on Windows the location reads "\\.\COM5", where
+    // the user knows COM5. QSerialPort opens either on every platform.
+    PortRecord port{info.portName(), info.description(), std::nullopt};
     if (info.hasVendorIdentifier()) port.vid = info.vendorIdentifier();
     ports.push_back(std::move(port));
   }

@@ -4,6 +4,7 @@
 #include "link_format.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,13 +14,17 @@ namespace tervik {
 inline constexpr int RADIO_VID = RADIO_ADAPTER_VID;
 
 struct PortRecord {
-  QString device;       // as QSerialPort opens it (COM5, /dev/ttyUSB0)
+  QString device;       // the port's name as the user knows it, which QSerialPort opens
+                        // (COM5, ttyUSB0)
   QString description;  // as the system words it
   std::optional<int> vid;
+
+  bool operator==(const PortRecord&) const = default;
 };
 
 // Every serial port the system reports, in the order reported.
 std::vector<PortRecord> find_ports();
+using PortFinder = std::function<std::vector<PortRecord>()>;
 
 // The first port with the radio's vendor ID, else the first port, else nothing.
 std::optional<QString> auto_port(const std::vector<PortRecord>& ports);

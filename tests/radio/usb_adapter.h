@@ -22,14 +22,20 @@ class UsbAdapter {
   // it appears only at plug().
   explicit UsbAdapter(std::string description, bool plugged = true)
       : testbed_(umockdev_testbed_new(), &g_object_unref), description_(std::move(description)) {
+    load(VIRTUAL_CONSOLE);
     if (plugged) add();
   }
 
   static constexpr const char* DEVICE = "/dev/ttyUSB0";
+  // A machine always has ttys that are no serial ports; Qt lists none of them. Without one
+  // an empty testbed looks like a system without udev, and Qt would fall back to scanning
+  // the real /dev.
+  static constexpr const char* VIRTUAL_CONSOLE =
+      "P: /devices/virtual/tty/tty0\nE: SUBSYSTEM=tty\nE: DEVNAME=/dev/tty0\nE: MAJOR=4\n"
+      "E: MINOR=0\n";
   // The tty in the fixture's device tree, as udev names it in its events.
   static constexpr const char* TTY =
       "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0";
-  static constexpr const char* USB = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1";
 
   // The text of a description file.
   static std::string fixture(const char* path) {
@@ -47,16 +53,35 @@ class UsbAdapter {
     return description;
   }
 
+  // A second adapter, ttyUSB1 with vendor ID 0403, beside this one: the same description
+  // moved to another USB port.
+  static std::string other_adapter(const std::string& description) {
+    std::string other = with_vendor(description, "0403");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"usb1/1-1", "usb1/1-2"},
+                                   {"1-1:1.0", "1-2:1.0"},
+                                   {"ttyUSB0", "ttyUSB1"},
+                                   {"bus/usb/001/002", "bus/usb/001/003"},
+                                   {"MINOR=0", "MINOR=1"}})
+      for (auto at = other.find(from); at != std::string::npos; at = other.find(from, at + 1))
+        other.replace(at, from.size(), to);
+    return other;
+  }
+  // Another device in the same testbed, there from the start.
+  void add_other(const std::string& description) { load(description); }
+
   // The cable goes in: the device tree appears, then udev's "add" for its tty.
   void plug() {
     add();
     umockdev_testbed_uevent(testbed_.get(), TTY, "add");
   }
-  // The cable comes out: udev's "remove", and the device tree is gone.
+  // The cable comes out: udev's "remove", and the device tree is gone. (umockdev cannot
+  // make the same node twice: a cable pulled out stays out.)
   void unplug() {
     umockdev_testbed_uevent(testbed_.get(), TTY, "remove");
-    umockdev_testbed_remove_device(testbed_.get(), TTY);
-    umockdev_testbed_remove_device(testbed_.get(), USB);
+    for (const char* device : {TTY, "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/ttyUSB0",
+                               "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0",
+                               "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1"})
+      umockdev_testbed_remove_device(testbed_.get(), device);
     radio_end_ = -1;
   }
   // udev announces the tty again with nothing changed (a "change" event).
@@ -65,9 +90,7 @@ class UsbAdapter {
   // The port's node becomes another device, `target`: a port that is there but is no
   // serial line.
   void replace_node(const char* target) {
-    gchar* root = umockdev_testbed_get_root_dir(testbed_.get());
-    const std::filesystem::path node = std::filesystem::path(root) / "dev/ttyUSB0";
-    g_free(root);
+    const auto node = root() / "dev/ttyUSB0";
     std::filesystem::remove(node);
     std::filesystem::create_symlink(target, node);
   }
@@ -76,14 +99,23 @@ class UsbAdapter {
   int radio_end() const { return radio_end_; }
 
  private:
+  std::filesystem::path root() const {
+    gchar* dir = umockdev_testbed_get_root_dir(testbed_.get());
+    std::filesystem::path path(dir);
+    g_free(dir);
+    return path;
+  }
   void add() {
+    load(description_);
+    radio_end_ = umockdev_testbed_get_dev_fd(testbed_.get(), DEVICE);
+  }
+  void load(const std::string& description) {
     GError* error = nullptr;
-    if (!umockdev_testbed_add_from_string(testbed_.get(), description_.c_str(), &error)) {
+    if (!umockdev_testbed_add_from_string(testbed_.get(), description.c_str(), &error)) {
       const std::string why = error ? error->message : "unknown";
       g_clear_error(&error);
       throw std::runtime_error("umockdev description not loaded: " + why);
     }
-    radio_end_ = umockdev_testbed_get_dev_fd(testbed_.get(), DEVICE);
   }
 
   std::unique_ptr<UMockdevTestbed, decltype(&g_object_unref)> testbed_;

@@ -1,6 +1,7 @@
-// Takes the README's pictures of the window: as it opens, the question asked when it is
-// closed during a run, and the window after a whole run against the virtual radio on the
-// fake USB adapter. Run it under umockdev-wrapper (and Xvfb for the real window system):
+// Takes the README's pictures of the window: as it opens with no cable plugged in, a
+// moment after the fake USB adapter is plugged in, the question asked when it is closed
+// during a run, and the window after a whole run against the virtual radio on the adapter.
+// Run it under umockdev-wrapper (and Xvfb for the real window system):
 // window_shots FIXTURE OUT_DIR
 #include "usb_adapter.h"
 
@@ -33,16 +34,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication application(argc, argv);
-  tervik::test::UsbAdapter adapter(tervik::test::UsbAdapter::fixture(argv[1]));
-  tervik::test::PtyRadio radio(
-      {}, std::make_unique<tervik::test::Pty>(adapter.radio_end(), adapter.DEVICE));
+  tervik::test::UsbAdapter adapter(tervik::test::UsbAdapter::fixture(argv[1]), false);
   QWidget root;
   tervik::App app(&root);
   root.show();
   const QDir out(argv[2]);
   settle(
       application, [] { return false; }, 500);
+  root.grab().save(out.filePath("window-no-cable.png"));
+  adapter.plug();  // the port appears and is chosen by itself
+  if (!settle(
+          application, [&] { return !app.port_var.isEmpty(); }, 5000))
+    return 1;
+  settle(
+      application, [] { return false; }, 200);
   root.grab().save(out.filePath("window.png"));
+  tervik::test::PtyRadio radio(
+      {}, std::make_unique<tervik::test::Pty>(adapter.radio_end(), adapter.DEVICE));
   app.btn->click();
   // Closing during the run asks first: picture the question, then keep flashing.
   QTimer::singleShot(100, [&] { root.close(); });
