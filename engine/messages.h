@@ -16,6 +16,10 @@ inline constexpr std::string_view DONE = "[OK] Готово! Выключите 
 inline constexpr std::string_view NO_ANSWER =
     "Рация не отвечает. Выключите и включите её\nс зажатой клавишей * , затем повторите.";
 inline constexpr std::string_view ERASE_FAILED = "Ошибка стирания.";
+// A failure that carries no text of its own (not a std::exception).
+inline constexpr std::string_view UNKNOWN_FAILURE = "Неизвестная ошибка.";
+// Put before a failure's text in the log.
+inline constexpr std::string_view FAILURE_MARK = "[ОШИБКА] ";
 
 std::string port_opened(std::string_view port_name);
 

@@ -23,4 +23,27 @@ elseif(UNIX AND NOT APPLE)
   # another prefix, copy the rule there by hand (README).
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/70-tervik-radio.rules
           DESTINATION lib/udev/rules.d)
+  # What Debian asks of a package: copyright, changelog and manual page (compressed), and
+  # the user guide.
+  set(doc ${CMAKE_INSTALL_DATADIR}/doc/tervik)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright DESTINATION ${doc})
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/ru/README.md DESTINATION ${doc} RENAME README.ru.md)
+  set(gz_files)
+  foreach(page debian/changelog.in:changelog debian/tervik.1:tervik.1)
+    string(REPLACE ":" ";" page ${page})
+    list(GET page 0 source)
+    list(GET page 1 name)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_BINARY_DIR}/packaging/${name} @ONLY)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/${name}.gz
+                       COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/packaging/${name}
+                       DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${source}
+                       COMMENT "Compressing ${name}")
+    list(APPEND gz_files ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  endforeach()
+  add_custom_target(packaging_pages ALL DEPENDS ${gz_files})
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${doc})
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/tervik.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/cpack.cmake)

@@ -1,115 +1,18 @@
-// The window on Qt's offscreen platform: its look, the port selector, and the background
-// run, first with fake flashers and then with the virtual radio on a pseudo-terminal.
-// Every App here gets its ports from a fake list, never from the machine's own ports.
-#include "app.h"
+// The window on Qt's offscreen platform, with fakes only (so it runs on every platform):
+// its look, the port selector, and the background run. Every App here gets its ports from
+// a fake list, never from the machine's own ports.
+#include "app_harness.h"
 #include "errors.h"
 #include "failure_report.h"
 #include "fw.h"
 #include "messages.h"
-#include "pty_radio.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QtTest>
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 using namespace tervik;
-using Ports = std::vector<PortRecord>;
+using namespace tervik::test;
 Q_DECLARE_METATYPE(Ports)
-
-namespace {
-
-const QString PROMPT = QStringLiteral("Выберите COM-порт (подключите рацию в режиме прошивки).");
-
-PortRecord radio_port(const QString& device) {
-  return {device, "USB2.0-Serial", RADIO_VID};
-}
-
-// A flasher that records its calls and holds each run until the test opens the gate.
-struct GatedFlasher {
-  struct State {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool open = false;
-    std::atomic<int> calls{0};
-    std::string port;
-  };
-  std::shared_ptr<State> s = std::make_shared<State>();
-
-  Flasher flasher() const {
-    return [s = s](const std::string& port, const LogFn& log, const ProgFn& prog) {
-      {
-        std::lock_guard lock(s->mutex);
-        s->port = port;
-      }
-      ++s->calls;
-      log("started on " + port);
-      std::unique_lock lock(s->mutex);
-      s->cv.wait(lock, [&] { return s->open; });
-      prog(0.5);
-    };
-  }
-  void release() const {
-    std::lock_guard lock(s->mutex);
-    s->open = true;
-    s->cv.notify_all();
-  }
-  std::string port() const {
-    std::lock_guard lock(s->mutex);
-    return s->port;
-  }
-};
-
-// An App on a window of its own, with fakes for everything outside.
-struct Harness {
-  explicit Harness(Ports initial = {}, Flasher flash = {}) : ports(std::move(initial)) {
-    AppServices services;
-    services.find = [this] { return ports; };
-    services.flash = flash ? std::move(flash) : gate.flasher();
-    services.confirm_close = [this](QWidget*) {
-      ++questions;
-      return close_answer;
-    };
-    services.watch = [this](PortsTouched touched) {
-      ports_touched = std::move(touched);
-      return std::make_unique<QObject>();
-    };
-    app = std::make_unique<App>(&root, std::move(services));
-  }
-  ~Harness() {
-    gate.release();
-    // Let a run end before the window goes, as a user would.
-    QTRY_VERIFY_WITH_TIMEOUT(!app->busy, 60000);
-  }
-  QStringList lines() const { return app->log->toPlainText().split('\n'); }
-  QStringList entries() const {
-    QStringList out;
-    for (int i = 0; i < app->port_cb->count(); ++i) out << app->port_cb->itemText(i);
-    return out;
-  }
-
-  Ports ports;
-  PortsTouched ports_touched;  // what the system's port events would call
-  GatedFlasher gate;
-  int questions = 0;
-  bool close_answer = false;
-  QWidget root;
-  std::unique_ptr<App> app;
-};
-
-QLabel* label_with(QWidget& root, const QString& text) {
-  for (auto* l : root.findChildren<QLabel*>())
-    if (l->text() == text) return l;
-  return nullptr;
-}
-
-}  // namespace
 
 class AppTest : public QObject {
   Q_OBJECT
@@ -359,42 +262,6 @@ class AppTest : public QObject {
              qPrintable(report));
     QVERIFY2(report.contains("runtime_error: inner cause"), qPrintable(report));
     QVERIFY(report.indexOf("outer failure") < report.indexOf("inner cause"));
-  }
-
-  void aFullRunThroughTheWindow() {
-    test::PtyRadio radio;
-    const QString device = QString::fromStdString(radio.device());
-    Harness h({{device, "virtual radio", RADIO_VID}}, do_flash);
-    h.app->btn->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 60000);
-    const auto& model = radio.stop();
-    QCOMPARE(h.lines(), (QStringList{"Порт " + device + " открыт. Синхронизация...",
-                                     "Бутлоадер найден. Стирание...", "Запись прошивки...",
-                                     "[OK] Готово! Выключите и включите рацию обычно.", ""}));
-    QCOMPARE(h.app->pb->value(), 1000);
-    QVERIFY(h.app->btn->isEnabled());
-    QVERIFY(model.image() == FW());
-  }
-
-  void aFailedRunLeavesTheBarAndANewRunStartsClean() {
-    test::PtyRadio deaf({.drop_erase_ack = 0});
-    const QString first = QString::fromStdString(deaf.device());
-    Harness h({{first, "virtual radio", RADIO_VID}}, do_flash);
-    h.app->btn->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 30000);
-    QCOMPARE(h.lines().mid(1),
-             (QStringList{"Бутлоадер найден. Стирание...", "[ОШИБКА] Ошибка стирания.", ""}));
-    QCOMPARE(h.app->pb->value(), 0);
-
-    test::PtyRadio stalls({.drop_block_ack = 5});
-    h.ports = {{QString::fromStdString(stalls.device()), "virtual radio", RADIO_VID}};
-    h.app->refresh();
-    h.app->btn->click();
-    QCOMPARE(h.app->log->toPlainText(), QString());  // cleared at once
-    QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 30000);
-    QCOMPARE(h.lines().at(h.lines().size() - 2), QString("[ОШИБКА] Ошибка записи на 0x1400."));
-    QCOMPARE(h.app->pb->value(), 5 * 1024 * 1000 / 157696);
-    QVERIFY(h.app->btn->isEnabled());
   }
 };
 

@@ -1,5 +1,5 @@
 # Installs the build into a staging folder and checks the tree a user gets: the program
-# (which must start), its desktop entry, its icons and the udev rule.
+# (which must start), its desktop entry, its icons, the udev rule and its documents.
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE}
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -9,7 +9,9 @@ endif()
 foreach(path bin/tervik share/applications/tervik.desktop
              share/icons/hicolor/scalable/apps/tervik.svg
              share/icons/hicolor/256x256/apps/tervik.png
-             lib/udev/rules.d/70-tervik-radio.rules)
+             lib/udev/rules.d/70-tervik-radio.rules
+             share/doc/tervik/copyright share/doc/tervik/changelog.gz
+             share/doc/tervik/README.ru.md share/man/man1/tervik.1.gz)
   if(NOT EXISTS ${STAGE}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()

@@ -1,5 +1,6 @@
 // The background run: the button starts it, the queue carries its news to the window.
 #include "app.h"
+#include "messages.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -46,9 +47,9 @@ void App::worker(std::shared_ptr<MessageQueue> q, Flasher flash, std::string por
           q->put({"prog", fraction});
         });
   } catch (const std::exception& e) {
-    q->put({"log", std::string("[ОШИБКА] ") + e.what()});
+    q->put({"log", std::string(text::FAILURE_MARK) + e.what()});
   } catch (...) {
-    q->put({"log", std::string("[ОШИБКА] Неизвестная ошибка.")});
+    q->put({"log", std::string(text::FAILURE_MARK).append(text::UNKNOWN_FAILURE)});
   }
   q->put({"done", {}});
 }

@@ -1,0 +1,44 @@
+# Packages made from the install rules: a .deb on Linux (cpack -G DEB), a zip and an
+# installer on Windows (cpack -G "ZIP;NSIS"). The version is the project's.
+set(CPACK_PACKAGE_NAME tervik)
+set(CPACK_PACKAGE_VENDOR "The Tervik developers")
+set(CPACK_PACKAGE_CONTACT "The Tervik developers <tervik@example.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "firmware update for a handheld radio over a USB cable")
+set(CPACK_STRIP_FILES TRUE)
+
+# Debian.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The summary above is the first line; CPack indents these and marks the blank line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Tervik writes the one firmware image built into it into a handheld two-way
+radio. Switch the radio on in its update mode, plug in the USB-C cable, check
+the preselected port and press one button: Tervik finds the radio's
+bootloader, erases it, sends the image in checksummed blocks that the radio
+acknowledges one by one, and shows a progress bar and a log in Russian.
+
+The package brings a udev rule that gives the user at the desk access to the
+cable's serial port (USB vendor ID 1a86) and keeps ModemManager away from it.")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's platform plugins are loaded at run time, where dpkg-shlibdeps cannot see them. On
+# Debian 12 the X11 one ships in libqt6gui6 (also linked) and the Wayland one in
+# qt6-wayland. The serial port library is named too, though linked: the program is
+# nothing without it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6, qt6-wayland, libqt6serialport6")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+# Windows.
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Tervik)
+set(CPACK_NSIS_DISPLAY_NAME "Tervik ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME "Tervik")
+set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_LIST_DIR}/windows/tervik.ico)
+set(CPACK_NSIS_INSTALLED_ICON_NAME bin/tervik.exe)
+set(CPACK_PACKAGE_EXECUTABLES tervik "Tervik")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+
+include(CPack)

@@ -1,0 +1,103 @@
+// The Russian user guide against the program: its table of error messages quotes only
+// texts the program can show after "[ОШИБКА] ", and every one of them, so that the guide
+// cannot drift from the program. A quote that ends in "…" is the beginning of a message
+// whose rest depends on the case (an address, the system's detail, a Linux addition).
+#include "messages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tervik {
+namespace {
+
+std::string guide_text() {
+  std::ifstream in(TERVIK_GUIDE);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The messages quoted in the first column of the table under the given heading; code
+// spans joined by <br> are the lines of one message.
+std::vector<std::string> quoted_messages(const std::string& guide, const std::string& heading) {
+  std::vector<std::string> quotes;
+  std::istringstream lines(guide.substr(guide.find(heading)));
+  std::string line;
+  std::getline(lines, line);  // the heading
+  int row = 0;
+  while (std::getline(lines, line) && !line.starts_with("## ")) {
+    if (!line.starts_with("|") || row++ < 2) continue;  // not the table, or its head
+    const std::string cell = line.substr(1, line.find('|', 1) - 1);
+    static const std::regex code("`([^`]*)`");
+    std::string message;
+    for (auto it = std::sregex_iterator(cell.begin(), cell.end(), code);
+         it != std::sregex_iterator(); ++it)
+      message += (message.empty() ? "" : "\n") + (*it)[1].str();
+    quotes.push_back(message);
+  }
+  return quotes;
+}
+
+// What the program can show after "[ОШИБКА] ", with the guide's example values: port
+// COM5, the last block's address, no detail from the system.
+std::vector<std::string> program_messages() {
+  const std::string port = "COM5";
+  return {std::string(text::NO_ANSWER),
+          std::string(text::ERASE_FAILED),
+          text::write_failed(0x26400),
+          text::port_not_found(port, ""),
+          text::port_taken(port, ""),
+          text::port_not_opened(port, "", true),
+          text::port_not_opened(port, "", false),
+          text::write_timed_out(port),
+          text::link_lost(port),
+          text::port_failed(port, ""),
+          std::string(text::UNKNOWN_FAILURE)};
+}
+
+bool matches(const std::string& quote, const std::string& message) {
+  static const std::string ELLIPSIS = "…";
+  if (!quote.ends_with(ELLIPSIS)) return quote == message;
+  std::string head = quote.substr(0, quote.size() - ELLIPSIS.size());
+  if (head.ends_with(' ')) head.pop_back();
+  return !head.empty() && message.starts_with(head);
+}
+
+const std::string HEADING = "## Сообщения об ошибках";
+
+TEST(Guide, QuotesOnlyMessagesTheProgramShows) {
+  const auto quotes = quoted_messages(guide_text(), HEADING);
+  ASSERT_FALSE(quotes.empty()) << "no table under " << HEADING;
+  const auto program = program_messages();
+  for (const auto& quote : quotes) {
+    const bool known = std::any_of(program.begin(), program.end(),
+                                   [&](const std::string& m) { return matches(quote, m); });
+    EXPECT_TRUE(known) << "the guide quotes a message the program does not show:\n" << quote;
+  }
+}
+
+TEST(Guide, QuotesEveryMessageTheProgramShows) {
+  const auto quotes = quoted_messages(guide_text(), HEADING);
+  for (const auto& message : program_messages()) {
+    const bool quoted = std::any_of(quotes.begin(), quotes.end(),
+                                    [&](const std::string& q) { return matches(q, message); });
+    EXPECT_TRUE(quoted) << "the guide's table lacks:\n" << message;
+  }
+}
+
+TEST(Guide, NamesThisVersionAndItsPackages) {
+  const std::string guide = guide_text();
+  for (const char* name :
+       {"Версия программы: " TERVIK_VERSION ".", "tervik_" TERVIK_VERSION "_amd64.deb",
+        "tervik-" TERVIK_VERSION "-win64.zip", "tervik-" TERVIK_VERSION "-win64.exe"})
+    EXPECT_NE(guide.find(name), std::string::npos) << name;
+}
+
+}  // namespace
+}  // namespace tervik

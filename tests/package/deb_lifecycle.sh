@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The Debian package as a user meets it, on this machine (root): apt installs it with its
+# dependencies, its files are where they belong, the installed program opens its window on
+# the real X11 platform plugin under Xvfb, and a purge leaves nothing of it behind.
+# Usage: deb_lifecycle.sh PACKAGE.deb
+set -euo pipefail
+deb=$(realpath "$1")
+title="Tervik - Прошивка рации"
+files=(
+  /usr/bin/tervik
+  /usr/share/applications/tervik.desktop
+  /usr/share/icons/hicolor/scalable/apps/tervik.svg
+  /usr/share/icons/hicolor/256x256/apps/tervik.png
+  /usr/lib/udev/rules.d/70-tervik-radio.rules
+  /usr/share/doc/tervik/copyright
+  /usr/share/doc/tervik/changelog.gz
+  /usr/share/man/man1/tervik.1.gz
+)
+fail() {
+  echo "deb_lifecycle: FAILED: $*" >&2
+  exit 1
+}
+
+if dpkg-query -W tervik >/dev/null 2>&1; then
+  fail "tervik is installed already; purge it first (apt-get purge tervik)"
+fi
+
+echo "deb_lifecycle: installing $(basename "$deb")"
+# Whatever happens below, the machine is left without the package.
+trap 'DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tervik >/dev/null 2>&1 || true' EXIT
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+dpkg-query -W -f='${Status}\n' tervik | grep -qx "install ok installed" || fail "not installed"
+for f in "${files[@]}"; do
+  [ -e "$f" ] || fail "missing after install: $f"
+done
+# Every file the package brought is on disk.
+while read -r f; do
+  [ -e "$f" ] || fail "listed by dpkg but missing: $f"
+done < <(dpkg -L tervik)
+
+echo "deb_lifecycle: starting the installed program under Xvfb (xcb)"
+# shellcheck disable=SC2016
+xvfb-run -a -s "-screen 0 800x700x24" env QT_QPA_PLATFORM=xcb TITLE="$title" sh -c '
+  tervik 2>/tmp/tervik-deb-start.log & pid=$!
+  for _ in $(seq 1 100); do
+    if xwininfo -root -tree | grep -qF "\"$TITLE\""; then
+      kill "$pid"; wait "$pid" 2>/dev/null; exit 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null; cat /tmp/tervik-deb-start.log >&2; exit 1
+' || fail "the installed program showed no window titled \"$title\""
+
+echo "deb_lifecycle: purging"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tervik >/dev/null
+if dpkg-query -W -f='${Status}' tervik 2>/dev/null | grep -q installed; then
+  fail "still known to dpkg after purge"
+fi
+for f in "${files[@]}" /usr/share/doc/tervik; do
+  [ ! -e "$f" ] || fail "left after purge: $f"
+done
+echo "deb_lifecycle: passed: installed, window shown, purged clean"
