@@ -205,6 +205,13 @@ double median_of(int runs, const std::function<double()>& measure) {
   return percentile(v, 0.5);
 }
 
+// The children's windows go to Qt's offscreen platform.
+QProcessEnvironment offscreen_environment() {
+  auto env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  return env;
+}
+
 struct WindowFigures {
   double shown = 0;         // process start to window shown, seconds
   double rss_mb = 0;        // peak resident memory
@@ -215,11 +222,7 @@ struct WindowFigures {
 // One child with the window: started with `mode`, it prints "shown", then its figures.
 WindowFigures window_child_figures(const char* self, const char* mode) {
   QProcess child;
-  child.setProcessEnvironment([] {
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    return env;
-  }());
+  child.setProcessEnvironment(offscreen_environment());
   WindowFigures f;
   const auto t0 = steady::now();
   child.start(self, {mode});
@@ -293,11 +296,7 @@ std::vector<Row> plug_rows(const char* self) {
   std::vector<double> times;
   for (int i = 0; i < 7; ++i) {
     QProcess child;
-    child.setProcessEnvironment([] {
-      auto env = QProcessEnvironment::systemEnvironment();
-      env.insert("QT_QPA_PLATFORM", "offscreen");
-      return env;
-    }());
+    child.setProcessEnvironment(offscreen_environment());
     child.start(UMOCKDEV_WRAPPER, {self, "--plug"});
     child.waitForFinished(30000);
     bool ok = false;
