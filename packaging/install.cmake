@@ -1,6 +1,18 @@
 # What `cmake --install` puts where.
 include(GNUInstallDirs)
 
+# Fills in the version, compresses as Debian wants (gzip -9n) and installs `source` as
+# `name`.gz in `destination`.
+function(tervik_install_gzipped source name destination)
+  set(text ${CMAKE_BINARY_DIR}/packaging/${name})
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${source} ${text} @ONLY)
+  add_custom_command(OUTPUT ${text}.gz COMMAND gzip -9nkf ${text}
+                     DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${source}
+                     COMMENT "Compressing ${name}")
+  add_custom_target(gzip_${name} ALL DEPENDS ${text}.gz)
+  install(FILES ${text}.gz DESTINATION ${destination})
+endfunction()
+
 install(TARGETS tervik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
 
 if(WIN32)
@@ -28,22 +40,8 @@ elseif(UNIX AND NOT APPLE)
   set(doc ${CMAKE_INSTALL_DATADIR}/doc/tervik)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright DESTINATION ${doc})
   install(FILES ${PROJECT_SOURCE_DIR}/docs/ru/README.md DESTINATION ${doc} RENAME README.ru.md)
-  set(gz_files)
-  foreach(page debian/changelog.in:changelog debian/tervik.1:tervik.1)
-    string(REPLACE ":" ";" page ${page})
-    list(GET page 0 source)
-    list(GET page 1 name)
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_BINARY_DIR}/packaging/${name} @ONLY)
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/${name}.gz
-                       COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/packaging/${name}
-                       DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${source}
-                       COMMENT "Compressing ${name}")
-    list(APPEND gz_files ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
-  endforeach()
-  add_custom_target(packaging_pages ALL DEPENDS ${gz_files})
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${doc})
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/tervik.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  tervik_install_gzipped(debian/changelog.in changelog ${doc})
+  tervik_install_gzipped(debian/tervik.1 tervik.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/cpack.cmake)

@@ -98,15 +98,18 @@ void RadioModel::on_block(std::vector<Reply>& out) {
   acknowledge(out, faults_.ack_delay);
 }
 
+Bytes RadioModel::strays() const {
+  return Bytes(static_cast<std::size_t>(faults_.stray_before_ack), STRAY);
+}
+
 void RadioModel::acknowledge(std::vector<Reply>& out, double delay) {
-  Bytes bytes(static_cast<std::size_t>(faults_.stray_before_ack), STRAY);
+  Bytes bytes = strays();
   bytes.push_back(ACK);
   out.push_back({delay, std::move(bytes)});
 }
 
 void RadioModel::stray(std::vector<Reply>& out) {
-  if (faults_.stray_before_ack > 0)
-    out.push_back({0.0, Bytes(static_cast<std::size_t>(faults_.stray_before_ack), STRAY)});
+  if (faults_.stray_before_ack > 0) out.push_back({0.0, strays()});
 }
 
 }  // namespace tervik::test

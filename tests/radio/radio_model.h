@@ -57,6 +57,7 @@ class RadioModel {
   void on_block(std::vector<Reply>& out);
   void acknowledge(std::vector<Reply>& out, double delay);
   void stray(std::vector<Reply>& out);
+  Bytes strays() const;
   void problem(std::string what);
 
   RadioFaults faults_;

@@ -6,7 +6,6 @@
 
 #include <umockdev.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -47,9 +46,7 @@ class UsbAdapter {
   }
   // The same adapter with another USB vendor ID (four hex digits, lower case).
   static std::string with_vendor(std::string description, const std::string& vid) {
-    for (auto at = description.find("1a86"); at != std::string::npos;
-         at = description.find("1a86", at + vid.size()))
-      description.replace(at, 4, vid);
+    replace_all(description, "1a86", vid);
     return description;
   }
 
@@ -62,8 +59,7 @@ class UsbAdapter {
                                    {"ttyUSB0", "ttyUSB1"},
                                    {"bus/usb/001/002", "bus/usb/001/003"},
                                    {"MINOR=0", "MINOR=1"}})
-      for (auto at = other.find(from); at != std::string::npos; at = other.find(from, at + 1))
-        other.replace(at, from.size(), to);
+      replace_all(other, from, to);
     return other;
   }
   // Another device in the same testbed, there from the start.
@@ -99,6 +95,10 @@ class UsbAdapter {
   int radio_end() const { return radio_end_; }
 
  private:
+  static void replace_all(std::string& text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  }
   std::filesystem::path root() const {
     gchar* dir = umockdev_testbed_get_root_dir(testbed_.get());
     std::filesystem::path path(dir);
