@@ -31,16 +31,35 @@ std::string port_not_found(std::string_view name, std::string_view detail) {
                      detail);
 }
 
-std::string port_taken(std::string_view name, std::string_view detail) {
-  std::string message = port(name) +
-                        " недоступен: он занят другой программой или у вас нет прав на него. "
-                        "Закройте программы, которые могут держать порт, и повторите.";
-#ifdef __linux__
-  message +=
-      " Чтобы работать с портом без прав администратора, пользователь должен входить в "
-      "группу, которой принадлежит порт (обычно dialout).";
-#endif
-  return with_detail(message, detail);
+std::string port_held(std::string_view name, const std::vector<std::string>& holders) {
+  if (holders.empty()) return port_busy(name, "");
+  std::string names;
+  for (const auto& h : holders) names.append(names.empty() ? "" : ", ").append(h);
+  const bool one = holders.size() == 1;
+  return port(name) + (one ? " открыт программой " : " открыт программами ") + names +
+         (one ? ". Закройте её и повторите." : ". Закройте их и повторите.");
+}
+
+std::string port_busy(std::string_view name, std::string_view detail) {
+  return with_detail(port(name) +
+                         " открыт другой программой. Закройте программы, которые могут "
+                         "держать порт (терминал, другую программу прошивки), и повторите.",
+                     detail);
+}
+
+std::string holder(std::string_view program, long pid) {
+  return "«" + std::string(program) + "» (PID " + std::to_string(pid) + ")";
+}
+
+std::string port_denied(std::string_view name, std::string_view group, std::string_view detail) {
+  const std::string join = group.empty() ? std::string("dialout") : std::string(group);
+  const std::string owner = group.empty() ? "группу, которой принадлежит порт (обычно dialout)"
+                                          : "группу " + join + ", которой принадлежит порт";
+  return with_detail("Нет прав на порт " + std::string(name) +
+                         ". Установите пакет Tervik: его правило udev даёт доступ к кабелю "
+                         "рации. Или войдите в " + owner + ": sudo usermod -aG " + join +
+                         " $USER, затем выйдите из системы и войдите снова.",
+                     detail);
 }
 
 std::string port_not_opened(std::string_view name, std::string_view detail, bool radio_adapter) {
@@ -65,6 +84,25 @@ std::string link_lost(std::string_view name) {
 
 std::string port_failed(std::string_view name, std::string_view detail) {
   return with_detail("Ошибка порта " + std::string(name) + ". Начните прошивку сначала.", detail);
+}
+
+std::string adapter_claimed() {
+  return "Кабель рации подключён, но порт не появился: переходник захватила программа, "
+         "обычно служба брайлевских дисплеев brltty. Удалите её (sudo apt remove brltty) "
+         "или отключите её правило udev, затем переподключите кабель.";
+}
+
+std::string adapter_without_driver() {
+  return "Кабель рации подключён, но порт не появился: для переходника нет драйвера, в "
+         "системе не хватает модуля ядра ch341. Установите ядро с этим модулем (обычные "
+         "ядра Debian и Ubuntu его содержат), затем переподключите кабель.";
+}
+
+std::string adapter_driver_problem(unsigned long problem) {
+  return "Кабель рации подключён, но порт не появился: у переходника нет рабочего драйвера "
+         "(код " + std::to_string(problem) +
+         " в «Диспетчере устройств»). Установите драйвер CH340/CH341, затем переподключите "
+         "кабель.";
 }
 
 std::string write_failed(std::size_t offset) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tervik::text {
 
@@ -26,11 +27,24 @@ std::string port_opened(std::string_view port_name);
 // Failures of the serial port itself. `detail` is the system's own wording, kept at the
 // end for support questions.
 std::string port_not_found(std::string_view port, std::string_view detail);
-std::string port_taken(std::string_view port, std::string_view detail);
+// Other programs have the port open: `holders` names each ("«minicom» (PID 1234)", made
+// by holder()); none where the holder cannot be seen.
+std::string port_held(std::string_view port, const std::vector<std::string>& holders);
+std::string port_busy(std::string_view port, std::string_view detail);
+// "«program» (PID n)", one holder for port_held.
+std::string holder(std::string_view program, long pid);
+// The user may not open the port; `group` owns its node ("" when unknown).
+std::string port_denied(std::string_view port, std::string_view group, std::string_view detail);
 std::string port_not_opened(std::string_view port, std::string_view detail, bool radio_adapter);
 std::string write_timed_out(std::string_view port);
 std::string link_lost(std::string_view port);
 std::string port_failed(std::string_view port, std::string_view detail);
+// The radio cable's adapter is plugged in and has no port: the cause and its remedy.
+std::string adapter_claimed();
+std::string adapter_without_driver();
+// `problem`: Windows' Device Manager problem code.
+std::string adapter_driver_problem(unsigned long problem);
+
 // "Ошибка записи на 0x…." with the block's whole byte offset in upper-case hex.
 std::string write_failed(std::size_t offset);
 

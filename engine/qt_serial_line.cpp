@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "link_format.h"
 #include "messages.h"
+#include "port_holders.h"
 #include "update.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,14 @@
 namespace tervik {
 
 namespace {
+
+std::vector<std::string> named_holders(const std::string& port_name) {
+  std::vector<std::string> names;
+  for (const auto& h : find_port_holders(port_name))
+    names.push_back(text::holder(h.program.empty() ? "?" : h.program, h.pid));
+  return names;
+}
+
 constexpr int READ_TIMEOUT_MS = static_cast<int>(READ_TIMEOUT_S * 1000);
 constexpr qint64 WRITE_TIMEOUT_MS = static_cast<qint64>(WRITE_TIMEOUT_S * 1000);
 }  // namespace
@@ -20,6 +29,17 @@ QtSerialLine::QtSerialLine(const std::string& port_name) : name_(port_name) {
   port_.setPortName(QString::fromStdString(port_name));
   port_.setBaudRate(BAUD);
   if (!port_.open(QIODevice::ReadWrite)) fail_open();
+  refuse_if_held();
+}
+
+// A program that holds the port without a lock (or through another name of it) would read
+// the radio's answers too, and the update would fail as if the radio were faulty: go no
+// further, and say who it is.
+void QtSerialLine::refuse_if_held() {
+  auto holders = named_holders(name_);
+  if (holders.empty()) return;
+  port_.close();
+  throw SerialError(text::port_held(name_, holders));
 }
 
 QtSerialLine::~QtSerialLine() {
@@ -32,8 +52,16 @@ bool QtSerialLine::on_radio_adapter() const {
 }
 
 void QtSerialLine::fail_open() {
-  throw SerialError(open_failure_text(port_.error(), name_, port_.errorString().toStdString(),
-                                      on_radio_adapter()));
+  const auto error = port_.error();
+  PortAccess access;
+  if (error == QSerialPort::PermissionError || error == QSerialPort::OpenError) {
+    access.holders = named_holders(name_);
+    const auto rights = port_rights(name_);
+    access.denied = rights.denied;
+    access.group = rights.group;
+  }
+  throw SerialError(open_failure_text(error, name_, port_.errorString().toStdString(),
+                                      on_radio_adapter(), access));
 }
 
 void QtSerialLine::fail() {
@@ -83,14 +111,18 @@ void QtSerialLine::discard_input() {
 }
 
 std::string open_failure_text(QSerialPort::SerialPortError error, const std::string& port_name,
-                              const std::string& detail, bool radio_adapter) {
+                              const std::string& detail, bool radio_adapter,
+                              const PortAccess& access) {
   switch (error) {
     case QSerialPort::DeviceNotFoundError:
       return text::port_not_found(port_name, detail);
-    // Qt reports a port held by another program and one the user may not open alike.
+    // Qt reports a port held by another program (a lock, or the port opened exclusively)
+    // and one the user may not open alike: the system tells them apart.
     case QSerialPort::PermissionError:
     case QSerialPort::OpenError:
-      return text::port_taken(port_name, detail);
+      if (!access.holders.empty()) return text::port_held(port_name, access.holders);
+      if (access.denied) return text::port_denied(port_name, access.group, detail);
+      return text::port_busy(port_name, detail);
     default:
       // A recent Windows driver for the radio cable's adapters fails when the port's
       // settings are applied, which Qt reports as an unknown error.

@@ -6,6 +6,7 @@
 
 #include <QSerialPort>
 #include <string>
+#include <vector>
 
 namespace tervik {
 
@@ -23,6 +24,7 @@ class QtSerialLine final : public SerialLine {
 
  private:
   [[noreturn]] void fail_open();
+  void refuse_if_held();
   [[noreturn]] void fail();
   bool on_radio_adapter() const;
 
@@ -32,9 +34,18 @@ class QtSerialLine final : public SerialLine {
 
 std::unique_ptr<SerialLine> open_qt_line(const std::string& port_name);
 
-// The user's text for a port that would not open, from the kind of failure Qt reports and
-// whether the port sits on the radio cable's USB adapter (only then is its driver suspect).
+// What the system shows of a port that Qt refused.
+struct PortAccess {
+  std::vector<std::string> holders;  // the other programs that have it open, named
+  bool denied = false;               // the user may not open it
+  std::string group;                 // the group that owns its node
+};
+
+// The user's text for a port that would not open, from the kind of failure Qt reports,
+// what the system shows of the port, and whether it sits on the radio cable's USB adapter
+// (only then is its driver suspect).
 std::string open_failure_text(QSerialPort::SerialPortError error, const std::string& port_name,
-                              const std::string& detail, bool radio_adapter);
+                              const std::string& detail, bool radio_adapter,
+                              const PortAccess& access);
 
 }  // namespace tervik

@@ -2,10 +2,12 @@
 // a whole run, and a failed one followed by another.
 #include "app_harness.h"
 #include "fw.h"
+#include "other_program.h"
 #include "pty_radio.h"
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace tervik;
 using namespace tervik::test;
@@ -27,6 +29,46 @@ class AppRadioTest : public QObject {
     QCOMPARE(h.app->pb->value(), 1000);
     QVERIFY(h.app->btn->isEnabled());
     QVERIFY(model.image() == FW());
+  }
+
+  void aPortHeldElsewhereIsNotTouchedUntilTheHolderIsGone_data() {
+    QTest::addColumn<bool>("by_lock");
+    QTest::addColumn<bool>("through_link");  // the user's port is a link to the held node
+    QTest::newRow("held open without a lock") << false << false;
+    QTest::newRow("held open, and chosen by another name") << false << true;
+    QTest::newRow("a lock file with its live PID") << true << false;
+  }
+
+  void aPortHeldElsewhereIsNotTouchedUntilTheHolderIsGone() {
+    QFETCH(bool, by_lock);
+    QFETCH(bool, through_link);
+    PtyRadio radio;
+    QTemporaryDir links;
+    const QString link = links.filePath("by-id-usb-radio");
+    QVERIFY(QFile::link(QString::fromStdString(radio.device()), link));
+    const QString device = through_link ? link : QString::fromStdString(radio.device());
+    OtherProgram minicom("minicom", by_lock ? "" : radio.device());
+    std::optional<PortLock> lock;
+    if (by_lock) lock.emplace(radio.device(), minicom.pid(), "minicom");
+    Harness h({{device, "virtual radio", RADIO_VID}}, do_flash);
+
+    h.app->btn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 10000);
+    QCOMPARE(h.lines(),
+             (QStringList{QString("[ОШИБКА] Порт %1 открыт программой «minicom» (PID %2). "
+                                  "Закройте её и повторите.")
+                              .arg(device)
+                              .arg(minicom.pid()),
+                          ""}));
+
+    minicom.end();
+    lock.reset();
+    h.app->btn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 60000);
+    QCOMPARE(h.lines().at(3), QString("[OK] Готово! Выключите и включите рацию обычно."));
+    const auto& model = radio.stop();
+    QVERIFY(model.image() == FW());
+    QCOMPARE(model.probes(), 1);  // the refused press sent nothing, not even a probe
   }
 
   void aFailedRunLeavesTheBarAndANewRunStartsClean() {

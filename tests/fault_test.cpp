@@ -154,14 +154,14 @@ TEST(PortFault, APortThatDoesNotExist) {
   report("APortThatDoesNotExist", out);
 }
 
-TEST(PortFault, APortHeldByAnotherProgram) {
+TEST(PortFault, APortLockedWhereTheHolderCannotBeSeen) {
   PtyRadio radio;
-  QtSerialLine other(radio.device());  // the other program
+  QtSerialLine other(radio.device());  // its lock names this process, which is not counted
   const Outcome out = flash(radio.device());
-  const std::string head = text::port_taken(radio.device(), "");
+  const std::string head = text::port_busy(radio.device(), "");
   EXPECT_EQ(out.error.substr(0, head.size()), head) << out.error;
   EXPECT_LT(out.seconds, 1.0);
-  report("APortHeldByAnotherProgram", out);
+  report("APortLockedWhereTheHolderCannotBeSeen", out);
 }
 
 }  // namespace

@@ -103,31 +103,58 @@ TEST(QtSerialLine, OpeningAMissingPortFailsWithTheFacilitysText) {
   }
 }
 
-TEST(QtSerialLine, AFailedOpenIsExplainedByItsKindAndTheDriverOnlyForTheRadiosAdapter) {
+TEST(QtSerialLine, AFailedOpenIsExplainedByItsKindWhatTheSystemShowsAndTheAdapter) {
   const std::string advice =
       " Похоже, драйвер переходника USB-COM не справляется с портом: установите другую "
       "(часто более раннюю) версию драйвера и повторите.";
   const std::string not_opened = "Не удалось открыть порт COM5.";
+  const std::string busy = "Порт COM5 открыт другой программой.";
+  const PortAccess nothing_seen{{}, false, ""};
+  const PortAccess held{{"«minicom» (PID 1234)"}, false, ""};
+  const PortAccess held_twice{{"«minicom» (PID 1234)", "«cat» (PID 77)"}, false, ""};
+  const PortAccess denied{{}, true, "uucp"};
+  const PortAccess denied_unknown_group{{}, true, ""};
+  const PortAccess held_and_denied{{"«cat» (PID 77)"}, true, ""};
   struct Case {
     QSerialPort::SerialPortError error;
     bool radio_adapter;
+    PortAccess access;
     std::string head;  // the text before the system's detail
+    bool detail;       // the system's detail ends the text
   };
   const Case cases[] = {
-      {QSerialPort::UnknownError, true, not_opened + advice},
-      {QSerialPort::UnknownError, false, not_opened},
-      {QSerialPort::UnsupportedOperationError, true, not_opened + advice},
-      {QSerialPort::UnsupportedOperationError, false, not_opened},
-      {QSerialPort::DeviceNotFoundError, true, "Порт COM5 не найден."},
-      {QSerialPort::PermissionError, true, "Порт COM5 недоступен:"},
-      {QSerialPort::OpenError, true, "Порт COM5 недоступен:"},
+      {QSerialPort::UnknownError, true, nothing_seen, not_opened + advice, true},
+      {QSerialPort::UnknownError, false, nothing_seen, not_opened, true},
+      {QSerialPort::UnsupportedOperationError, true, nothing_seen, not_opened + advice, true},
+      {QSerialPort::UnsupportedOperationError, false, nothing_seen, not_opened, true},
+      {QSerialPort::DeviceNotFoundError, true, nothing_seen, "Порт COM5 не найден.", true},
+      {QSerialPort::PermissionError, true, nothing_seen, busy, true},
+      {QSerialPort::OpenError, true, nothing_seen, busy, true},
+      {QSerialPort::PermissionError, true, held,
+       "Порт COM5 открыт программой «minicom» (PID 1234). Закройте её и повторите.", false},
+      {QSerialPort::PermissionError, false, held_twice,
+       "Порт COM5 открыт программами «minicom» (PID 1234), «cat» (PID 77). Закройте их и "
+       "повторите.",
+       false},
+      {QSerialPort::PermissionError, true, held_and_denied,
+       "Порт COM5 открыт программой «cat» (PID 77).", false},
+      {QSerialPort::PermissionError, true, denied,
+       "Нет прав на порт COM5. Установите пакет Tervik: его правило udev даёт доступ к кабелю "
+       "рации. Или войдите в группу uucp, которой принадлежит порт: sudo usermod -aG uucp $USER,",
+       true},
+      {QSerialPort::OpenError, true, denied_unknown_group,
+       "Нет прав на порт COM5. Установите пакет Tervik: его правило udev даёт доступ к кабелю "
+       "рации. Или войдите в группу, которой принадлежит порт (обычно dialout): sudo usermod "
+       "-aG dialout $USER,",
+       true},
   };
   for (const auto& c : cases) {
-    const std::string got = open_failure_text(c.error, "COM5", "detail", c.radio_adapter);
+    const std::string got =
+        open_failure_text(c.error, "COM5", "detail", c.radio_adapter, c.access);
     EXPECT_EQ(got.substr(0, c.head.size()), c.head) << c.error << " " << c.radio_adapter;
     EXPECT_EQ(got.find("драйвер") != std::string::npos, got.starts_with(not_opened + advice))
         << got;
-    EXPECT_TRUE(got.ends_with(" (detail)")) << got;
+    EXPECT_EQ(got.ends_with(" (detail)"), c.detail) << got;
   }
 }
 

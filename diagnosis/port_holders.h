@@ -1,0 +1,26 @@
+// Who else has a serial port open, and whether this process may open it at all: what the
+// system shows of it. Free of Qt; on systems that show nothing, nothing is found.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tervik {
+
+struct PortHolder {
+  long pid = 0;
+  std::string program;  // "" where the system does not tell
+};
+
+// The other processes that have the port open or hold its lock file, as far as this
+// process may look (its own descriptors and its own lock are not counted). The port is
+// matched by the device itself, so that a link (/dev/serial/by-id/…) names the same port.
+std::vector<PortHolder> find_port_holders(const std::string& port_name);
+
+struct PortRights {
+  bool denied = false;  // this process may not open the node for reading and writing
+  std::string group;    // the group that owns the node, "" when unknown
+};
+PortRights port_rights(const std::string& port_name);
+
+}  // namespace tervik

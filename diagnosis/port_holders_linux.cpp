@@ -1,0 +1,136 @@
+// Linux: holders from /proc/PID/fd (what fuser reads) and from the port's UUCP-style lock
+// file (LCK..name, the holder's PID in it, as Qt and most serial programs write it).
+#include "port_holders.h"
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace tervik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// As QSerialPort turns a port name into a path.
+std::string node_of(const std::string& port_name) {
+  return port_name.starts_with('/') ? port_name : "/dev/" + port_name;
+}
+
+std::optional<dev_t> device_of(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return std::nullopt;
+  return st.st_rdev;
+}
+
+std::string program_of(long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+
+bool alive(long pid) {
+  return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+void add(std::vector<PortHolder>& holders, long pid) {
+  const bool known = std::any_of(holders.begin(), holders.end(),
+                                 [pid](const PortHolder& h) { return h.pid == pid; });
+  if (!known) holders.push_back({pid, program_of(pid)});
+}
+
+// Every process whose descriptors we may read and that has the device open.
+void scan_descriptors(dev_t device, std::vector<PortHolder>& holders) {
+  const long self = getpid();
+  std::error_code ec;
+  for (const auto& process : fs::directory_iterator("/proc", ec)) {
+    const std::string name = process.path().filename();
+    long pid = 0;
+    if (std::from_chars(name.data(), name.data() + name.size(), pid).ec != std::errc() ||
+        pid == self)
+      continue;
+    std::error_code denied;  // another user's process: not ours to see
+    for (const auto& fd : fs::directory_iterator(process.path() / "fd", denied)) {
+      struct stat st {};
+      if (stat(fd.path().c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device) {
+        add(holders, pid);
+        break;
+      }
+    }
+  }
+}
+
+// "LCK..ttyUSB0" for /dev/ttyUSB0, "LCK..pts_3" for /dev/pts/3.
+std::string lock_name(const std::string& path) {
+  std::string name = path.starts_with("/dev/") ? path.substr(5) : path;
+  std::replace(name.begin(), name.end(), '/', '_');
+  return "LCK.." + name;
+}
+
+// The PID in a lock file: ASCII (HDB style, as Qt's QLockFile writes it) or, in old UUCP
+// locks, a binary int of four bytes.
+std::optional<long> lock_pid(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char buffer[64]{};
+  in.read(buffer, sizeof buffer - 1);
+  const auto size = static_cast<std::size_t>(in.gcount());
+  const char* at = buffer;
+  while (at < buffer + size && (*at == ' ' || *at == '\n')) ++at;
+  long pid = 0;
+  if (std::from_chars(at, buffer + size, pid).ec == std::errc()) return pid;
+  if (size != 4) return std::nullopt;
+  std::int32_t binary = 0;
+  std::memcpy(&binary, buffer, 4);
+  return binary;
+}
+
+void scan_locks(const std::vector<std::string>& paths, std::vector<PortHolder>& holders) {
+  static const char* const DIRS[] = {"/var/lock", "/run/lock", "/var/spool/locks",
+                                     "/var/spool/uucp", "/tmp"};
+  for (const char* dir : DIRS)
+    for (const auto& path : paths)
+      if (const auto pid = lock_pid(fs::path(dir) / lock_name(path));
+          pid && *pid != getpid() && alive(*pid))
+        add(holders, *pid);
+}
+
+}  // namespace
+
+std::vector<PortHolder> find_port_holders(const std::string& port_name) {
+  std::vector<PortHolder> holders;
+  const std::string node = node_of(port_name);
+  const auto device = device_of(node);
+  if (!device) return holders;
+  std::error_code ec;
+  const std::string real = fs::canonical(node, ec).string();
+  scan_descriptors(*device, holders);
+  scan_locks(ec || real == node ? std::vector{node} : std::vector{node, real}, holders);
+  return holders;
+}
+
+PortRights port_rights(const std::string& port_name) {
+  const std::string node = node_of(port_name);
+  PortRights rights;
+  struct stat st {};
+  if (stat(node.c_str(), &st) != 0) return rights;
+  rights.denied = access(node.c_str(), R_OK | W_OK) != 0 && errno == EACCES;
+  std::vector<char> buffer(4096);
+  group entry{};
+  group* found = nullptr;
+  if (getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    rights.group = found->gr_name;
+  return rights;
+}
+
+}  // namespace tervik

@@ -1,0 +1,62 @@
+// The decision: which radio-cable adapters lack a port, and why.
+#include "usb_adapters.h"
+
+#include "link_format.h"
+#include "messages.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tervik {
+
+namespace {
+
+// usbfs is the kernel's name for an interface claimed from user space; brltty claims the
+// cable's adapters this way.
+constexpr const char* USBFS = "usbfs";
+
+std::optional<AdapterCause> cause_of(const UsbAdapterRecord& device) {
+  const auto& drivers = device.interface_drivers;
+  if (std::find(drivers.begin(), drivers.end(), USBFS) != drivers.end())
+    return AdapterCause::claimed_by_program;
+  if (!drivers.empty() && std::all_of(drivers.begin(), drivers.end(),
+                                      [](const std::string& d) { return d.empty(); }))
+    return AdapterCause::no_driver;
+  if (device.problem != 0) return AdapterCause::driver_problem;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<AdapterFinding> diagnose(const std::vector<UsbAdapterRecord>& devices) {
+  std::vector<AdapterFinding> findings;
+  for (const auto& device : devices) {
+    if (device.vid != RADIO_ADAPTER_VID || device.has_port) continue;
+    if (const auto cause = cause_of(device))
+      findings.push_back({device.key, *cause, device.problem});
+  }
+  return findings;
+}
+
+std::string finding_text(const AdapterFinding& finding) {
+  switch (finding.cause) {
+    case AdapterCause::claimed_by_program:
+      return text::adapter_claimed();
+    case AdapterCause::no_driver:
+      return text::adapter_without_driver();
+    case AdapterCause::driver_problem:
+      return text::adapter_driver_problem(finding.problem);
+  }
+  return {};
+}
+
+std::vector<AdapterFinding> FindingMemory::news(std::vector<AdapterFinding> now) {
+  std::vector<AdapterFinding> fresh;
+  for (const auto& finding : now)
+    if (std::find(current_.begin(), current_.end(), finding) == current_.end())
+      fresh.push_back(finding);
+  current_ = std::move(now);
+  return fresh;
+}
+
+}  // namespace tervik

@@ -1,0 +1,59 @@
+// The USB devices that could be the radio's cable, as the system shows them, and what
+// stands between such a device and a serial port. Free of Qt: each platform's reader is
+// a small file of its own, and the decision is one pure function.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tervik {
+
+// One USB device as the system reports it.
+struct UsbAdapterRecord {
+  std::string key;  // the same for as long as the device stays plugged in
+  int vid = 0;
+  bool has_port = false;  // a serial port belongs to it
+  // Linux: the driver of each of its interfaces, "" where none is bound.
+  std::vector<std::string> interface_drivers;
+  // Windows: the Device Manager problem code, 0 when the device works.
+  unsigned long problem = 0;
+};
+
+enum class AdapterCause {
+  claimed_by_program,  // a user-space program took its interface through usbfs (brltty)
+  no_driver,           // no kernel driver took its interface (ch341 missing)
+  driver_problem,      // Windows: present without a working driver
+};
+
+struct AdapterFinding {
+  std::string key;
+  AdapterCause cause;
+  unsigned long problem = 0;  // Windows' code, for driver_problem
+
+  bool operator==(const AdapterFinding&) const = default;
+};
+
+// Every radio-cable adapter that has no serial port, with the cause the system shows.
+// An adapter whose cause cannot be seen (its driver is still binding, say) is left out.
+std::vector<AdapterFinding> diagnose(const std::vector<UsbAdapterRecord>& devices);
+
+// The USB devices with the radio cable's vendor ID, as this system shows them (empty
+// where the platform has no reader).
+std::vector<UsbAdapterRecord> find_usb_adapters();
+
+// The user's line for a finding.
+std::string finding_text(const AdapterFinding& finding);
+
+// Says each finding once for each plug-in: a finding is new when the last look did not
+// have it.
+class FindingMemory {
+ public:
+  // The findings of `now` that the last call did not return or keep.
+  std::vector<AdapterFinding> news(std::vector<AdapterFinding> now);
+  const std::vector<AdapterFinding>& current() const { return current_; }
+
+ private:
+  std::vector<AdapterFinding> current_;
+};
+
+}  // namespace tervik

@@ -1,0 +1,71 @@
+// Linux: the radio cable's USB devices from udev's device tree, each with the drivers of
+// its interfaces and whether a tty hangs below it.
+#include "usb_adapters.h"
+
+#include "link_format.h"
+
+#include <libudev.h>
+
+#include <cstdio>
+
+#include <memory>
+#include <string_view>
+
+namespace tervik {
+
+namespace {
+
+using Udev = std::unique_ptr<udev, decltype(&udev_unref)>;
+using Enumerate = std::unique_ptr<udev_enumerate, decltype(&udev_enumerate_unref)>;
+using Device = std::unique_ptr<udev_device, decltype(&udev_device_unref)>;
+
+// The syspaths of every device of a subsystem (and devtype, when given).
+std::vector<std::string> syspaths(udev* context, const char* subsystem, const char* devtype,
+                                  const char* vid = nullptr) {
+  std::vector<std::string> paths;
+  Enumerate list(udev_enumerate_new(context), &udev_enumerate_unref);
+  if (!list) return paths;
+  udev_enumerate_add_match_subsystem(list.get(), subsystem);
+  if (devtype) udev_enumerate_add_match_property(list.get(), "DEVTYPE", devtype);
+  if (vid) udev_enumerate_add_match_sysattr(list.get(), "idVendor", vid);
+  udev_enumerate_scan_devices(list.get());
+  udev_list_entry* entry = nullptr;
+  udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(list.get()))
+    paths.emplace_back(udev_list_entry_get_name(entry));
+  return paths;
+}
+
+bool below(const std::string& path, const std::string& parent) {
+  return path.size() > parent.size() && path.starts_with(parent) && path[parent.size()] == '/';
+}
+
+std::string driver_of(udev* context, const std::string& syspath) {
+  Device device(udev_device_new_from_syspath(context, syspath.c_str()), &udev_device_unref);
+  const char* driver = device ? udev_device_get_driver(device.get()) : nullptr;
+  return driver ? driver : "";
+}
+
+}  // namespace
+
+std::vector<UsbAdapterRecord> find_usb_adapters() {
+  std::vector<UsbAdapterRecord> adapters;
+  Udev context(udev_new(), &udev_unref);
+  if (!context) return adapters;
+  const auto ttys = syspaths(context.get(), "tty", nullptr);
+  const auto interfaces = syspaths(context.get(), "usb", "usb_interface");
+  char vid[8];
+  std::snprintf(vid, sizeof vid, "%04x", RADIO_ADAPTER_VID);  // as sysfs spells it
+  for (const auto& path : syspaths(context.get(), "usb", "usb_device", vid)) {
+    UsbAdapterRecord record;
+    record.key = path;
+    record.vid = RADIO_ADAPTER_VID;
+    for (const auto& tty : ttys) record.has_port = record.has_port || below(tty, path);
+    for (const auto& interface : interfaces)
+      if (below(interface, path))
+        record.interface_drivers.push_back(driver_of(context.get(), interface));
+    adapters.push_back(std::move(record));
+  }
+  return adapters;
+}
+
+}  // namespace tervik
