@@ -1,6 +1,6 @@
-// Linux: udev's own events for the "tty" subsystem, on the event loop. udev speaks after
-// its rules ran (the uaccess rule included), so the node exists and can be opened; an
-// inotify watch on /dev would fire before the rights are set.
+// Linux: udev's own events for the "tty" and "usb" subsystems, on the event loop. udev
+// speaks after its rules ran (the uaccess rule included), so the node exists and can be
+// opened; an inotify watch on /dev would fire before the rights are set.
 #include "port_events.h"
 
 #include <libudev.h>
@@ -48,8 +48,11 @@ std::unique_ptr<QObject> watch_ports(PortsTouched touched) {
   if (!context) return nullptr;
   // "udev", not "kernel": the kernel announces a device before udev made its node.
   Monitor monitor(udev_monitor_new_from_netlink(context.get(), "udev"), &udev_monitor_unref);
+  // "usb" too: a cable whose port never comes (a program claimed it, no driver) shows
+  // only there, and the window says why.
   if (!monitor ||
       udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), "tty", nullptr) < 0 ||
+      udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), "usb", nullptr) < 0 ||
       udev_monitor_enable_receiving(monitor.get()) < 0)
     return nullptr;
   return std::make_unique<UdevPortEvents>(std::move(context), std::move(monitor),

@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,24 @@ std::optional<dev_t> device_of(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return std::nullopt;
   return st.st_rdev;
+}
+
+// The node's own name, which other programs' lock files use: the kernel's name for the
+// device, else where the links lead. (Not realpath: umockdev's stand-in for it fails on
+// its own device nodes.)
+std::string real_node(const std::string& node, dev_t device) {
+  std::ifstream uevent("/sys/dev/char/" + std::to_string(major(device)) + ":" +
+                       std::to_string(minor(device)) + "/uevent");
+  for (std::string line; std::getline(uevent, line);)
+    if (line.starts_with("DEVNAME=")) return "/dev/" + line.substr(8);
+  fs::path path = node;
+  std::error_code ec;
+  for (int hops = 0; hops < 16 && fs::is_symlink(path, ec); ++hops) {
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target : (path.parent_path() / target).lexically_normal();
+  }
+  return path.string();
 }
 
 std::string program_of(long pid) {
@@ -112,10 +131,9 @@ std::vector<PortHolder> find_port_holders(const std::string& port_name) {
   const std::string node = node_of(port_name);
   const auto device = device_of(node);
   if (!device) return holders;
-  std::error_code ec;
-  const std::string real = fs::canonical(node, ec).string();
+  const std::string real = real_node(node, *device);
   scan_descriptors(*device, holders);
-  scan_locks(ec || real == node ? std::vector{node} : std::vector{node, real}, holders);
+  scan_locks(real == node ? std::vector{node} : std::vector{node, real}, holders);
   return holders;
 }
 

@@ -6,6 +6,7 @@
 #include "message_queue.h"
 #include "port_events.h"
 #include "ports.h"
+#include "usb_adapters.h"
 
 #include <QObject>
 #include <QString>
@@ -30,6 +31,8 @@ using Flasher = std::function<void(const std::string&, const LogFn&, const ProgF
 using CloseQuestion = std::function<bool(QWidget* root)>;
 // Starts watching the system's serial ports; the watch lasts as long as what it returns.
 using PortWatcher = std::function<std::unique_ptr<QObject>(PortsTouched touched)>;
+// The radio cable's USB devices as the system shows them, for the diagnosis.
+using AdapterFinder = std::function<std::vector<UsbAdapterRecord>()>;
 
 bool ask_close_during_run(QWidget* root);
 
@@ -39,6 +42,7 @@ struct AppServices {
   Flasher flash = do_flash;
   CloseQuestion confirm_close = ask_close_during_run;
   PortWatcher watch = watch_ports;
+  AdapterFinder adapters = find_usb_adapters;
 };
 
 class App : public QObject {
@@ -76,6 +80,7 @@ class App : public QObject {
   QWidget* build_port_row();
   void show_ports(const std::vector<PortRecord>& ports);
   void follow_ports();
+  void diagnose_adapters();
   void handle(const Message& m);
   static void worker(std::shared_ptr<MessageQueue> q, Flasher flash, std::string port);
 
@@ -83,6 +88,7 @@ class App : public QObject {
   std::unique_ptr<QThread> run_;
   PortWatch* port_watch_ = nullptr;
   std::unique_ptr<QObject> port_events_;
+  FindingMemory findings_;
 };
 
 }  // namespace tervik

@@ -1,5 +1,5 @@
 // Filling the port selector: at start-up, at each press of "↻", and whenever the
-// system's ports change.
+// system's ports change; and saying why the radio cable has no port, when it has none.
 #include "app.h"
 #include "port_watch.h"
 
@@ -10,6 +10,14 @@ namespace tervik {
 
 void App::refresh() {
   show_ports(services_.find());
+  diagnose_adapters();
+}
+
+// Each cause once for each plug-in: a look that finds the same again says nothing, and
+// once the port is there the cause is gone.
+void App::diagnose_adapters() {
+  for (const auto& finding : findings_.news(diagnose(services_.adapters())))
+    logline(QString::fromStdString(finding_text(finding)));
 }
 
 void App::show_ports(const std::vector<PortRecord>& ports) {
@@ -31,7 +39,7 @@ void App::show_ports(const std::vector<PortRecord>& ports) {
 void App::follow_ports() {
   port_watch_ = new PortWatch(
       services_.find, [this](const std::vector<PortRecord>& ports) { show_ports(ports); }, {},
-      this);
+      this, [this] { diagnose_adapters(); });
   port_events_ = services_.watch([watch = port_watch_] { watch->touched(); });
 }
 

@@ -5,8 +5,9 @@
 
 namespace tervik {
 
-PortWatch::PortWatch(PortFinder find, Show show, Delays delays, QObject* parent)
-    : QObject(parent), find_(std::move(find)), show_(std::move(show)) {
+PortWatch::PortWatch(PortFinder find, Show show, Delays delays, QObject* parent,
+                     std::function<void()> looked)
+    : QObject(parent), find_(std::move(find)), show_(std::move(show)), looked_(std::move(looked)) {
   for (auto [timer, ms] : {std::pair{&settle_, delays.settle_ms}, {&again_, delays.again_ms}}) {
     timer->setSingleShot(true);
     timer->setInterval(ms);
@@ -29,6 +30,7 @@ void PortWatch::look(bool again) {
   // description: such a port is looked at once more, a moment later.
   const bool look_again = !again && has_incomplete_new_port(ports);
   if (ports != shown_) show_(ports);
+  if (looked_) looked_();
   if (look_again) again_.start();
 }
 

@@ -21,7 +21,9 @@ class PortWatch : public QObject {
     int again_ms = 400;   // a second look, when a new port's record was still incomplete
   };
 
-  PortWatch(PortFinder find, Show show, Delays delays, QObject* parent);
+  // `looked`, if given, runs after every look, whether or not the ports changed.
+  PortWatch(PortFinder find, Show show, Delays delays, QObject* parent,
+            std::function<void()> looked = {});
 
   // What the selector lists now, after any refresh ("↻" included).
   void shown(std::vector<PortRecord> ports);
@@ -34,6 +36,7 @@ class PortWatch : public QObject {
 
   PortFinder find_;
   Show show_;
+  std::function<void()> looked_;
   std::vector<PortRecord> shown_;
   QTimer settle_;
   QTimer again_;

@@ -70,6 +70,7 @@ struct Harness {
       ++questions;
       return close_answer;
     };
+    services.adapters = [this] { return adapters; };
     services.watch = [this](PortsTouched touched) {
       ports_touched = std::move(touched);
       return std::make_unique<QObject>();
@@ -89,6 +90,7 @@ struct Harness {
   }
 
   Ports ports;
+  std::vector<UsbAdapterRecord> adapters;  // the radio cable's USB devices
   PortsTouched ports_touched;  // what the system's port events would call
   GatedFlasher gate;
   int questions = 0;
