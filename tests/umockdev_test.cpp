@@ -8,6 +8,7 @@
 #include "app.h"
 #include "do_flash.h"
 #include "fw.h"
+#include "messages.h"
 #include "on_qthread.h"
 #include "pty_radio.h"
 
@@ -98,6 +99,52 @@ class UmockdevTest : public QObject {
     adapter.unplug();  // a real change on the same line of events does reach the list
     QTRY_COMPARE(app.port_cb->count(), 1);
     QCOMPARE(app.port_var, hand);
+  }
+
+  void aCableWithoutAPortIsExplainedWithoutAPress_data() {
+    QTest::addColumn<QString>("driver");  // of the adapter's interface
+    QTest::addColumn<bool>("plugged");    // already at start-up
+    QTest::addColumn<QString>("line");
+    const QString claimed = QString::fromStdString(text::adapter_claimed());
+    const QString no_driver = QString::fromStdString(text::adapter_without_driver());
+    QTest::newRow("claimed through usbfs, plugged in") << "usbfs" << false << claimed;
+    QTest::newRow("claimed through usbfs, there at start-up") << "usbfs" << true << claimed;
+    QTest::newRow("no driver, plugged in") << "" << false << no_driver;
+  }
+
+  void aCableWithoutAPortIsExplainedWithoutAPress() {
+    QFETCH(QString, driver);
+    QFETCH(bool, plugged);
+    QFETCH(QString, line);
+    test::UsbAdapter adapter(test::UsbAdapter::without_port(FIXTURE, driver.toStdString()),
+                             plugged);
+    QWidget root;
+    App app(&root);
+    if (!plugged) {
+      QCOMPARE(app.log->toPlainText(), QString());
+      adapter.plug();
+      QTRY_COMPARE_WITH_TIMEOUT(app.log->toPlainText(), line + "\n", 1000);
+    }
+    QCOMPARE(app.log->toPlainText(), line + "\n");
+    QCOMPARE(app.port_cb->count(), 0);
+    adapter.touch_usb();  // another look finds the same: nothing more is said
+    QTest::qWait(700);
+    QCOMPARE(app.log->toPlainText(), line + "\n");
+  }
+
+  void whenThePortAppearsItIsChosenAndTheCauseIsNotSaidAgain() {
+    test::UsbAdapter adapter(test::UsbAdapter::without_port(FIXTURE, "usbfs"), false);
+    QWidget root;
+    App app(&root);
+    adapter.plug();
+    const QString claimed = QString::fromStdString(text::adapter_claimed()) + "\n";
+    QTRY_COMPARE_WITH_TIMEOUT(app.log->toPlainText(), claimed, 1000);
+
+    adapter.add_port(test::UsbAdapter::port_of(FIXTURE));  // brltty gone, ch341 took it
+    QTRY_COMPARE(app.port_var, RADIO_ENTRY);
+    adapter.touch_usb();
+    QTest::qWait(700);
+    QCOMPARE(app.log->toPlainText(), claimed);
   }
 
   void aPortThatIsNoSerialLineIsExplained_data() {

@@ -32,6 +32,10 @@ class UsbAdapter {
   static constexpr const char* VIRTUAL_CONSOLE =
       "P: /devices/virtual/tty/tty0\nE: SUBSYSTEM=tty\nE: DEVNAME=/dev/tty0\nE: MAJOR=4\n"
       "E: MINOR=0\n";
+  static constexpr const char* USB_DEVICE = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1";
+  // Where the port's part of the fixture begins.
+  static constexpr const char* PORT_BLOCK =
+      "P: /devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/ttyUSB0\n";
   // The tty in the fixture's device tree, as udev names it in its events.
   static constexpr const char* TTY =
       "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0";
@@ -50,6 +54,24 @@ class UsbAdapter {
     return description;
   }
 
+  // The adapter without its port: the USB device and its interface only, the interface
+  // bound to `driver` ("" for none). "usbfs" is how sysfs shows an interface that a
+  // user-space program (brltty) claimed.
+  static std::string without_port(const std::string& description, const std::string& driver) {
+    std::string usb = description.substr(0, description.find(PORT_BLOCK));
+    const std::string bound = "E: DRIVER=ch341\n";
+    const std::string now =
+        driver.empty() ? ""
+                       : "E: DRIVER=" + driver + "\nL: driver=../../../../../../bus/usb/drivers/" +
+                             driver + "\n";
+    usb.replace(usb.find(bound), bound.size(), now);
+    return usb;
+  }
+  // The port's part of the description: its usb-serial device and its tty.
+  static std::string port_of(const std::string& description) {
+    return description.substr(description.find(PORT_BLOCK));
+  }
+
   // A second adapter, ttyUSB1 with vendor ID 0403, beside this one: the same description
   // moved to another USB port.
   static std::string other_adapter(const std::string& description) {
@@ -65,9 +87,18 @@ class UsbAdapter {
   // Another device in the same testbed, there from the start.
   void add_other(const std::string& description) { load(description); }
 
-  // The cable goes in: the device tree appears, then udev's "add" for its tty.
+  // The cable goes in: the device tree appears, then udev's "add" for the USB device and
+  // for its tty, if it has one.
   void plug() {
     add();
+    umockdev_testbed_uevent(testbed_.get(), USB_DEVICE, "add");
+    if (has_port()) umockdev_testbed_uevent(testbed_.get(), TTY, "add");
+  }
+  // A port appears on an adapter plugged in without one (its driver took it at last).
+  void add_port(const std::string& port) {
+    description_ += "\n" + port;
+    load(port);
+    radio_end_ = umockdev_testbed_get_dev_fd(testbed_.get(), DEVICE);
     umockdev_testbed_uevent(testbed_.get(), TTY, "add");
   }
   // The cable comes out: udev's "remove", and the device tree is gone. (umockdev cannot
@@ -82,6 +113,8 @@ class UsbAdapter {
   }
   // udev announces the tty again with nothing changed (a "change" event).
   void touch() { umockdev_testbed_uevent(testbed_.get(), TTY, "change"); }
+  // The same for the USB device.
+  void touch_usb() { umockdev_testbed_uevent(testbed_.get(), USB_DEVICE, "change"); }
 
   // The port's node becomes another device, `target`: a port that is there but is no
   // serial line.
@@ -105,9 +138,10 @@ class UsbAdapter {
     g_free(dir);
     return path;
   }
+  bool has_port() const { return description_.find(PORT_BLOCK) != std::string::npos; }
   void add() {
     load(description_);
-    radio_end_ = umockdev_testbed_get_dev_fd(testbed_.get(), DEVICE);
+    if (has_port()) radio_end_ = umockdev_testbed_get_dev_fd(testbed_.get(), DEVICE);
   }
   void load(const std::string& description) {
     GError* error = nullptr;
