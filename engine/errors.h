@@ -15,7 +15,13 @@ class FlashError : public std::runtime_error {
 // facility's own text.
 class SerialError : public FlashError {
  public:
-  using FlashError::FlashError;
+  // `detail`: the system's own words for the failure, kept apart for a support report.
+  explicit SerialError(const std::string& message, std::string detail = {})
+      : FlashError(message), detail_(std::move(detail)) {}
+  const std::string& detail() const { return detail_; }
+
+ private:
+  std::string detail_;
 };
 
 }  // namespace tervik

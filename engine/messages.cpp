@@ -105,6 +105,20 @@ std::string adapter_driver_problem(unsigned long problem) {
          "кабель.";
 }
 
+std::string report_copied() {
+  return "Отчёт скопирован в буфер обмена: вставьте его в письмо или сообщение.";
+}
+
+std::string report_saved(std::string_view path) {
+  return "Отчёт сохранён в файл " + std::string(path) + ".";
+}
+
+std::string report_not_saved(std::string_view path, std::string_view reason) {
+  return with_detail("Не удалось сохранить отчёт в файл " + std::string(path) +
+                         ". Выберите другую папку.",
+                     reason);
+}
+
 std::string write_failed(std::size_t offset) {
   std::ostringstream out;
   out << "Ошибка записи на 0x" << std::hex << std::uppercase << offset << '.';

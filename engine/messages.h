@@ -45,6 +45,11 @@ std::string adapter_without_driver();
 // `problem`: Windows' Device Manager problem code.
 std::string adapter_driver_problem(unsigned long problem);
 
+// The support report, made when the user asks.
+std::string report_copied();
+std::string report_saved(std::string_view path);
+std::string report_not_saved(std::string_view path, std::string_view reason);
+
 // "Ошибка записи на 0x…." with the block's whole byte offset in upper-case hex.
 std::string write_failed(std::size_t offset);
 

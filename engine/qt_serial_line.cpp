@@ -39,7 +39,7 @@ void QtSerialLine::refuse_if_held() {
   auto holders = named_holders(name_);
   if (holders.empty()) return;
   port_.close();
-  throw SerialError(text::port_held(name_, holders));
+  throw SerialError(text::port_held(name_, holders), "");
 }
 
 QtSerialLine::~QtSerialLine() {
@@ -60,21 +60,22 @@ void QtSerialLine::fail_open() {
     access.denied = rights.denied;
     access.group = rights.group;
   }
-  throw SerialError(open_failure_text(error, name_, port_.errorString().toStdString(),
-                                      on_radio_adapter(), access));
+  const std::string detail = port_.errorString().toStdString();
+  throw SerialError(open_failure_text(error, name_, detail, on_radio_adapter(), access), detail);
 }
 
 void QtSerialLine::fail() {
+  const std::string detail = port_.errorString().toStdString();
   switch (port_.error()) {
     case QSerialPort::TimeoutError:
-      throw SerialError(text::write_timed_out(name_));
+      throw SerialError(text::write_timed_out(name_), detail);
     // A pulled cable: Windows reports the resource gone; Linux (Qt 6.4) a read error
     // with a stale system text, while the port still looks open.
     case QSerialPort::ResourceError:
     case QSerialPort::ReadError:
-      throw SerialError(text::link_lost(name_));
+      throw SerialError(text::link_lost(name_), detail);
     default:
-      throw SerialError(text::port_failed(name_, port_.errorString().toStdString()));
+      throw SerialError(text::port_failed(name_, detail), detail);
   }
 }
 

@@ -6,8 +6,10 @@
 #include "message_queue.h"
 #include "port_events.h"
 #include "ports.h"
+#include "run_record.h"
 #include "usb_adapters.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -16,6 +18,7 @@
 #include <vector>
 
 class QComboBox;
+class QPoint;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -34,7 +37,11 @@ using PortWatcher = std::function<std::unique_ptr<QObject>(PortsTouched touched)
 // The radio cable's USB devices as the system shows them, for the diagnosis.
 using AdapterFinder = std::function<std::vector<UsbAdapterRecord>()>;
 
+// Asked where to save a support report, with a suggested path; "" means not at all.
+using ReportPathQuestion = std::function<QString(QWidget* root, const QString& suggested)>;
+
 bool ask_close_during_run(QWidget* root);
+QString ask_report_path(QWidget* root, const QString& suggested);
 
 // What App reaches outside itself; tests put fakes here.
 struct AppServices {
@@ -43,6 +50,7 @@ struct AppServices {
   CloseQuestion confirm_close = ask_close_during_run;
   PortWatcher watch = watch_ports;
   AdapterFinder adapters = find_usb_adapters;
+  ReportPathQuestion report_path = ask_report_path;
 };
 
 class App : public QObject {
@@ -57,6 +65,11 @@ class App : public QObject {
   void poll();
   void logline(const QString& m);
   void prog(double f);
+
+  // The support report: what the program sees and what the last run said.
+  QString report() const;
+  void copy_report();
+  void save_report();
 
   // True once the window was closed with a run still going: the entry then ends the
   // process at once rather than wait for the run.
@@ -81,6 +94,7 @@ class App : public QObject {
   void show_ports(const std::vector<PortRecord>& ports);
   void follow_ports();
   void diagnose_adapters();
+  void show_log_menu(const QPoint& at);
   void handle(const Message& m);
   static void worker(std::shared_ptr<MessageQueue> q, Flasher flash, std::string port);
 
@@ -89,6 +103,8 @@ class App : public QObject {
   PortWatch* port_watch_ = nullptr;
   std::unique_ptr<QObject> port_events_;
   FindingMemory findings_;
+  RunRecord run_record_;
+  QElapsedTimer pressed_;
 };
 
 }  // namespace tervik

@@ -1,5 +1,8 @@
 // The background run: the button starts it, the queue carries its news to the window.
 #include "app.h"
+#include "errors.h"
+#include "fw.h"
+#include "link_format.h"
 #include "messages.h"
 
 #include <QPlainTextEdit>
@@ -28,6 +31,8 @@ void App::start() {
   btn->setEnabled(false);
   log->clear();
   pb->setValue(0);
+  run_record_.start(port, (FW().size() + BLOCK_SIZE - 1) / BLOCK_SIZE);
+  pressed_.start();
   if (run_) run_->wait();  // the last run's thread has put "done" and is ending
   // A QThread, not a std::thread: QSerialPort's notifiers complain on threads Qt did not
   // start.
@@ -47,6 +52,9 @@ void App::worker(std::shared_ptr<MessageQueue> q, Flasher flash, std::string por
           q->put({"prog", fraction});
         });
   } catch (const std::exception& e) {
+    // The system's own words, apart, for a support report.
+    if (const auto* serial = dynamic_cast<const SerialError*>(&e); serial && !serial->detail().empty())
+      q->put({"detail", serial->detail()});
     q->put({"log", std::string(text::FAILURE_MARK) + e.what()});
   } catch (...) {
     q->put({"log", std::string(text::FAILURE_MARK).append(text::UNKNOWN_FAILURE)});
@@ -60,11 +68,17 @@ void App::poll() {
 }
 
 void App::handle(const Message& m) {
+  const double seconds = static_cast<double>(pressed_.elapsed()) / 1000.0;
   if (const auto* line = std::get_if<std::string>(&m.value); line && m.kind == "log") {
+    run_record_.line(seconds, *line);
     logline(QString::fromStdString(*line));
   } else if (const auto* fraction = std::get_if<double>(&m.value); fraction && m.kind == "prog") {
+    run_record_.progress(*fraction);
     prog(*fraction);
+  } else if (const auto* detail = std::get_if<std::string>(&m.value); detail && m.kind == "detail") {
+    run_record_.system_text(*detail);
   } else if (m.kind == "done") {
+    run_record_.finish();
     busy = false;
     btn->setEnabled(true);
   }

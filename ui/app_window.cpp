@@ -153,6 +153,8 @@ void App::build() {
   // Nine lines at least; the log takes whatever height the fixed window leaves.
   const qreal margins = 2 * log->document()->documentMargin();
   log->setMinimumHeight(log->fontMetrics().lineSpacing() * 9 + static_cast<int>(margins));
+  log->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(log, &QWidget::customContextMenuRequested, this, &App::show_log_menu);
   place(column, log, {18, 6, 18, 14}, {}, 1);
 }
 

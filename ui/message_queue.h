@@ -9,7 +9,8 @@
 
 namespace tervik {
 
-// "log" with a line of text, "prog" with a fraction, "done" with nothing.
+// "log" with a line of text, "prog" with a fraction, "detail" with the system's own words
+// for a failure (for the support report), "done" with nothing.
 struct Message {
   std::string kind;
   std::variant<std::monostate, std::string, double> value;

@@ -16,6 +16,10 @@ std::vector<PortRecord> find_ports() {
     // the user knows COM5. QSerialPort opens either on every platform.
     PortRecord port{info.portName(), info.description(), std::nullopt};
     if (info.hasVendorIdentifier()) port.vid = info.vendorIdentifier();
+    if (info.hasProductIdentifier()) port.pid = info.productIdentifier();
+    port.location = info.systemLocation();
+    port.manufacturer = info.manufacturer();
+    port.serial = info.serialNumber();
     ports.push_back(std::move(port));
   }
   return ports;

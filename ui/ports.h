@@ -18,6 +18,11 @@ struct PortRecord {
                         // (COM5, ttyUSB0)
   QString description;  // as the system words it
   std::optional<int> vid;
+  // The rest of what the system tells, for a support report.
+  QString location{};  // the node or the Windows path (/dev/ttyUSB0, \\.\COM5)
+  QString manufacturer{};
+  std::optional<int> pid{};
+  QString serial{};
 
   bool operator==(const PortRecord&) const = default;
 };

@@ -71,6 +71,10 @@ struct Harness {
       return close_answer;
     };
     services.adapters = [this] { return adapters; };
+    services.report_path = [this](QWidget*, const QString& suggested) {
+      suggested_report_path = suggested;
+      return report_path;
+    };
     services.watch = [this](PortsTouched touched) {
       ports_touched = std::move(touched);
       return std::make_unique<QObject>();
@@ -92,6 +96,8 @@ struct Harness {
   Ports ports;
   std::vector<UsbAdapterRecord> adapters;  // the radio cable's USB devices
   PortsTouched ports_touched;  // what the system's port events would call
+  QString report_path;            // the user's answer to "save the report where?"
+  QString suggested_report_path;  // what the question suggested
   GatedFlasher gate;
   int questions = 0;
   bool close_answer = false;

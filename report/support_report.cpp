@@ -1,0 +1,89 @@
+// The report's layout: one fact a line, a heading for each part, nothing left blank
+// without saying so.
+#include "support_report.h"
+
+#include <cstdio>
+
+namespace tervik {
+
+namespace {
+
+const std::string NONE = "—";
+
+std::string or_none(const std::string& value) {
+  return value.empty() ? NONE : value;
+}
+
+void ports_part(std::string& out, const std::vector<PortFacts>& ports) {
+  out += "\nПорты (" + std::to_string(ports.size()) + "):\n";
+  if (ports.empty()) out += "  нет ни одного\n";
+  for (const auto& port : ports) {
+    out += (port.chosen ? "* " : "  ") + port.name + (port.chosen ? " (выбран)" : "") + "\n";
+    out += "    Расположение: " + or_none(port.location) + "\n";
+    out += "    Описание: " + or_none(port.description) + "\n";
+    out += "    Производитель: " + or_none(port.manufacturer) + "\n";
+    out += "    VID:PID: " + or_none(port.vid_pid) + "\n";
+    out += "    Серийный номер: " + or_none(port.serial) + "\n";
+  }
+}
+
+void diagnosis_part(std::string& out, const std::vector<std::string>& lines) {
+  out += "\nКабель рации: ";
+  if (lines.empty()) out += "препятствий не найдено\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "  " : "\n  ") + lines[i] + "\n";
+}
+
+std::string outcome_text(RunRecord::Outcome outcome) {
+  switch (outcome) {
+    case RunRecord::Outcome::none:
+      return "прошивки не было";
+    case RunRecord::Outcome::running:
+      return "идёт";
+    case RunRecord::Outcome::done:
+      return "успех";
+    case RunRecord::Outcome::failed:
+      return "ошибка";
+  }
+  return {};
+}
+
+void run_part(std::string& out, const RunRecord& run) {
+  out += "\nПоследняя прошивка";
+  if (run.outcome() == RunRecord::Outcome::none) {
+    out += ": " + outcome_text(run.outcome()) + "\n";
+    return;
+  }
+  out += " (порт " + run.port() + "; время от нажатия «Прошить»):\n";
+  for (const auto& line : run.lines()) {
+    char at[32];
+    std::snprintf(at, sizeof at, "%7.2f с  ", line.seconds);
+    std::string text = line.text;
+    // A message of two lines stays readable under its time.
+    for (auto nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', nl + 1))
+      text.replace(nl, 1, "\n            ");
+    out += at + text + "\n";
+  }
+  out += "Итог: " + outcome_text(run.outcome()) + "\n";
+  if (run.outcome() == RunRecord::Outcome::failed) {
+    out += "Этап: " + run.stage() + "\n";
+    out += "Текст системы: " + or_none(run.detail()) + "\n";
+  }
+}
+
+}  // namespace
+
+std::string render_report(const ReportFacts& facts, const RunRecord& run) {
+  std::string out = "Отчёт Tervik для поддержки\n";
+  out += "Составлен: " + facts.made_at + "\n\n";
+  out += "Программа: Tervik " + facts.version + "\n";
+  out += "Прошивка: " + facts.info + "\n";
+  out += "SHA-256 прошивки: " + facts.image_sha256 + "\n";
+  out += "Система: " + facts.os + "\n";
+  out += "Qt: " + facts.qt + "\n";
+  ports_part(out, facts.ports);
+  diagnosis_part(out, facts.diagnosis);
+  run_part(out, run);
+  return out;
+}
+
+}  // namespace tervik

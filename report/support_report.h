@@ -1,0 +1,29 @@
+// The report a user sends to whoever helps them: plain text, made only when asked.
+#pragma once
+
+#include "run_record.h"
+
+#include <string>
+#include <vector>
+
+namespace tervik {
+
+struct PortFacts {
+  std::string name, location, description, manufacturer, vid_pid, serial;
+  bool chosen = false;
+};
+
+struct ReportFacts {
+  std::string made_at;  // local date and time
+  std::string version;
+  std::string info;  // the image's information line
+  std::string image_sha256;
+  std::string os;
+  std::string qt;
+  std::vector<PortFacts> ports;
+  std::vector<std::string> diagnosis;  // the cable's diagnosis lines now in force
+};
+
+std::string render_report(const ReportFacts& facts, const RunRecord& run);
+
+}  // namespace tervik
