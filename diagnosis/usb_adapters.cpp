@@ -19,8 +19,8 @@ std::optional<AdapterCause> cause_of(const UsbAdapterRecord& device) {
   const auto& drivers = device.interface_drivers;
   if (std::find(drivers.begin(), drivers.end(), USBFS) != drivers.end())
     return AdapterCause::claimed_by_program;
-  if (!drivers.empty() && std::all_of(drivers.begin(), drivers.end(),
-                                      [](const std::string& d) { return d.empty(); }))
+  if (!drivers.empty() &&
+      std::all_of(drivers.begin(), drivers.end(), [](const std::string& d) { return d.empty(); }))
     return AdapterCause::no_driver;
   if (device.problem != 0) return AdapterCause::driver_problem;
   return std::nullopt;

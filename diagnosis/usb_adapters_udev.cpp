@@ -31,7 +31,7 @@ std::vector<std::string> syspaths(udev* context, const char* subsystem, const ch
   udev_enumerate_scan_devices(list.get());
   udev_list_entry* entry = nullptr;
   udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(list.get()))
-    paths.emplace_back(udev_list_entry_get_name(entry));
+      paths.emplace_back(udev_list_entry_get_name(entry));
   return paths;
 }
 

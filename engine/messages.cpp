@@ -57,7 +57,8 @@ std::string port_denied(std::string_view name, std::string_view group, std::stri
                                           : "группу " + join + ", которой принадлежит порт";
   return with_detail("Нет прав на порт " + std::string(name) +
                          ". Установите пакет Tervik: его правило udev даёт доступ к кабелю "
-                         "рации. Или войдите в " + owner + ": sudo usermod -aG " + join +
+                         "рации. Или войдите в " +
+                         owner + ": sudo usermod -aG " + join +
                          " $USER, затем выйдите из системы и войдите снова.",
                      detail);
 }
@@ -100,7 +101,8 @@ std::string adapter_without_driver() {
 
 std::string adapter_driver_problem(unsigned long problem) {
   return "Кабель рации подключён, но порт не появился: у переходника нет рабочего драйвера "
-         "(код " + std::to_string(problem) +
+         "(код " +
+         std::to_string(problem) +
          " в «Диспетчере устройств»). Установите драйвер CH340/CH341, затем переподключите "
          "кабель.";
 }
@@ -114,9 +116,9 @@ std::string report_saved(std::string_view path) {
 }
 
 std::string report_not_saved(std::string_view path, std::string_view reason) {
-  return with_detail("Не удалось сохранить отчёт в файл " + std::string(path) +
-                         ". Выберите другую папку.",
-                     reason);
+  return with_detail(
+      "Не удалось сохранить отчёт в файл " + std::string(path) + ". Выберите другую папку.",
+      reason);
 }
 
 std::string write_failed(std::size_t offset) {

@@ -7,10 +7,10 @@
 #include "other_program.h"
 #include "pty_radio.h"
 
-#include <QProgressBar>
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDate>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -35,9 +35,9 @@ QString copied_report(Harness& h) {
 
 QString image_sha256() {
   const auto& image = FW();
-  return QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(image.data()),
-                                             qsizetype(image.size())),
-                                  QCryptographicHash::Sha256)
+  return QCryptographicHash::hash(
+             QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size())),
+             QCryptographicHash::Sha256)
       .toHex();
 }
 
@@ -143,11 +143,12 @@ class AppRadioTest : public QObject {
     expect_lines_in(report, {"Последняя прошивка (порт " + device,
                              "с  Порт " + device + " открыт. Синхронизация...",
                              "с  Бутлоадер найден. Стирание...", "с  Запись прошивки...",
-                             "с  [OK] Готово! Выключите и включите рацию обычно.",
-                             "Итог: успех", "Кабель рации: препятствий не найдено"});
+                             "с  [OK] Готово! Выключите и включите рацию обычно.", "Итог: успех",
+                             "Кабель рации: препятствий не найдено"});
     QVERIFY(!report.contains("Этап:"));
     // Times since the press, in the order the lines came, the first before the first probe.
-    static const QRegularExpression at("^ +([0-9]+\\.[0-9]{2}) с  ", QRegularExpression::MultilineOption);
+    static const QRegularExpression at("^ +([0-9]+\\.[0-9]{2}) с  ",
+                                       QRegularExpression::MultilineOption);
     std::vector<double> times;
     for (const auto& m : at.globalMatch(report)) times.push_back(m.captured(1).toDouble());
     QCOMPARE(times.size(), std::size_t{4});
@@ -174,8 +175,8 @@ class AppRadioTest : public QObject {
     QFETCH(bool, missing_port);
     QFETCH(QStringList, lines);
     PtyRadio radio({.drop_block_ack = 5});
-    const QString device = missing_port ? QString("/dev/tervik-no-such-port")
-                                        : QString::fromStdString(radio.device());
+    const QString device =
+        missing_port ? QString("/dev/tervik-no-such-port") : QString::fromStdString(radio.device());
     Harness h({full_record(device)}, do_flash);
     h.app->btn->click();
     QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 30000);
@@ -190,8 +191,8 @@ class AppRadioTest : public QObject {
     QTemporaryDir dir;
     h.report_path = dir.filePath("report.txt");
     use_log_menu(h.app->log, SAVE);
-    QVERIFY(h.suggested_report_path.endsWith(
-        "tervik-otchet-" + QDate::currentDate().toString("yyyy-MM-dd") + ".txt"));
+    QVERIFY(h.suggested_report_path.endsWith("tervik-otchet-" +
+                                             QDate::currentDate().toString("yyyy-MM-dd") + ".txt"));
     QFile saved(h.report_path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(saved.readAll());
@@ -205,8 +206,7 @@ class AppRadioTest : public QObject {
       h.app->log->clear();
       h.report_path = bad;
       use_log_menu(h.app->log, SAVE);
-      const QString head =
-          QString::fromStdString(text::report_not_saved(bad.toStdString(), ""));
+      const QString head = QString::fromStdString(text::report_not_saved(bad.toStdString(), ""));
       QCOMPARE(h.lines().size(), 2);
       QVERIFY2(h.lines().at(0).startsWith(head), qPrintable(h.lines().at(0)));
     }

@@ -35,16 +35,19 @@ TEST(AdapterDiagnosis, NamesTheCauseOnlyWhereTheSystemShowsIt) {
     std::vector<AdapterCause> causes;
   };
   const Case cases[] = {
-      {"an interface claimed through usbfs", linux_adapter({"usbfs"}),
+      {"an interface claimed through usbfs",
+       linux_adapter({"usbfs"}),
        {AdapterCause::claimed_by_program}},
-      {"usbfs beside a bound interface", linux_adapter({"ch341", "usbfs"}),
+      {"usbfs beside a bound interface",
+       linux_adapter({"ch341", "usbfs"}),
        {AdapterCause::claimed_by_program}},
       {"no interface has a driver", linux_adapter({""}), {AdapterCause::no_driver}},
       {"driver bound, port still coming", linux_adapter({"ch341"}), {}},
       {"no interfaces seen yet", linux_adapter({}), {}},
       {"it has its port", linux_adapter({"usbfs"}, true), {}},
       {"another vendor's adapter", linux_adapter({""}, false, 0x0403), {}},
-      {"Windows: code 28, no driver installed", windows_adapter(28),
+      {"Windows: code 28, no driver installed",
+       windows_adapter(28),
        {AdapterCause::driver_problem}},
       {"Windows: working, with its COM port", windows_adapter(0, true), {}},
       {"Windows: a problem code, yet a port", windows_adapter(10, true), {}},
@@ -62,7 +65,8 @@ TEST(AdapterDiagnosis, NamesTheCauseOnlyWhereTheSystemShowsIt) {
 TEST(AdapterDiagnosis, EachAdapterIsJudgedOnItsOwn) {
   auto second = linux_adapter({""});
   second.key += ".2";
-  const auto findings = diagnose({linux_adapter({"usbfs"}), linux_adapter({"ch341"}, true), second});
+  const auto findings =
+      diagnose({linux_adapter({"usbfs"}), linux_adapter({"ch341"}, true), second});
   ASSERT_EQ(findings.size(), 2u);
   EXPECT_EQ(findings[0].cause, AdapterCause::claimed_by_program);
   EXPECT_EQ(findings[1].key, second.key);
@@ -89,12 +93,12 @@ TEST(FindingMemory, SaysEachCauseOnceForEachPlugIn) {
     Findings said;
   };
   const Step steps[] = {
-      {{claimed}, {claimed}},                // plugged in
-      {{claimed}, {}},                       // looked at again
-      {{claimed, other}, {other}},           // a second cable
-      {{}, {}},                              // both pulled out, or their ports came
-      {{claimed}, {claimed}},                // plugged in again
-      {{no_driver}, {no_driver}},            // brltty gone, and no driver either
+      {{claimed}, {claimed}},       // plugged in
+      {{claimed}, {}},              // looked at again
+      {{claimed, other}, {other}},  // a second cable
+      {{}, {}},                     // both pulled out, or their ports came
+      {{claimed}, {claimed}},       // plugged in again
+      {{no_driver}, {no_driver}},   // brltty gone, and no driver either
   };
   FindingMemory memory;
   int i = 0;

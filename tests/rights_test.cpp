@@ -51,8 +51,7 @@ TEST(PortRights, ANodeTheUserMayNotOpenIsExplainedWithItsGroup) {
   const std::string said = output_of(command + " 2>/dev/null");
   const std::string head = text::port_denied(pty.device(), owner, "");
   EXPECT_EQ(said.substr(0, head.size()), head) << said;
-  EXPECT_NE(said.find("группу " + owner + ", которой принадлежит порт"), std::string::npos)
-      << said;
+  EXPECT_NE(said.find("группу " + owner + ", которой принадлежит порт"), std::string::npos) << said;
 }
 
 }  // namespace

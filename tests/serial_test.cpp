@@ -149,8 +149,7 @@ TEST(QtSerialLine, AFailedOpenIsExplainedByItsKindWhatTheSystemShowsAndTheAdapte
        true},
   };
   for (const auto& c : cases) {
-    const std::string got =
-        open_failure_text(c.error, "COM5", "detail", c.radio_adapter, c.access);
+    const std::string got = open_failure_text(c.error, "COM5", "detail", c.radio_adapter, c.access);
     EXPECT_EQ(got.substr(0, c.head.size()), c.head) << c.error << " " << c.radio_adapter;
     EXPECT_EQ(got.find("драйвер") != std::string::npos, got.starts_with(not_opened + advice))
         << got;

@@ -38,8 +38,8 @@ void App::show_ports(const std::vector<PortRecord>& ports) {
 
 void App::follow_ports() {
   port_watch_ = new PortWatch(
-      services_.find, [this](const std::vector<PortRecord>& ports) { show_ports(ports); }, {},
-      this, [this] { diagnose_adapters(); });
+      services_.find, [this](const std::vector<PortRecord>& ports) { show_ports(ports); }, {}, this,
+      [this] { diagnose_adapters(); });
   port_events_ = services_.watch([watch = port_watch_] { watch->touched(); });
 }
 

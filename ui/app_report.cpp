@@ -43,9 +43,12 @@ std::string vid_pid(const PortRecord& port) {
 }
 
 PortFacts facts_of(const PortRecord& port, bool chosen) {
-  return {port.device.toStdString(),       port.location.toStdString(),
-          port.description.toStdString(),  port.manufacturer.toStdString(),
-          vid_pid(port),                   port.serial.toStdString(),
+  return {port.device.toStdString(),
+          port.location.toStdString(),
+          port.description.toStdString(),
+          port.manufacturer.toStdString(),
+          vid_pid(port),
+          port.serial.toStdString(),
           chosen};
 }
 
@@ -87,8 +90,9 @@ void App::save_report() {
   const bool saved =
       file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
   const std::string shown = QDir::toNativeSeparators(path).toStdString();
-  logline(QString::fromStdString(saved ? text::report_saved(shown)
-                                       : text::report_not_saved(shown, file.errorString().toStdString())));
+  logline(QString::fromStdString(
+      saved ? text::report_saved(shown)
+            : text::report_not_saved(shown, file.errorString().toStdString())));
 }
 
 void App::show_log_menu(const QPoint& at) {

@@ -53,7 +53,8 @@ void App::worker(std::shared_ptr<MessageQueue> q, Flasher flash, std::string por
         });
   } catch (const std::exception& e) {
     // The system's own words, apart, for a support report.
-    if (const auto* serial = dynamic_cast<const SerialError*>(&e); serial && !serial->detail().empty())
+    if (const auto* serial = dynamic_cast<const SerialError*>(&e);
+        serial && !serial->detail().empty())
       q->put({"detail", serial->detail()});
     q->put({"log", std::string(text::FAILURE_MARK) + e.what()});
   } catch (...) {
@@ -75,7 +76,8 @@ void App::handle(const Message& m) {
   } else if (const auto* fraction = std::get_if<double>(&m.value); fraction && m.kind == "prog") {
     run_record_.progress(*fraction);
     prog(*fraction);
-  } else if (const auto* detail = std::get_if<std::string>(&m.value); detail && m.kind == "detail") {
+  } else if (const auto* detail = std::get_if<std::string>(&m.value);
+             detail && m.kind == "detail") {
     run_record_.system_text(*detail);
   } else if (m.kind == "done") {
     run_record_.finish();

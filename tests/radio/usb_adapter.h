@@ -60,10 +60,10 @@ class UsbAdapter {
   static std::string without_port(const std::string& description, const std::string& driver) {
     std::string usb = description.substr(0, description.find(PORT_BLOCK));
     const std::string bound = "E: DRIVER=ch341\n";
-    const std::string now =
-        driver.empty() ? ""
-                       : "E: DRIVER=" + driver + "\nL: driver=../../../../../../bus/usb/drivers/" +
-                             driver + "\n";
+    const std::string now = driver.empty() ? ""
+                                           : "E: DRIVER=" + driver +
+                                                 "\nL: driver=../../../../../../bus/usb/drivers/" +
+                                                 driver + "\n";
     usb.replace(usb.find(bound), bound.size(), now);
     return usb;
   }

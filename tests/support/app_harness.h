@@ -95,9 +95,9 @@ struct Harness {
 
   Ports ports;
   std::vector<UsbAdapterRecord> adapters;  // the radio cable's USB devices
-  PortsTouched ports_touched;  // what the system's port events would call
-  QString report_path;            // the user's answer to "save the report where?"
-  QString suggested_report_path;  // what the question suggested
+  PortsTouched ports_touched;              // what the system's port events would call
+  QString report_path;                     // the user's answer to "save the report where?"
+  QString suggested_report_path;           // what the question suggested
   GatedFlasher gate;
   int questions = 0;
   bool close_answer = false;
