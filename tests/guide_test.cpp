@@ -1,6 +1,7 @@
 // The Russian user guide against the program: its table of error messages quotes only
-// texts the program can show after "[ОШИБКА] ", and every one of them, so that the guide
-// cannot drift from the program. A quote that ends in "…" is the beginning of a message
+// texts the program can show after "[ОШИБКА] ", and every one of them, and its table of
+// the lines the program writes on its own (the cable's diagnosis, the report) likewise, so
+// that the guide cannot drift from the program. A quote that ends in "…" is the beginning of a message
 // whose rest depends on the case (an address, the system's detail, a Linux addition).
 #include "messages.h"
 
@@ -63,6 +64,17 @@ std::vector<std::string> program_messages() {
           std::string(text::UNKNOWN_FAILURE)};
 }
 
+// What the program writes in the log on its own or on request, not after "[ОШИБКА] ":
+// the radio cable's diagnosis (the Windows code as in the guide) and the report's lines.
+std::vector<std::string> program_notices() {
+  return {text::adapter_claimed(),
+          text::adapter_without_driver(),
+          text::adapter_driver_problem(28),
+          text::report_copied(),
+          text::report_saved("C:\\Users\\me\\Documents\\tervik-otchet-2026-12-15.txt"),
+          text::report_not_saved("D:\\tervik-otchet-2026-12-15.txt", "")};
+}
+
 bool matches(const std::string& quote, const std::string& message) {
   static const std::string ELLIPSIS = "…";
   if (!quote.ends_with(ELLIPSIS)) return quote == message;
@@ -71,25 +83,35 @@ bool matches(const std::string& quote, const std::string& message) {
   return !head.empty() && message.starts_with(head);
 }
 
-const std::string HEADING = "## Сообщения об ошибках";
+struct Table {
+  const char* heading;
+  std::vector<std::string> (*program)();
+};
+const Table TABLES[] = {{"## Сообщения об ошибках", program_messages},
+                        {"## Если порт рации не появляется", program_notices}};
 
 TEST(Guide, QuotesOnlyMessagesTheProgramShows) {
-  const auto quotes = quoted_messages(guide_text(), HEADING);
-  ASSERT_FALSE(quotes.empty()) << "no table under " << HEADING;
-  const auto program = program_messages();
-  for (const auto& quote : quotes) {
-    const bool known = std::any_of(program.begin(), program.end(),
-                                   [&](const std::string& m) { return matches(quote, m); });
-    EXPECT_TRUE(known) << "the guide quotes a message the program does not show:\n" << quote;
+  for (const auto& table : TABLES) {
+    const auto quotes = quoted_messages(guide_text(), table.heading);
+    ASSERT_FALSE(quotes.empty()) << "no table under " << table.heading;
+    const auto program = table.program();
+    for (const auto& quote : quotes) {
+      const bool known = std::any_of(program.begin(), program.end(),
+                                     [&](const std::string& m) { return matches(quote, m); });
+      EXPECT_TRUE(known) << table.heading << ": the guide quotes a message the program does "
+                         << "not show:\n" << quote;
+    }
   }
 }
 
 TEST(Guide, QuotesEveryMessageTheProgramShows) {
-  const auto quotes = quoted_messages(guide_text(), HEADING);
-  for (const auto& message : program_messages()) {
-    const bool quoted = std::any_of(quotes.begin(), quotes.end(),
-                                    [&](const std::string& q) { return matches(q, message); });
-    EXPECT_TRUE(quoted) << "the guide's table lacks:\n" << message;
+  for (const auto& table : TABLES) {
+    const auto quotes = quoted_messages(guide_text(), table.heading);
+    for (const auto& message : table.program()) {
+      const bool quoted = std::any_of(quotes.begin(), quotes.end(),
+                                      [&](const std::string& q) { return matches(q, message); });
+      EXPECT_TRUE(quoted) << table.heading << ": the guide's table lacks:\n" << message;
+    }
   }
 }
 
