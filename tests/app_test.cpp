@@ -83,6 +83,9 @@ class AppTest : public QObject {
                  radio_port("COM5")}
         << QStringList{"COM1 - Communications Port", "COM7 - USB2.0-Serial", "COM5 - USB2.0-Serial"}
         << "COM7 - USB2.0-Serial";
+    QTest::newRow("another vendor's adapter listed first: the radio's is chosen")
+        << Ports{{"COM4", "USB Serial Port", 0x0403}, radio_port("COM5")}
+        << QStringList{"COM4 - USB Serial Port", "COM5 - USB2.0-Serial"} << "COM5 - USB2.0-Serial";
     QTest::newRow("no radio adapter: the first port, whatever it is")
         << Ports{{"COM4", "USB Serial Port", 0x0403}, {"COM1", "Communications Port", std::nullopt}}
         << QStringList{"COM4 - USB Serial Port", "COM1 - Communications Port"}
