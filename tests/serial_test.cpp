@@ -94,12 +94,18 @@ TEST(QtSerialLine, AHangUpFailsAtOnceInsteadOfLookingLikeSilence) {
   EXPECT_THROW(line.read_byte(), SerialError);
 }
 
-TEST(QtSerialLine, OpeningAMissingPortFailsWithTheFacilitysText) {
+TEST(QtSerialLine, OpeningAMissingPortSaysSoWithItsNameAndTheFacilitysText) {
+  const std::string name = "/dev/tervik-no-such-port";
   try {
-    QtSerialLine line("/dev/tervik-no-such-port");
+    QtSerialLine line(name);
     FAIL() << "opened a port that does not exist";
   } catch (const SerialError& e) {
-    EXPECT_STRNE(e.what(), "");
+    const std::string said = e.what();
+    // The kind of failure and the port's name, then the facility's own words apart.
+    const std::string head = "Порт " + name + " не найден. ";
+    EXPECT_EQ(said.substr(0, head.size()), head) << said;
+    EXPECT_FALSE(e.detail().empty());
+    EXPECT_TRUE(said.ends_with(" (" + e.detail() + ")")) << said;
   }
 }
 
@@ -187,10 +193,14 @@ TEST(QtSerialLine, OnASilentLineProbesGoOutOneReadTimeOutApart) {
   radio.join();
   EXPECT_EQ(error, text::link_lost(pty.device()));
   ASSERT_EQ(arrivals.size(), 6u);
+  // A loaded machine delays single arrivals, which shortens one gap and lengthens the
+  // next; their mean is moved only by the first and the last arrival, a fifth as much.
+  const double mean = (arrivals.back() - arrivals.front()) / double(arrivals.size() - 1);
+  EXPECT_GE(mean, 0.3 - 0.01);
+  EXPECT_LE(mean, 0.36);
   for (std::size_t i = 1; i < arrivals.size(); ++i) {
     const double gap = arrivals[i] - arrivals[i - 1];
-    EXPECT_GE(gap, 0.3 - 0.005) << "probe " << i;
-    EXPECT_LE(gap, 0.4) << "probe " << i;
+    EXPECT_GE(gap, 0.2) << "probe " << i;  // never two probes at once
   }
 }
 

@@ -33,6 +33,16 @@ dpkg-query -W -f='${Status}\n' tervik | grep -qx "install ok installed" || fail 
 for f in "${files[@]}"; do
   [ -e "$f" ] || fail "missing after install: $f"
 done
+# Qt loads its platform plugins at run time, where dpkg-shlibdeps cannot see them: with
+# the package and what it depends on installed, the packages that hold the X11 and
+# Wayland plugins must be there, and named in Depends.
+depends=$(dpkg-deb -f "$deb" Depends)
+for plugin in libqxcb.so libqwayland-generic.so; do
+  owner=$(dpkg -S "*/qt6/plugins/platforms/$plugin" 2>/dev/null | head -n1 | cut -d: -f1) ||
+    true
+  [ -n "$owner" ] || fail "the platform plugin $plugin came with no dependency: Depends $depends"
+  grep -Eq "(^|, )$owner( |,|$)" <<<"$depends" || fail "Depends lacks $owner (for $plugin): $depends"
+done
 # Every file the package brought is on disk.
 while read -r f; do
   [ -e "$f" ] || fail "listed by dpkg but missing: $f"
