@@ -1,14 +1,18 @@
 // Takes the README's pictures of the window: as it opens with no cable plugged in, a
 // moment after the fake USB adapter is plugged in, the question asked when it is closed
 // during a run, and the window after a whole run against the virtual radio on the adapter.
+// With "claimed", the window instead as a cable whose port brltty took is plugged in, and
+// the log's context menu. umockdev has one testbed a process: one run, one cable.
 // Run it under umockdev-wrapper (and Xvfb for the real window system):
-// window_shots FIXTURE OUT_DIR
+// window_shots FIXTURE OUT_DIR [claimed]
 #include "usb_adapter.h"
 
 #include "app.h"
 #include "pty_radio.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -16,6 +20,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -26,14 +31,43 @@ bool settle(QApplication& application, const std::function<bool()>& done, int ms
   return done();
 }
 
+// The cable plugged in without a port: the line that says why, then the log's menu.
+int claimed_shots(QApplication& application, const char* fixture, const QDir& out) {
+  using tervik::test::UsbAdapter;
+  UsbAdapter adapter(UsbAdapter::without_port(UsbAdapter::fixture(fixture), "usbfs"), false);
+  QWidget root;
+  tervik::App app(&root);
+  root.show();
+  settle(
+      application, [] { return false; }, 500);
+  adapter.plug();
+  if (!settle(
+          application, [&] { return !app.log->toPlainText().isEmpty(); }, 5000))
+    return 1;
+  settle(
+      application, [] { return false; }, 200);
+  root.grab().save(out.filePath("window-cable-claimed.png"));
+  QTimer::singleShot(300, [&] {
+    if (auto* menu = QApplication::activePopupWidget()) {
+      menu->grab().save(out.filePath("log-menu.png"));
+      menu->close();
+    }
+  });
+  const QPoint at(40, 40);
+  QContextMenuEvent click(QContextMenuEvent::Keyboard, at, app.log->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(app.log->viewport(), &click);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: window_shots FIXTURE OUT_DIR\n", stderr);
+  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "claimed")) {
+    std::fputs("usage: window_shots FIXTURE OUT_DIR [claimed]\n", stderr);
     return 2;
   }
   QApplication application(argc, argv);
+  if (argc == 4) return claimed_shots(application, argv[1], QDir(argv[2]));
   tervik::test::UsbAdapter adapter(tervik::test::UsbAdapter::fixture(argv[1]), false);
   QWidget root;
   tervik::App app(&root);
