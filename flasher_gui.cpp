@@ -2,6 +2,7 @@
 #include "app.h"
 #include "failure_report.h"
 #include "fw.h"
+#include "qt_translations.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     return report_failure();
   }
   QApplication application(argc, argv);
+  tervik::install_qt_translations(application);
   QWidget root;
   try {
     tervik::App app(&root);

@@ -25,8 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's platform plugins are loaded at run time, where dpkg-shlibdeps cannot see them. On
 # Debian 12 the X11 one ships in libqt6gui6 (also linked) and the Wayland one in
 # qt6-wayland. The serial port library is named too, though linked: the program is
-# nothing without it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6, qt6-wayland, libqt6serialport6")
+# nothing without it. Qt's own Russian texts (its standard menus and buttons) come
+# from qt6-translations-l10n.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6gui6, qt6-wayland, libqt6serialport6, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)

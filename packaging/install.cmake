@@ -21,8 +21,9 @@ if(WIN32)
     message(FATAL_ERROR "Build Tervik for Windows with Qt 6.5 LTS or later (found ${Qt6_VERSION}).")
   endif()
   # A folder that runs on its own: every Qt library and plugin the program needs
-  # (platform, styles, serial port) beside the executable.
-  qt_generate_deploy_app_script(TARGET tervik OUTPUT_SCRIPT deploy_script NO_TRANSLATIONS)
+  # (platform, styles, serial port) beside the executable, and Qt's translations, so that
+  # its standard menus and buttons speak Russian.
+  qt_generate_deploy_app_script(TARGET tervik OUTPUT_SCRIPT deploy_script)
   install(SCRIPT ${deploy_script})
 elseif(UNIX AND NOT APPLE)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/tervik.desktop

@@ -40,7 +40,11 @@ using AdapterFinder = std::function<std::vector<UsbAdapterRecord>()>;
 // Asked where to save a support report, with a suggested path; "" means not at all.
 using ReportPathQuestion = std::function<QString(QWidget* root, const QString& suggested)>;
 
+// Asks the system to draw the user's eye to the window (a taskbar flash, an urgency hint).
+using Attention = std::function<void(QWidget* root)>;
+
 bool ask_close_during_run(QWidget* root);
+void draw_attention(QWidget* root);
 QString ask_report_path(QWidget* root, const QString& suggested);
 
 // What App reaches outside itself; tests put fakes here.
@@ -51,6 +55,7 @@ struct AppServices {
   PortWatcher watch = watch_ports;
   AdapterFinder adapters = find_usb_adapters;
   ReportPathQuestion report_path = ask_report_path;
+  Attention attention = draw_attention;
 };
 
 class App : public QObject {

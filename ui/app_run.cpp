@@ -28,6 +28,9 @@ void App::start() {
   }
   const std::string port = device_of(port_var).toStdString();
   busy = true;
+  // Disabling the focused button would leave the focus nowhere: it waits in the log,
+  // where the run's lines come.
+  if (btn->hasFocus()) log->setFocus();
   btn->setEnabled(false);
   log->clear();
   pb->setValue(0);
@@ -83,6 +86,9 @@ void App::handle(const Message& m) {
     run_record_.finish();
     busy = false;
     btn->setEnabled(true);
+    btn->setFocus();
+    // A user who turned to another window hears of the end all the same.
+    if (!root->isActiveWindow()) services_.attention(root);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "fw.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -85,12 +86,18 @@ bool ask_close_during_run(QWidget* root) {
   return box.clickedButton() == stop;
 }
 
+void draw_attention(QWidget* root) {
+  QApplication::alert(root);
+}
+
 App::App(QWidget* root_window, AppServices services)
     : root(root_window), services_(std::move(services)) {
   build();
   root->installEventFilter(this);
   follow_ports();
   refresh();
+  // The focus waits where the next action is: the button when a port is chosen.
+  (port_var.isEmpty() ? static_cast<QWidget*>(port_cb) : btn)->setFocus();
   poll();
 }
 
@@ -128,6 +135,7 @@ void App::build() {
   place(column, build_port_row(), {18, 0, 18, 0});
 
   btn = new QPushButton(QStringLiteral("Прошить"));
+  btn->setAutoDefault(true);  // Enter presses it, as Space does
   btn->setFont(sans(13, true));
   btn->setFlat(true);
   btn->setStyleSheet(
@@ -141,6 +149,7 @@ void App::build() {
   pb->setRange(0, 1000);
   pb->setValue(0);
   pb->setTextVisible(false);
+  pb->setAccessibleName(QStringLiteral("Ход прошивки"));
   place(column, pb, {18, 4, 18, 4});
 
   log = new QPlainTextEdit;
@@ -153,6 +162,11 @@ void App::build() {
   // Nine lines at least; the log takes whatever height the fixed window leaves.
   const qreal margins = 2 * log->document()->documentMargin();
   log->setMinimumHeight(log->fontMetrics().lineSpacing() * 9 + static_cast<int>(margins));
+  log->setAccessibleName(QStringLiteral("Журнал"));
+  log->setAccessibleDescription(
+      QStringLiteral("Сообщения программы о прошивке; в контекстном меню — отчёт для поддержки"));
+  // Editable, yet Tab leaves it: a keyboard user must never be trapped in the log.
+  log->setTabChangesFocus(true);
   log->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(log, &QWidget::customContextMenuRequested, this, &App::show_log_menu);
   place(column, log, {18, 6, 18, 14}, {}, 1);
@@ -167,7 +181,12 @@ QWidget* App::build_port_row() {
   line->addWidget(name);
 
   port_cb = new QComboBox;
-  name->setBuddy(port_cb);  // screen readers name the selector by its label
+  // Screen readers on Linux take a drop-down list's name from the label it is labelled by.
+  name->setBuddy(port_cb);
+  name->setAccessibleName(QStringLiteral("Порт рации"));
+  port_cb->setAccessibleName(QStringLiteral("Порт рации"));
+  port_cb->setAccessibleDescription(
+      QStringLiteral("Последовательный порт кабеля рации; выбирается сам при подключении"));
   port_cb->setEditable(false);
   port_cb->setMinimumContentsLength(28);
   port_cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -181,6 +200,7 @@ QWidget* App::build_port_row() {
   const QString again_name = QStringLiteral("Обновить список портов");
   again->setToolTip(again_name);
   again->setAccessibleName(again_name);
+  again->setAutoDefault(true);
   again->setFixedWidth(again->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
   connect(again, &QPushButton::clicked, this, &App::refresh);
   line->addWidget(again);

@@ -71,6 +71,7 @@ struct Harness {
       return close_answer;
     };
     services.adapters = [this] { return adapters; };
+    services.attention = [this](QWidget*) { ++alerts; };
     services.report_path = [this](QWidget*, const QString& suggested) {
       suggested_report_path = suggested;
       return report_path;
@@ -100,6 +101,7 @@ struct Harness {
   QString suggested_report_path;           // what the question suggested
   GatedFlasher gate;
   int questions = 0;
+  int alerts = 0;  // times the window asked for the user's eye
   bool close_answer = false;
   QWidget root;
   std::unique_ptr<App> app;
