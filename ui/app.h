@@ -3,6 +3,7 @@
 #pragma once
 
 #include "do_flash.h"
+#include "keep_awake.h"
 #include "message_queue.h"
 #include "port_events.h"
 #include "ports.h"
@@ -42,6 +43,8 @@ using ReportPathQuestion = std::function<QString(QWidget* root, const QString& s
 
 // Asks the system to draw the user's eye to the window (a taskbar flash, an urgency hint).
 using Attention = std::function<void(QWidget* root)>;
+// Keeps the computer awake while what it returns lives (nothing where it cannot).
+using Awake = std::function<std::unique_ptr<AwakeGuard>()>;
 
 bool ask_close_during_run(QWidget* root);
 void draw_attention(QWidget* root);
@@ -56,6 +59,7 @@ struct AppServices {
   AdapterFinder adapters = find_usb_adapters;
   ReportPathQuestion report_path = ask_report_path;
   Attention attention = draw_attention;
+  Awake awake = keep_awake;
 };
 
 class App : public QObject {
@@ -109,6 +113,7 @@ class App : public QObject {
   std::unique_ptr<QObject> port_events_;
   FindingMemory findings_;
   RunRecord run_record_;
+  std::unique_ptr<AwakeGuard> awake_;  // from the press to the end of the run
   QElapsedTimer pressed_;
 };
 

@@ -36,6 +36,7 @@ void App::start() {
   pb->setValue(0);
   run_record_.start(port, (FW().size() + BLOCK_SIZE - 1) / BLOCK_SIZE);
   pressed_.start();
+  awake_ = services_.awake();  // a sleep mid-write would leave the radio without firmware
   if (run_) run_->wait();  // the last run's thread has put "done" and is ending
   // A QThread, not a std::thread: QSerialPort's notifiers complain on threads Qt did not
   // start.
@@ -84,6 +85,7 @@ void App::handle(const Message& m) {
     run_record_.system_text(*detail);
   } else if (m.kind == "done") {
     run_record_.finish();
+    awake_.reset();
     busy = false;
     btn->setEnabled(true);
     btn->setFocus();

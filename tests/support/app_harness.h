@@ -62,7 +62,10 @@ struct GatedFlasher {
 
 // An App on a window of its own, with fakes for everything outside.
 struct Harness {
-  explicit Harness(Ports initial = {}, Flasher flash = {}) : ports(std::move(initial)) {
+  // `adjust` changes the services last, for a test that wants a real one.
+  explicit Harness(Ports initial = {}, Flasher flash = {},
+                   const std::function<void(AppServices&)>& adjust = {})
+      : ports(std::move(initial)) {
     AppServices services;
     services.find = [this] { return ports; };
     services.flash = flash ? std::move(flash) : gate.flasher();
@@ -72,6 +75,7 @@ struct Harness {
     };
     services.adapters = [this] { return adapters; };
     services.attention = [this](QWidget*) { ++alerts; };
+    services.awake = [] { return std::unique_ptr<AwakeGuard>(); };
     services.report_path = [this](QWidget*, const QString& suggested) {
       suggested_report_path = suggested;
       return report_path;
@@ -80,6 +84,7 @@ struct Harness {
       ports_touched = std::move(touched);
       return std::make_unique<QObject>();
     };
+    if (adjust) adjust(services);
     app = std::make_unique<App>(&root, std::move(services));
   }
   ~Harness() {
