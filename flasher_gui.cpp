@@ -1,5 +1,6 @@
 // The program's entry: decodes the built-in image, builds the window, runs it.
 #include "app.h"
+#include "failure_box.h"
 #include "failure_report.h"
 #include "fw.h"
 #include "qt_translations.h"
@@ -9,13 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 namespace {
 
-// Called in a catch block: prints the failure being handled and gives the exit status.
-int report_failure() {
-  std::fputs(tervik::describe_failure(std::current_exception()).c_str(), stderr);
-  return EXIT_FAILURE;
+// Called in a catch block: the failure being handled, printed.
+std::string report_failure() {
+  const std::string text = tervik::describe_failure(std::current_exception());
+  std::fputs(text.c_str(), stderr);
+  return text;
 }
 
 }  // namespace
@@ -24,9 +27,12 @@ int main(int argc, char** argv) {
   try {
     tervik::FW();
   } catch (...) {
-    return report_failure();
+    tervik::show_failure_before_qt(report_failure(), argc, argv);
+    return EXIT_FAILURE;
   }
+  const auto restore_messages = tervik::box_fatal_messages();  // no platform, say
   QApplication application(argc, argv);
+  restore_messages();
   tervik::install_qt_translations(application);
   QWidget root;
   try {
@@ -38,6 +44,7 @@ int main(int argc, char** argv) {
     if (app.abandoned_run()) std::_Exit(status);
     return status;
   } catch (...) {
-    return report_failure();
+    tervik::show_failure(report_failure());
+    return EXIT_FAILURE;
   }
 }

@@ -8,9 +8,10 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
+#include <windows.h>
+// These two need windows.h before them.
 #include <cfgmgr32.h>
 #include <setupapi.h>
-#include <windows.h>
 
 #include <cwchar>
 #include <cwctype>

@@ -5,8 +5,8 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
 #include <dbt.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(ComPortNotifier, CallsBackForArrivalsAndRemovalsOnly) {
     int calls;
   };
   const Case cases[] = {
-      {DBT_DEVICEARRIVAL, 1},        {DBT_DEVICEREMOVECOMPLETE, 1}, {DBT_DEVICEQUERYREMOVE, 0},
+      {DBT_DEVICEARRIVAL, 1},       {DBT_DEVICEREMOVECOMPLETE, 1}, {DBT_DEVICEQUERYREMOVE, 0},
       {DBT_DEVICEREMOVEPENDING, 0}, {DBT_DEVNODES_CHANGED, 0},
   };
   for (const auto& c : cases) {

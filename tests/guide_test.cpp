@@ -1,8 +1,8 @@
 // The Russian user guide against the program: its table of error messages quotes only
 // texts the program can show after "[ОШИБКА] ", and every one of them, and its table of
 // the lines the program writes on its own (the cable's diagnosis, the report) likewise, so
-// that the guide cannot drift from the program. A quote that ends in "…" is the beginning of a message
-// whose rest depends on the case (an address, the system's detail, a Linux addition).
+// that the guide cannot drift from the program. A quote that ends in "…" is the beginning of a
+// message whose rest depends on the case (an address, the system's detail, a Linux addition).
 #include "messages.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,8 @@ TEST(Guide, QuotesOnlyMessagesTheProgramShows) {
       const bool known = std::any_of(program.begin(), program.end(),
                                      [&](const std::string& m) { return matches(quote, m); });
       EXPECT_TRUE(known) << table.heading << ": the guide quotes a message the program does "
-                         << "not show:\n" << quote;
+                         << "not show:\n"
+                         << quote;
     }
   }
 }

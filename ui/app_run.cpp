@@ -37,7 +37,7 @@ void App::start() {
   run_record_.start(port, (FW().size() + BLOCK_SIZE - 1) / BLOCK_SIZE);
   pressed_.start();
   awake_ = services_.awake();  // a sleep mid-write would leave the radio without firmware
-  if (run_) run_->wait();  // the last run's thread has put "done" and is ending
+  if (run_) run_->wait();      // the last run's thread has put "done" and is ending
   // A QThread, not a std::thread: QSerialPort's notifiers complain on threads Qt did not
   // start.
   run_.reset(QThread::create(&App::worker, q, services_.flash, port));
