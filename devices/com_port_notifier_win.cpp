@@ -5,6 +5,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// dbt.h needs windows.h before it.
 #include <dbt.h>
 
 namespace tervik {

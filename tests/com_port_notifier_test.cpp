@@ -5,8 +5,9 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <dbt.h>
 #include <windows.h>
+// dbt.h needs windows.h before it.
+#include <dbt.h>
 
 #include <gtest/gtest.h>
 
