@@ -13,7 +13,7 @@ function(tervik_install_gzipped source name destination)
   install(FILES ${text}.gz DESTINATION ${destination})
 endfunction()
 
-install(TARGETS tervik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
+install(TARGETS tervik tervik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
 
 if(WIN32)
   # Qt 6.4.2 loses bytes read from serial ports on Windows (fixed in 6.4.3 and 6.5.0).
@@ -43,6 +43,7 @@ elseif(UNIX AND NOT APPLE)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/ru/README.md DESTINATION ${doc} RENAME README.ru.md)
   tervik_install_gzipped(debian/changelog.in changelog ${doc})
   tervik_install_gzipped(debian/tervik.1 tervik.1 ${CMAKE_INSTALL_MANDIR}/man1)
+  tervik_install_gzipped(debian/tervik-cli.1 tervik-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/cpack.cmake)

@@ -3,7 +3,7 @@
 #include "keep_awake.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
 
@@ -29,14 +29,14 @@ std::unique_ptr<AwakeGuard> keep_awake() {
   if (!bus.isConnected() ||
       !(bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing))
     return nullptr;
-  QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
-                         QStringLiteral("/org/freedesktop/login1"),
-                         QStringLiteral("org.freedesktop.login1.Manager"), bus);
-  if (!manager.isValid()) return nullptr;
-  manager.setTimeout(LOGIND_TIMEOUT_MS);
+  // A plain method call: a QDBusInterface would first ask logind to describe itself.
+  QDBusMessage inhibit = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+      QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+  inhibit << QStringLiteral("sleep") << QStringLiteral("Tervik")
+          << QStringLiteral("Идёт прошивка рации") << QStringLiteral("block");
   const QDBusReply<QDBusUnixFileDescriptor> reply =
-      manager.call(QStringLiteral("Inhibit"), QStringLiteral("sleep"), QStringLiteral("Tervik"),
-                   QStringLiteral("Идёт прошивка рации"), QStringLiteral("block"));
+      bus.call(inhibit, QDBus::Block, LOGIND_TIMEOUT_MS);
   if (!reply.isValid() || !reply.value().isValid()) return nullptr;
   return std::make_unique<LogindInhibitor>(reply.value());
 }

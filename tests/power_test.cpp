@@ -7,7 +7,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QPushButton>
 
@@ -24,9 +24,9 @@ bool fake_logind() {
 
 // The "what" of every inhibitor logind holds now.
 QStringList inhibitors() {
-  QDBusInterface manager("org.freedesktop.login1", "/org/freedesktop/login1",
-                         "org.freedesktop.login1.Manager", QDBusConnection::systemBus());
-  const QDBusMessage reply = manager.call("ListInhibitors");
+  const QDBusMessage reply = QDBusConnection::systemBus().call(
+      QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
+                                     "org.freedesktop.login1.Manager", "ListInhibitors"));
   QStringList what;
   if (reply.type() != QDBusMessage::ReplyMessage) return {"(no answer)"};
   const auto list = reply.arguments().at(0).value<QDBusArgument>();

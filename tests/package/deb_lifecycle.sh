@@ -8,6 +8,7 @@ deb=$(realpath "$1")
 title="Tervik - Прошивка рации"
 files=(
   /usr/bin/tervik
+  /usr/bin/tervik-cli
   /usr/share/applications/tervik.desktop
   /usr/share/icons/hicolor/scalable/apps/tervik.svg
   /usr/share/icons/hicolor/256x256/apps/tervik.png
@@ -15,6 +16,7 @@ files=(
   /usr/share/doc/tervik/copyright
   /usr/share/doc/tervik/changelog.gz
   /usr/share/man/man1/tervik.1.gz
+  /usr/share/man/man1/tervik-cli.1.gz
 )
 fail() {
   echo "deb_lifecycle: FAILED: $*" >&2
@@ -61,6 +63,10 @@ xvfb-run -a -s "-screen 0 800x700x24" env QT_QPA_PLATFORM=xcb TITLE="$title" sh 
   done
   kill "$pid" 2>/dev/null; cat /tmp/tervik-deb-start.log >&2; exit 1
 ' || fail "the installed program showed no window titled \"$title\""
+
+echo "deb_lifecycle: the installed terminal program, with no display"
+env -u DISPLAY -u WAYLAND_DISPLAY tervik-cli --version | grep -q "^tervik-cli " ||
+  fail "tervik-cli --version did not answer"
 
 echo "deb_lifecycle: purging"
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tervik >/dev/null

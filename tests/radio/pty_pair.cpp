@@ -62,6 +62,11 @@ std::vector<std::uint8_t> Pty::receive(int ms) {
   return buf;
 }
 
+void Pty::release_program_end() {
+  if (slave_ >= 0) close(slave_);
+  slave_ = -1;
+}
+
 void Pty::hang_up() {
   // Closing the master hangs up every descriptor of the slave, ours included.
   if (master_ >= 0) close(master_);

@@ -29,6 +29,9 @@ class Pty {
   std::vector<std::uint8_t> receive(int ms);
   // The cable is pulled: the program's end sees the line hang up.
   void hang_up();
+  // Stops holding the program's end, for a program in another process: it would see
+  // this process as another holder of its port.
+  void release_program_end();
 
  private:
   int master_ = -1;

@@ -19,6 +19,8 @@ class PtyRadio {
   PtyRadio& operator=(const PtyRadio&) = delete;
 
   const std::string& device() const { return pty_->device(); }
+  // For a program in another process (see Pty::release_program_end).
+  void release_program_end() { pty_->release_program_end(); }
   // Stops the radio; the model may be read after this.
   const RadioModel& stop();
 

@@ -1,0 +1,21 @@
+// What each command of tervik-cli does; each returns the process's exit code.
+#pragma once
+
+#include "options.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace tervik::cli {
+
+std::string help_text();
+int show_help(std::FILE* out);
+int show_version(std::FILE* out);
+int list_ports(std::FILE* out);
+// Updates the radio on `port` (the window's own choice when empty).
+int update(std::string port, std::FILE* out, std::FILE* err, bool terminal);
+// Waits for the next radio adapter to be plugged in, then updates the radio on it.
+int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* err, bool terminal);
+
+}  // namespace tervik::cli

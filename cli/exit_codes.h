@@ -1,0 +1,32 @@
+// How tervik-cli ended, one code for each class of outcome: the same table in --help,
+// the manual page and the guide.
+#pragma once
+
+#include <string_view>
+
+namespace tervik::cli {
+
+enum ExitCode : int {
+  DONE = 0,
+  BAD_USAGE = 2,
+  NO_ANSWER = 3,     // the radio did not answer (not in update mode, wrong port)
+  FLASH_FAILED = 4,  // erase or write failed, or the link was lost, midway
+  PORT_PROBLEM = 5,  // no such port, no radio adapter, busy, no rights, driver
+  INTERRUPTED = 6,   // stopped by Ctrl-C (SIGINT, SIGTERM, Ctrl-Break)
+};
+
+struct ExitCodeRow {
+  ExitCode code;
+  std::string_view meaning;  // in Russian
+};
+
+inline constexpr ExitCodeRow EXIT_CODES[] = {
+    {DONE, "прошивка записана"},
+    {BAD_USAGE, "неверная командная строка"},
+    {NO_ANSWER, "рация не ответила (не в режиме прошивки или не тот порт)"},
+    {FLASH_FAILED, "ошибка стирания или записи, или связь с рацией потеряна"},
+    {PORT_PROBLEM, "порт не найден, занят, нет прав на него или нет драйвера"},
+    {INTERRUPTED, "остановлено по Ctrl-C"},
+};
+
+}  // namespace tervik::cli

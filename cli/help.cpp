@@ -1,0 +1,48 @@
+// --help, in Russian: the options and the exit codes, from the codes' own table.
+#include "commands.h"
+#include "exit_codes.h"
+
+#include <cstdio>
+
+namespace tervik::cli {
+
+std::string help_text() {
+  std::string text =
+      "Использование: tervik-cli [ПАРАМЕТР]…\n"
+      "Записывает встроенную прошивку в рацию по USB-кабелю, без окна.\n"
+      "Без параметров обновляет рацию на порту, который выбрало бы окно Tervik:\n"
+      "первом порту переходника с кодом производителя 1A86.\n"
+      "\n"
+      "  --port ИМЯ      обновить рацию на этом порту (COM5, ttyUSB0, /dev/ttyUSB0)\n"
+      "  --wait          дождаться, когда подключат следующую рацию, и обновить её;\n"
+      "                  порт, который уже был на месте, не считается\n"
+      "  --timeout СЕК   с --wait: ждать не дольше стольких секунд\n"
+      "  --list          показать последовательные порты; * — порт, который выбрало бы\n"
+      "                  окно\n"
+      "  --version       версия, строка о прошивке и её SHA-256\n"
+      "  -h, --help      эта справка\n"
+      "\n"
+      "Ctrl-C до стирания останавливает сразу. Во время стирания и записи первое\n"
+      "нажатие только предупреждает (рация останется без прошивки), второе в течение\n"
+      "5 секунд останавливает.\n"
+      "\n"
+      "Коды выхода:\n";
+  for (const auto& row : EXIT_CODES) {
+    char line[160];
+    std::snprintf(line, sizeof line, "  %d  %.*s\n", int(row.code), int(row.meaning.size()),
+                  row.meaning.data());
+    text += line;
+  }
+  text +=
+      "\n"
+      "Мастерская, рация за рацией:\n"
+      "  while tervik-cli --wait; do echo \"Следующая рация\"; done\n";
+  return text;
+}
+
+int show_help(std::FILE* out) {
+  std::fputs(help_text().c_str(), out);
+  return DONE;
+}
+
+}  // namespace tervik::cli

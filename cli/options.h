@@ -1,0 +1,28 @@
+// The command line of tervik-cli, GNU style, checked before anything is opened.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tervik::cli {
+
+enum class Command { help, version, list, update, wait };
+
+struct Options {
+  Command command = Command::update;
+  std::string port;                    // --port; empty: the window's own choice
+  std::optional<double> wait_seconds;  // --timeout, with --wait
+};
+
+// A command line that does not parse; its message is the user's one Russian line.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// `args` without the program's name. Throws UsageError.
+Options parse(const std::vector<std::string>& args);
+
+}  // namespace tervik::cli

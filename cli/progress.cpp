@@ -1,0 +1,81 @@
+// The status line and the timestamped lines.
+#include "progress.h"
+
+#include "messages.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace tervik::cli {
+
+Progress::Progress(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks)
+    : out_(out), err_(err), terminal_(terminal), blocks_(blocks) {}
+
+std::string Progress::stamp() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+void Progress::line(const std::string& text) {
+  if (text == text::DONE || text.starts_with(text::FAILURE_MARK)) end_status_line();
+  if (!terminal_) {
+    std::fprintf(out_, "%s  %s\n", stamp().c_str(), text.c_str());
+    std::fflush(out_);
+    return;
+  }
+  if (text == text::DONE) {
+    std::fprintf(out_, "%s\n", text.c_str());
+    std::fflush(out_);
+    return;
+  }
+  stage_ = text;
+  redraw();
+}
+
+void Progress::fraction(double f) {
+  fraction_ = f;
+  acknowledged_ = static_cast<std::size_t>(std::lround(f * static_cast<double>(blocks_)));
+  if (terminal_) redraw();
+}
+
+void Progress::redraw() {
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_)
+          .count();
+  // \r and clear to the end of the line: one line that rewrites itself.
+  std::fprintf(out_, "\r\x1b[K%s  %3d%%  блок %zu/%zu  %02lld:%02lld", stage_.c_str(),
+               static_cast<int>(fraction_ * 100), acknowledged_, blocks_,
+               static_cast<long long>(elapsed / 60), static_cast<long long>(elapsed % 60));
+  std::fflush(out_);
+  status_shown_ = true;
+}
+
+void Progress::end_status_line() {
+  if (!status_shown_) return;
+  std::fputs("\n", out_);
+  std::fflush(out_);
+  status_shown_ = false;
+}
+
+void Progress::error(const std::string& text) {
+  end_status_line();
+  std::fprintf(err_, "%s%s\n", std::string(text::FAILURE_MARK).c_str(), text.c_str());
+  std::fflush(err_);
+}
+
+void Progress::note(const std::string& text) {
+  end_status_line();
+  std::fprintf(err_, "%s\n", text.c_str());
+  std::fflush(err_);
+  if (terminal_ && !stage_.empty()) redraw();
+}
+
+}  // namespace tervik::cli

@@ -1,0 +1,38 @@
+// What tervik-cli prints while it works. On a terminal: one line that rewrites itself
+// (stage, percentage, block, elapsed time). Elsewhere (a pipe, a workshop's log file): the
+// window's log lines, one to a line, each with its time. Errors go to stderr either way.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace tervik::cli {
+
+class Progress {
+ public:
+  Progress(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks);
+
+  void line(const std::string& text);   // a log line of the engine
+  void fraction(double f);              // after each acknowledged block
+  void error(const std::string& text);  // "[ОШИБКА] " and the text, on stderr
+  void note(const std::string& text);   // a word to the user outside the log's lines
+
+ private:
+  void redraw();
+  void end_status_line();
+  std::string stamp() const;
+
+  std::FILE* out_;
+  std::FILE* err_;
+  bool terminal_;
+  std::size_t blocks_;
+  std::size_t acknowledged_ = 0;
+  double fraction_ = 0;
+  std::string stage_;
+  bool status_shown_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace tervik::cli

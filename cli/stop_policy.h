@@ -1,0 +1,66 @@
+// When a request to stop ends a run. Before the erase the radio has lost nothing, so the
+// run stops at once; once erasing has begun, stopping leaves the radio without firmware,
+// so the first request only warns and a second one within CONFIRM_S stops. Free of Qt:
+// tested on a fake clock.
+#pragma once
+
+#include "serial_line.h"
+
+#include <functional>
+#include <stdexcept>
+
+namespace tervik::cli {
+
+// The run was stopped by the user.
+class Interrupted : public std::runtime_error {
+ public:
+  Interrupted() : std::runtime_error("Остановлено по запросу пользователя.") {}
+};
+
+class StopPolicy {
+ public:
+  static constexpr double CONFIRM_S = 5.0;
+
+  // `requests` counts the user's requests so far; `warn` tells the user what a second
+  // request would do.
+  StopPolicy(Clock& clock, std::function<int()> requests, std::function<void()> warn);
+
+  // Erasing or writing is under way from now on.
+  void radio_at_stake() { at_stake_ = true; }
+  // Throws Interrupted when the requests so far stop the run.
+  void check();
+
+ private:
+  Clock& clock_;
+  std::function<int()> requests_;
+  std::function<void()> warn_;
+  int seen_;  // requests before the run do not count
+  bool at_stake_ = false;
+  double warned_at_ = -1.0;  // when the pending first request came, or -1
+};
+
+// A serial line that asks the policy before each use: a read waits at most one read
+// time-out, so a request is heeded within that.
+class StoppableLine final : public SerialLine {
+ public:
+  StoppableLine(std::unique_ptr<SerialLine> line, StopPolicy& policy)
+      : line_(std::move(line)), policy_(policy) {}
+  std::optional<std::uint8_t> read_byte() override {
+    policy_.check();
+    return line_->read_byte();
+  }
+  void write(std::span<const std::uint8_t> bytes) override {
+    policy_.check();
+    line_->write(bytes);
+  }
+  void discard_input() override {
+    policy_.check();
+    line_->discard_input();
+  }
+
+ private:
+  std::unique_ptr<SerialLine> line_;
+  StopPolicy& policy_;
+};
+
+}  // namespace tervik::cli

@@ -1,0 +1,31 @@
+// POSIX: SIGINT and SIGTERM, counted in a lock-free atomic (safe in a signal handler).
+#include "stop_requests.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace tervik::cli {
+
+namespace {
+std::atomic<int> requests{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void on_signal(int) {
+  requests.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+void catch_stop_requests() {
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+int stop_requests() {
+  return requests.load(std::memory_order_relaxed);
+}
+
+}  // namespace tervik::cli

@@ -1,0 +1,318 @@
+// tervik-cli: its command line and its stop rule on their own, then the program itself,
+// started as a workshop starts it (no display, no GUI plugin to be found), against the
+// virtual radio on a pseudo-terminal.
+#include "exit_codes.h"
+#include "fw.h"
+#include "messages.h"
+#include "options.h"
+#include "other_program.h"
+#include "pty_radio.h"
+#include "stop_policy.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <csignal>
+#include <regex>
+#include <set>
+
+namespace tervik::cli {
+namespace {
+
+using test::PtyRadio;
+using test::RadioFaults;
+
+TEST(CliOptions, BadCommandLinesAreRefused) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},
+      {"-x"},
+      {"ttyUSB0"},                      // an extra word
+      {"--port"},                       // a missing value
+      {"--port", "--list"},             // a missing value, another option after
+      {"--port="},                      // an empty value
+      {"--port", "a", "--port", "b"},   // twice
+      {"--list", "--version"},          // two commands
+      {"--wait", "--port", "ttyUSB0"},  // exclude each other
+      {"--list", "--port", "COM5"},
+      {"--timeout", "5"},  // only with --wait
+      {"--wait", "--timeout", "soon"},
+      {"--wait", "--timeout", "0"},
+      {"--wait", "--timeout", "-3"},
+      {"--list=yes"},
+  };
+  for (const auto& args : bad) {
+    std::string line;
+    for (const auto& a : args) line += a + " ";
+    EXPECT_THROW(parse(args), UsageError) << line;
+  }
+}
+
+TEST(CliOptions, GoodCommandLines) {
+  EXPECT_EQ(parse({}).command, Command::update);
+  EXPECT_EQ(parse({}).port, "");
+  EXPECT_EQ(parse({"--port", "COM5"}).port, "COM5");
+  EXPECT_EQ(parse({"--port=/dev/ttyUSB0"}).port, "/dev/ttyUSB0");
+  EXPECT_EQ(parse({"--list"}).command, Command::list);
+  EXPECT_EQ(parse({"--version"}).command, Command::version);
+  EXPECT_EQ(parse({"-h"}).command, Command::help);
+  const Options wait = parse({"--wait", "--timeout", "2.5"});
+  EXPECT_EQ(wait.command, Command::wait);
+  EXPECT_EQ(wait.wait_seconds, 2.5);
+  EXPECT_FALSE(parse({"--wait"}).wait_seconds);
+}
+
+class FakeClock final : public Clock {
+ public:
+  double now() override { return t; }
+  double t = 0;
+};
+
+TEST(StopPolicy, AtOnceBeforeTheEraseTwiceWithinFiveSecondsAfter) {
+  FakeClock clock;
+  int requests = 0;
+  int warnings = 0;
+  StopPolicy policy(
+      clock, [&] { return requests; }, [&] { ++warnings; });
+  policy.check();  // nothing asked
+  policy.radio_at_stake();
+  ++requests;
+  policy.check();  // the first request warns
+  EXPECT_EQ(warnings, 1);
+  clock.t = 4.9;
+  policy.check();  // and nothing more happens until another
+  ++requests;
+  EXPECT_THROW(policy.check(), Interrupted);
+
+  StopPolicy late(
+      clock, [&] { return requests; }, [&] { ++warnings; });
+  late.radio_at_stake();
+  ++requests;
+  late.check();
+  EXPECT_EQ(warnings, 2);
+  clock.t += StopPolicy::CONFIRM_S;  // too late: the first request is let go
+  late.check();
+  ++requests;
+  late.check();  // warns again instead of stopping
+  EXPECT_EQ(warnings, 3);
+
+  StopPolicy early(
+      clock, [&] { return requests; }, [&] { ++warnings; });
+  ++requests;
+  EXPECT_THROW(early.check(), Interrupted);  // before the erase: at once
+}
+
+// The program as a workshop runs it: no display, and no GUI plugin to be found.
+struct Outcome {
+  int code = -1;
+  QString out, err;
+};
+
+QProcess* start_cli(const QStringList& args) {
+  auto* cli = new QProcess;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent");
+  env.insert("QT_PLUGIN_PATH", "/nonexistent");
+  cli->setProcessEnvironment(env);
+  cli->start(TERVIK_CLI, args);
+  cli->waitForStarted();
+  return cli;
+}
+
+Outcome finish(QProcess* cli, int ms = 60000) {
+  Outcome run;
+  if (!cli->waitForFinished(ms)) cli->kill(), cli->waitForFinished();
+  run.code = cli->exitStatus() == QProcess::NormalExit ? cli->exitCode() : -2;
+  run.out = QString::fromUtf8(cli->readAllStandardOutput());
+  run.err = QString::fromUtf8(cli->readAllStandardError());
+  delete cli;
+  return run;
+}
+
+Outcome cli(const QStringList& args) {
+  return finish(start_cli(args));
+}
+
+TEST(CliProgram, UpdatesTheRadioWithTimestampedLinesWhenNotOnATerminal) {
+  PtyRadio radio;
+  radio.release_program_end();  // the program is another process
+  const Outcome run = cli({"--port", QString::fromStdString(radio.device())});
+  const auto& model = radio.stop();
+  EXPECT_EQ(run.code, DONE) << run.err.toStdString();
+  EXPECT_TRUE(model.image() == FW());
+  const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
+  static const QRegularExpression stamped(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  )");
+  for (const auto& line : lines) EXPECT_TRUE(stamped.match(line).hasMatch()) << line.toStdString();
+  EXPECT_TRUE(
+      lines.last().endsWith(QString::fromUtf8(text::DONE.data(), qsizetype(text::DONE.size()))));
+  EXPECT_EQ(run.err, "");
+}
+
+struct FailureCase {
+  const char* name;
+  RadioFaults faults;
+  ExitCode code;
+  const char* error_head;  // how the line on stderr begins, after "[ОШИБКА] "
+};
+
+class CliFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(CliFailure, EachClassHasItsExitCode) {
+  const auto& c = GetParam();
+  PtyRadio radio(c.faults);
+  radio.release_program_end();  // the program is another process
+  const Outcome run = cli({"--port", QString::fromStdString(radio.device())});
+  radio.stop();
+  EXPECT_EQ(run.code, c.code) << run.err.toStdString();
+  EXPECT_TRUE(run.err.startsWith(QString("[ОШИБКА] ") + c.error_head)) << run.err.toStdString();
+}
+
+RadioFaults with(void (*set)(RadioFaults&)) {
+  RadioFaults f;
+  set(f);
+  return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, CliFailure,
+    testing::Values(FailureCase{"NoAnswer", with([](RadioFaults& f) { f.never_ready = true; }),
+                                NO_ANSWER, "Рация не отвечает."},
+                    FailureCase{"EraseUnanswered",
+                                with([](RadioFaults& f) { f.drop_erase_ack = 0; }), FLASH_FAILED,
+                                "Ошибка стирания."},
+                    FailureCase{"BlockUnanswered",
+                                with([](RadioFaults& f) { f.drop_block_ack = 7; }), FLASH_FAILED,
+                                "Ошибка записи на 0x1C00."},
+                    // Which words a pulled cable gets depends on what the program was doing when it
+                    // went; the class does not.
+                    FailureCase{"CablePulled", with([](RadioFaults& f) { f.hang_up_at_block = 3; }),
+                                FLASH_FAILED, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliProgram, PortProblemsHaveTheirCode) {
+  const Outcome missing = cli({"--port", "/dev/tervik-no-such-port"});
+  EXPECT_EQ(missing.code, PORT_PROBLEM);
+  EXPECT_TRUE(missing.err.startsWith("[ОШИБКА] Порт /dev/tervik-no-such-port не найден."))
+      << missing.err.toStdString();
+
+  PtyRadio radio;
+
+  radio.release_program_end();  // the program is another process
+  test::OtherProgram minicom("minicom", radio.device());
+  const Outcome held = cli({"--port", QString::fromStdString(radio.device())});
+  EXPECT_EQ(held.code, PORT_PROBLEM);
+  EXPECT_TRUE(held.err.contains("открыт программой «minicom»")) << held.err.toStdString();
+  minicom.end();
+  EXPECT_EQ(radio.stop().probes(), 0);
+}
+
+TEST(CliProgram, BadUsageOpensNothing) {
+  PtyRadio radio;
+  radio.release_program_end();  // the program is another process
+  const QString device = QString::fromStdString(radio.device());
+  for (const QStringList& args :
+       {QStringList{"--port", device, "extra"}, QStringList{"--port", device, "--wait"},
+        QStringList{"--port", device, "--bogus"}}) {
+    const Outcome run = cli(args);
+    EXPECT_EQ(run.code, BAD_USAGE) << args.join(' ').toStdString();
+    EXPECT_TRUE(run.err.startsWith("tervik-cli: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Использование: tervik-cli")) << run.err.toStdString();
+  }
+  EXPECT_EQ(radio.stop().probes(), 0);  // the port was never opened
+}
+
+// Sends SIGINT when the program's output first holds `when`, then again after `again_ms`
+// if that is not negative.
+Outcome interrupted(PtyRadio& radio, const QString& when, int again_ms) {
+  QProcess* p = start_cli({"--port", QString::fromStdString(radio.device())});
+  QString seen;
+  QElapsedTimer t;
+  t.start();
+  while (!seen.contains(when) && t.elapsed() < 20000 && p->state() == QProcess::Running) {
+    p->waitForReadyRead(50);
+    seen += QString::fromUtf8(p->readAllStandardOutput());
+  }
+  kill(static_cast<pid_t>(p->processId()), SIGINT);
+  if (again_ms >= 0) {
+    QThread::msleep(static_cast<unsigned long>(again_ms));
+    kill(static_cast<pid_t>(p->processId()), SIGINT);
+  }
+  Outcome run = finish(p);
+  run.out = seen + run.out;
+  return run;
+}
+
+TEST(CliStop, BeforeTheEraseAtOnce) {
+  RadioFaults deaf;
+  deaf.never_ready = true;
+  PtyRadio radio(deaf);
+  radio.release_program_end();  // the program is another process
+  QElapsedTimer t;
+  t.start();
+  const Outcome run = interrupted(radio, "Синхронизация", -1);
+  EXPECT_EQ(run.code, INTERRUPTED) << run.err.toStdString();
+  EXPECT_LT(t.elapsed(), 3000);  // not the 7 s synchronisation window
+  radio.stop();
+}
+
+TEST(CliStop, TwiceDuringTheWriteStops) {
+  RadioFaults slow;
+  slow.ack_delay = 0.03;  // about 5 s of writing
+  PtyRadio radio(slow);
+  radio.release_program_end();  // the program is another process
+  const Outcome run = interrupted(radio, "Запись прошивки", 500);
+  EXPECT_EQ(run.code, INTERRUPTED) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("нажмите Ctrl-C ещё раз")) << run.err.toStdString();
+  EXPECT_LT(radio.stop().blocks(), 154);
+}
+
+TEST(CliStop, OnceDuringTheWriteOnlyWarns) {
+  RadioFaults slow;
+  slow.ack_delay = 0.01;
+  PtyRadio radio(slow);
+  radio.release_program_end();  // the program is another process
+  const Outcome run = interrupted(radio, "Запись прошивки", -1);
+  EXPECT_EQ(run.code, DONE) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("нажмите Ctrl-C ещё раз")) << run.err.toStdString();
+  EXPECT_TRUE(radio.stop().image() == FW());
+}
+
+// The options and exit codes that a text names: its --words and its "  N  " code lines.
+std::pair<std::set<std::string>, std::set<std::string>> named(const std::string& text) {
+  std::set<std::string> options, codes;
+  static const std::regex option(R"(--[a-z]+)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+       it != std::sregex_iterator(); ++it)
+    options.insert(it->str());
+  static const std::regex code(R"((^|\n)(\.TP\n\.B |  )([0-9])\b)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), code); it != std::sregex_iterator();
+       ++it)
+    codes.insert((*it)[3].str());
+  return {options, codes};
+}
+
+TEST(CliProgram, HelpAndTheManualPageNameTheSameOptionsAndCodes) {
+  const Outcome help = cli({"--help"});
+  EXPECT_EQ(help.code, DONE);
+  QFile page(TERVIK_CLI_MANUAL);
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const auto [help_options, help_codes] = named(help.out.toStdString());
+  // roff spells a hyphen "\-".
+  const auto [page_options, page_codes] =
+      named(QString::fromUtf8(page.readAll()).replace("\\-", "-").toStdString());
+  EXPECT_EQ(help_options, page_options);
+  EXPECT_EQ(help_codes, page_codes);
+  std::set<std::string> table;
+  for (const auto& row : EXIT_CODES) table.insert(std::to_string(int(row.code)));
+  EXPECT_EQ(help_codes, table);
+  EXPECT_GE(help_options.size(), 6u);
+}
+
+}  // namespace
+}  // namespace tervik::cli
