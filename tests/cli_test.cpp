@@ -154,6 +154,25 @@ TEST(CliProgram, UpdatesTheRadioWithTimestampedLinesWhenNotOnATerminal) {
   EXPECT_EQ(run.err, "");
 }
 
+TEST(CliProgram, OnATerminalOneLineRewritesItself) {
+  PtyRadio radio;
+  radio.release_program_end();  // the program is another process
+  // script(1) gives the program a terminal for its output.
+  QProcess* p = new QProcess;
+  p->start("script", {"-qec", QString(TERVIK_CLI) + " --port " +
+                                  QString::fromStdString(radio.device()),
+                      "/dev/null"});
+  const Outcome run = finish(p);
+  EXPECT_EQ(run.code, DONE) << run.out.toStdString();
+  EXPECT_TRUE(radio.stop().image() == FW());
+  EXPECT_GT(run.out.count("\r\x1b[K"), 100) << "the status line is not rewritten";
+  EXPECT_TRUE(run.out.contains("Запись прошивки...  100%  блок 154/154"))
+      << run.out.right(300).toStdString();
+  EXPECT_TRUE(run.out.contains(QString::fromUtf8(text::DONE.data(), qsizetype(text::DONE.size()))));
+  static const QRegularExpression stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+  EXPECT_FALSE(stamped.match(run.out).hasMatch()) << "timestamps are for log files";
+}
+
 struct FailureCase {
   const char* name;
   RadioFaults faults;

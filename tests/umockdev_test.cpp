@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -145,6 +146,37 @@ class UmockdevTest : public QObject {
     adapter.touch_usb();
     QTest::qWait(700);
     QCOMPARE(app.log->toPlainText(), claimed);
+  }
+
+  void theTerminalProgramWaitsForTheCableListsItAndUpdatesTheRadio() {
+    test::UsbAdapter adapter(FIXTURE, false);
+    QProcess wait;  // a workshop's loop, started before the next radio is plugged in
+    wait.start(TERVIK_CLI, {"--wait", "--timeout", "30"});
+    QVERIFY(wait.waitForStarted());
+    wait.setReadChannel(QProcess::StandardError);
+    QVERIFY(wait.waitForReadyRead(5000));  // "Жду рацию…": it has looked, and watches
+    QTest::qWait(300);
+    adapter.plug();
+    test::PtyRadio radio(
+        {}, std::make_unique<test::Pty>(adapter.radio_end(), test::UsbAdapter::DEVICE));
+    QVERIFY(wait.waitForFinished(60000));
+    const QString said = QString::fromUtf8(wait.readAllStandardOutput());
+    QCOMPARE(wait.exitCode(), 0);
+    QVERIFY2(said.contains("Порт ttyUSB0 открыт."), qPrintable(said));
+    QVERIFY(radio.stop().image() == FW());
+
+    QProcess list;
+    list.start(TERVIK_CLI, {"--list"});
+    QVERIFY(list.waitForFinished(10000));
+    const QString listed = QString::fromUtf8(list.readAllStandardOutput());
+    QVERIFY2(listed.startsWith("* ttyUSB0") && listed.contains("1A86:7523") &&
+                 listed.contains("USB2.0-Serial"),
+             qPrintable(listed));
+
+    QProcess again;  // the cable stays in: the same radio is not updated twice
+    again.start(TERVIK_CLI, {"--wait", "--timeout", "1"});
+    QVERIFY(again.waitForFinished(10000));
+    QCOMPARE(again.exitCode(), 5);
   }
 
   void aPortThatIsNoSerialLineIsExplained_data() {
