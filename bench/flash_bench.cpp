@@ -1,8 +1,8 @@
 // Benchmarks: the engine's overhead over a bare exchange, a whole update at the real line
-// rate, the CPU it costs, the window's start-up, memory and idle cost, and how soon a
-// plugged-in cable's port is selected. Prints one table of figures with their targets.
-// Usage: flash_bench   (--window, --window-unwatched and --plug are the child processes
-// it starts for the window figures).
+// rate, the CPU it costs, the same update from tervik-cli beside it, the window's start-up,
+// memory and idle cost, and how soon a plugged-in cable's port is selected. Prints one table of
+// figures with their targets. Usage: flash_bench   (--window, --window-unwatched and --plug are the
+// child processes it starts for the window figures).
 #include "usb_adapter.h"  // glib first: it names a struct member "signals"
 
 #include "app.h"
@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
@@ -151,7 +152,49 @@ FlashFigures time_do_flash_lean() {
 // At the real line rate, against the virtual radio that checks every byte.
 FlashFigures time_do_flash_at_line_rate() {
   test::PtyRadio radio({.line_baud = BAUD});
+  radio.release_program_end();  // as for the command line's runs: the port's one holder
   return time_do_flash(radio.device());
+}
+
+struct CliFigures {
+  double total = 0;    // process start to exit
+  double started = 0;  // process start to its first line (the port is open)
+  double cpu = 0;      // the process's CPU time, user and system
+  bool ok = false;     // exit code 0 and the radio holds the image
+  double update() const { return total - started; }
+};
+
+// tervik-cli at the real line rate, as a workshop starts it: a process of its own, its
+// output into a pipe as into a log file; timed from its start, from its first line, to
+// its exit.
+CliFigures time_cli_at_line_rate() {
+  test::PtyRadio radio({.line_baud = BAUD});
+  radio.release_program_end();  // the program is another process
+  CliFigures f;
+  int out[2];
+  if (pipe(out) != 0) return f;
+  const auto t0 = steady::now();
+  const pid_t pid = fork();
+  if (pid == 0) {  // exec at once: only async-signal-safe calls before it
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    execl(TERVIK_CLI, TERVIK_CLI, "--port", radio.device().c_str(), nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    if (f.started == 0) f.started = seconds_since(t0);
+  close(out[0]);
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  f.total = seconds_since(t0);
+  f.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+          static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+  f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && radio.stop().image() == FW();
+  return f;
 }
 
 // The bare exchange straight on the descriptors: write a block packet, read one byte, once
@@ -398,6 +441,25 @@ int main(int argc, char** argv) {
   rows.push_back({"line rate: CPU of the flashing thread / wall",
                   fmt("%.3f %%", wire.cpu / wire.total * 100), "<= 1 %",
                   wire.cpu / wire.total <= 0.01});
+
+  // The terminal program beside the window's run, on the same line at the same rate: the
+  // whole process, start-up included, against the window's press-to-end.
+  std::vector<CliFigures> cli_runs;
+  for (int i = 0; i < 3; ++i) cli_runs.push_back(time_cli_at_line_rate());
+  std::sort(cli_runs.begin(), cli_runs.end(),
+            [](const auto& a, const auto& b) { return a.total < b.total; });
+  const CliFigures& cli = cli_runs[1];
+  const bool cli_ok =
+      std::all_of(cli_runs.begin(), cli_runs.end(), [](const auto& c) { return c.ok; });
+  rows.push_back({"command line: process start to exit at 115200 8N1 (median of 3)",
+                  fmt("%.3f s", cli.total), cli_ok ? "" : "a run FAILED", cli_ok});
+  rows.push_back({"command line: process start to its first line (port open)",
+                  fmt("%.0f ms", cli.started * 1000), "", true});
+  rows.push_back({"command line / window: the update, port open to end, median of 3 each",
+                  fmt("%.4f", cli.update() / wire.total), "<= 1.005",
+                  cli_ok && cli.update() / wire.total <= 1.005});
+  rows.push_back({"command line: CPU of the process / wall",
+                  fmt("%.3f %%", cli.cpu / cli.total * 100), "< 1 %", cli.cpu / cli.total < 0.01});
 
   for (auto& row : window_rows(argv[0])) rows.push_back(row);
   for (auto& row : plug_rows(argv[0])) rows.push_back(row);

@@ -179,6 +179,18 @@ class UmockdevTest : public QObject {
     QCOMPARE(again.exitCode(), 5);
   }
 
+  void theTerminalProgramWithoutTheCablesPortSaysWhy() {
+    test::UsbAdapter adapter(test::UsbAdapter::without_port(FIXTURE, "usbfs"));
+    QProcess cli;
+    cli.start(TERVIK_CLI, {});
+    QVERIFY(cli.waitForFinished(10000));
+    const QString said = QString::fromUtf8(cli.readAllStandardError());
+    QCOMPARE(cli.exitCode(), 5);
+    QVERIFY2(said.startsWith("[ОШИБКА] Кабель рации не найден") &&
+                 said.contains(QString::fromStdString(text::adapter_claimed())),
+             qPrintable(said));
+  }
+
   void aPortThatIsNoSerialLineIsExplained_data() {
     QTest::addColumn<QString>("vid");
     QTest::addColumn<bool>("advice");
