@@ -1,10 +1,10 @@
 // tervik-cli: the window's update from a terminal, for a workshop that updates radio after
 // radio. No display and no GUI plugin: QCoreApplication only.
 #include "commands.h"
+#include "console.h"
 #include "exit_codes.h"
 #include "fw.h"
 #include "options.h"
-#include "stop_requests.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -21,6 +21,7 @@
 using namespace tervik::cli;
 
 int main(int argc, char** argv) {
+  use_utf8_output();
   Options options;
   try {
     options = parse(std::vector<std::string>(argv + 1, argv + argc));

@@ -2,6 +2,7 @@
 // requests heeded through the line, and the outcome as an exit code.
 #include "update.h"
 #include "commands.h"
+#include "console.h"
 #include "errors.h"
 #include "exit_codes.h"
 #include "fw.h"
@@ -11,7 +12,6 @@
 #include "progress.h"
 #include "qt_serial_line.h"
 #include "stop_policy.h"
-#include "stop_requests.h"
 #include "usb_adapters.h"
 
 namespace tervik::cli {

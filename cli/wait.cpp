@@ -2,11 +2,11 @@
 // not there at the start is the one. A port that goes away is forgotten, so that the next
 // radio on the same name counts once the last one was unplugged.
 #include "commands.h"
+#include "console.h"
 #include "exit_codes.h"
 #include "port_events.h"
 #include "port_watch.h"
 #include "ports.h"
-#include "stop_requests.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,6 @@
-// POSIX: SIGINT and SIGTERM, counted in a lock-free atomic (safe in a signal handler).
-#include "stop_requests.h"
+// POSIX: SIGINT and SIGTERM, counted in a lock-free atomic (safe in a signal handler);
+// terminals take UTF-8 as it is.
+#include "console.h"
 
 #include <atomic>
 #include <csignal>
@@ -14,6 +15,8 @@ extern "C" void on_signal(int) {
   requests.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace
+
+void use_utf8_output() {}
 
 void catch_stop_requests() {
   struct sigaction action {};

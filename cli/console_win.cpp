@@ -1,5 +1,6 @@
-// Windows: the console's control handler, on a thread of the system's own.
-#include "stop_requests.h"
+// Windows: the console's control handler, on a thread of the system's own, and its
+// output code page.
+#include "console.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -21,6 +22,10 @@ BOOL WINAPI on_control(DWORD event) {
   return FALSE;  // closing the console, logging off: the system's default
 }
 }  // namespace
+
+void use_utf8_output() {
+  SetConsoleOutputCP(CP_UTF8);
+}
 
 void catch_stop_requests() {
   SetConsoleCtrlHandler(on_control, TRUE);

@@ -1,0 +1,16 @@
+// The terminal tervik-cli talks to: the user's requests to stop (Ctrl-C and SIGTERM;
+// Ctrl-C and Ctrl-Break on Windows), counted by a handler that does nothing else, and the
+// encoding of what it prints. One file a platform.
+#pragma once
+
+namespace tervik::cli {
+
+// The messages are UTF-8: a Windows console shows them as such only when told.
+void use_utf8_output();
+
+// Starts counting; from then on the requests do not end the process by themselves.
+void catch_stop_requests();
+// How many requests have come so far.
+int stop_requests();
+
+}  // namespace tervik::cli
