@@ -3,6 +3,7 @@
 // the lines the program writes on its own (the cable's diagnosis, the report) likewise, so
 // that the guide cannot drift from the program. A quote that ends in "…" is the beginning of a
 // message whose rest depends on the case (an address, the system's detail, a Linux addition).
+#include "exit_codes.h"
 #include "messages.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,18 @@ TEST(Guide, QuotesEveryMessageTheProgramShows) {
       EXPECT_TRUE(quoted) << table.heading << ": the guide's table lacks:\n" << message;
     }
   }
+}
+
+TEST(Guide, GivesTheTerminalProgramsExitCodes) {
+  const std::string guide = guide_text();
+  std::istringstream lines(guide.substr(guide.find("| Код выхода |")));
+  std::vector<int> codes;
+  for (std::string line; std::getline(lines, line) && line.starts_with("|");)
+    if (line.size() > 2 && std::isdigit(static_cast<unsigned char>(line[2])))
+      codes.push_back(std::stoi(line.substr(2)));
+  std::vector<int> program;
+  for (const auto& row : cli::EXIT_CODES) program.push_back(row.code);
+  EXPECT_EQ(codes, program);
 }
 
 TEST(Guide, NamesThisVersionAndItsPackages) {
