@@ -35,21 +35,16 @@ ExitCode failure_code(const std::exception& e, bool opened) {
 }  // namespace
 
 int update(std::string port, std::FILE* out, std::FILE* err, bool terminal) {
-  const std::size_t blocks = (FW().size() + BLOCK_SIZE - 1) / BLOCK_SIZE;
-  Progress progress(out, err, terminal, blocks);
+  Progress progress(out, err, terminal, block_count(FW().size()));
   if (port.empty()) {
-    const auto ports = find_ports();
-    for (const auto& p : ports)
-      if (p.vid == RADIO_VID) {
-        port = p.device.toStdString();
-        break;
-      }
-    if (port.empty()) {
+    const auto radio = radio_port(find_ports());
+    if (!radio) {
       progress.error(NO_RADIO_PORT);
       for (const auto& finding : diagnose(find_usb_adapters()))
         progress.note(finding_text(finding));
       return PORT_PROBLEM;
     }
+    port = radio->toStdString();
   }
   SteadyClock clock;
   StopPolicy policy(clock, stop_requests, [&] { progress.note(STOP_WARNING); });

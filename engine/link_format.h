@@ -32,6 +32,11 @@ inline constexpr std::size_t ERASE_SIZE = 5;
 inline constexpr std::uint8_t BLOCK_MARK = 0x57;  // ASCII 'W'
 inline constexpr std::size_t BLOCK_PACKET_SIZE = 1 + 2 + BLOCK_SIZE + 1;
 
+// How many blocks an image of `bytes` makes, the last one padded.
+constexpr std::size_t block_count(std::size_t bytes) {
+  return (bytes + BLOCK_SIZE - 1) / BLOCK_SIZE;
+}
+
 // One byte: the sum of `bytes` plus SEED, modulo 256.
 Bytes cksum(std::span<const std::uint8_t> bytes);
 

@@ -59,7 +59,7 @@ void erase(SerialLine& line, Clock& clock) {
 void write_blocks(SerialLine& line, Clock& clock, std::span<const std::uint8_t> image,
                   const ProgFn& prog) {
   // The image is padded with PAD up to a whole number of blocks.
-  const std::size_t total = (image.size() + BLOCK_SIZE - 1) / BLOCK_SIZE * BLOCK_SIZE;
+  const std::size_t total = block_count(image.size()) * BLOCK_SIZE;
   Bytes chunk(BLOCK_SIZE);
   for (std::size_t off = 0; off < total; off += BLOCK_SIZE) {
     const auto data = image.subspan(off, std::min(BLOCK_SIZE, image.size() - off));

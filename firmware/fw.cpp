@@ -2,6 +2,7 @@
 #include "fw.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,13 @@ const Image& FW() {
   // Never destroyed: a worker thread abandoned at exit may still be reading it.
   static const Image* const image = new Image(load_builtin());
   return *image;
+}
+
+std::string image_sha256() {
+  const Image& image = FW();
+  const QByteArray bytes(reinterpret_cast<const char*>(image.data()),
+                         static_cast<qsizetype>(image.size()));
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
 }
 
 }  // namespace tervik

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,5 +27,8 @@ Image decode_image(QByteArray text);
 // The image from its built-in text, as FW() makes it: decoded strictly and refused unless
 // it is FW_SIZE bytes long, with the message printed at start-up.
 Image image_from_text(QByteArray text);
+
+// The built-in image's SHA-256 in lower-case hex, as support reports and --version give it.
+std::string image_sha256();
 
 }  // namespace tervik

@@ -7,7 +7,6 @@
 #include "support_report.h"
 
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -23,13 +22,6 @@ namespace tervik {
 
 namespace {
 
-std::string image_sha256() {
-  const auto& image = FW();
-  const QByteArray bytes(reinterpret_cast<const char*>(image.data()),
-                         static_cast<qsizetype>(image.size()));
-  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
-}
-
 std::string system_name() {
   return (QSysInfo::prettyProductName() + ", ядро " + QSysInfo::kernelType() + " " +
           QSysInfo::kernelVersion() + ", " + QSysInfo::currentCpuArchitecture())
@@ -38,8 +30,7 @@ std::string system_name() {
 
 std::string vid_pid(const PortRecord& port) {
   if (!port.vid) return {};
-  const auto hex = [](int id) { return QString("%1").arg(id, 4, 16, QChar('0')).toUpper(); };
-  return (hex(*port.vid) + ":" + (port.pid ? hex(*port.pid) : QString("—"))).toStdString();
+  return (usb_id(*port.vid) + ":" + (port.pid ? usb_id(*port.pid) : QString("—"))).toStdString();
 }
 
 PortFacts facts_of(const PortRecord& port, bool chosen) {

@@ -34,7 +34,7 @@ void App::start() {
   btn->setEnabled(false);
   log->clear();
   pb->setValue(0);
-  run_record_.start(port, (FW().size() + BLOCK_SIZE - 1) / BLOCK_SIZE);
+  run_record_.start(port, block_count(FW().size()));
   pressed_.start();
   awake_ = services_.awake();  // a sleep mid-write would leave the radio without firmware
   if (run_) run_->wait();      // the last run's thread has put "done" and is ending

@@ -25,11 +25,20 @@ std::vector<PortRecord> find_ports() {
   return ports;
 }
 
-std::optional<QString> auto_port(const std::vector<PortRecord>& ports) {
+std::optional<QString> radio_port(const std::vector<PortRecord>& ports) {
   for (const auto& port : ports)
     if (port.vid.value_or(0) == RADIO_VID) return port.device;
+  return std::nullopt;
+}
+
+std::optional<QString> auto_port(const std::vector<PortRecord>& ports) {
+  if (auto radio = radio_port(ports)) return radio;
   if (ports.empty()) return std::nullopt;
   return ports.front().device;
+}
+
+QString usb_id(int id) {
+  return QString("%1").arg(id, 4, 16, QChar('0')).toUpper();
 }
 
 QString port_entry(const PortRecord& port) {

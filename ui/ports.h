@@ -31,8 +31,13 @@ struct PortRecord {
 std::vector<PortRecord> find_ports();
 using PortFinder = std::function<std::vector<PortRecord>()>;
 
+// The first port with the radio's vendor ID, or nothing.
+std::optional<QString> radio_port(const std::vector<PortRecord>& ports);
 // The first port with the radio's vendor ID, else the first port, else nothing.
 std::optional<QString> auto_port(const std::vector<PortRecord>& ports);
+
+// A USB vendor or product ID as four upper-case hex digits ("1A86").
+QString usb_id(int id);
 
 // "device - description": one line of the selector.
 QString port_entry(const PortRecord& port);
