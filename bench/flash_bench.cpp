@@ -96,15 +96,15 @@ FlashFigures time_do_flash(const std::string& device) {
     auto last = steady::now();
     const auto t0 = steady::now();
     do_flash(
-        device,
-        [&](const std::string& line) {
-          if (line == text::WRITING) last = steady::now();
-        },
+        device, [](const std::string&) {},
         [&](double) {
           if (f.block.size() < BLOCKS) {
             f.block.push_back(seconds_since(last));
             last = steady::now();
           }
+        },
+        [&](const RunEvent& event) {
+          if (event == RunEvent{StageEntered{Stage::writing}}) last = steady::now();
         });
     f.total = seconds_since(t0);
     f.cpu = thread_cpu_seconds() - cpu0;

@@ -2,6 +2,8 @@
 // the manual page and the guide.
 #pragma once
 
+#include "run_events.h"
+
 #include <string_view>
 
 namespace tervik::cli {
@@ -28,5 +30,27 @@ inline constexpr ExitCodeRow EXIT_CODES[] = {
     {PORT_PROBLEM, "порт не найден, занят, нет прав на него или нет драйвера"},
     {INTERRUPTED, "остановлено по Ctrl-C"},
 };
+
+// The code for how a run ended: taken from the run's class, never from its words.
+constexpr ExitCode exit_code(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::done:
+      return DONE;
+    case Outcome::no_answer:
+      return NO_ANSWER;
+    case Outcome::interrupted:
+      return INTERRUPTED;
+    case Outcome::port_missing:
+    case Outcome::port_held:
+    case Outcome::port_denied:
+    case Outcome::port_unusable:
+      return PORT_PROBLEM;
+    case Outcome::erase_or_write_failed:
+    case Outcome::link_lost:
+    case Outcome::failed:
+      break;
+  }
+  return FLASH_FAILED;
+}
 
 }  // namespace tervik::cli

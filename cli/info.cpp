@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "fw.h"
+#include "messages.h"
 #include "ports.h"
 
 namespace tervik::cli {
@@ -14,14 +15,15 @@ int show_version(std::FILE* out) {
 
 int list_ports(std::FILE* out) {
   const auto ports = find_ports();
-  const auto chosen = auto_port(ports);
+  const auto chosen = radio_port(ports);  // the one tervik-cli without --port would update
   for (const auto& port : ports) {
     const auto hex = [](std::optional<int> id) { return id ? usb_id(*id) : QString("----"); };
     std::fprintf(out, "%s %-14s %s:%s  %s\n", chosen && *chosen == port.device ? "*" : " ",
                  qPrintable(port.device), qPrintable(hex(port.vid)), qPrintable(hex(port.pid)),
                  qPrintable(port.description));
   }
-  if (ports.empty()) std::fputs("Последовательных портов нет.\n", out);
+  if (ports.empty())
+    std::fprintf(out, "%.*s\n", int(text::NO_SERIAL_PORTS.size()), text::NO_SERIAL_PORTS.data());
   return DONE;
 }
 

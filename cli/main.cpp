@@ -4,6 +4,7 @@
 #include "console.h"
 #include "exit_codes.h"
 #include "fw.h"
+#include "messages.h"
 #include "options.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,9 @@ int main(int argc, char** argv) {
   try {
     options = parse(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "tervik-cli: %s\n\n%s", e.what(), help_text().c_str());
+    // One line and where to read more, as GNU tools do: the whole help would bury it.
+    std::fprintf(stderr, "tervik-cli: %s\n%.*s\n", e.what(), int(tervik::text::SEE_HELP.size()),
+                 tervik::text::SEE_HELP.data());
     return BAD_USAGE;
   }
   try {

@@ -3,7 +3,6 @@
 
 #include "messages.h"
 
-#include <cmath>
 #include <ctime>
 
 namespace tervik::cli {
@@ -25,25 +24,32 @@ std::string Progress::stamp() const {
 }
 
 void Progress::line(const std::string& text) {
-  if (text == text::DONE || text.starts_with(text::FAILURE_MARK)) end_status_line();
   if (!terminal_) {
     std::fprintf(out_, "%s  %s\n", stamp().c_str(), text.c_str());
     std::fflush(out_);
     return;
   }
-  if (text == text::DONE) {
-    std::fprintf(out_, "%s\n", text.c_str());
-    std::fflush(out_);
+  if (heading_due_) {
+    heading_due_ = false;
+    stage_ = text;
+    redraw();
     return;
   }
-  stage_ = text;
-  redraw();
+  end_status_line();
+  std::fprintf(out_, "%s\n", text.c_str());
+  std::fflush(out_);
 }
 
-void Progress::fraction(double f) {
-  fraction_ = f;
-  acknowledged_ = static_cast<std::size_t>(std::lround(f * static_cast<double>(blocks_)));
-  if (terminal_) redraw();
+void Progress::event(const RunEvent& event) {
+  if (std::holds_alternative<StageEntered>(event)) {
+    heading_due_ = true;
+  } else if (const auto* block = std::get_if<BlockAcknowledged>(&event)) {
+    acknowledged_ = block->acknowledged;
+    blocks_ = block->total;
+    if (terminal_) redraw();
+  } else {
+    end_status_line();
+  }
 }
 
 void Progress::redraw() {
@@ -51,8 +57,9 @@ void Progress::redraw() {
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_)
           .count();
   // \r and clear to the end of the line: one line that rewrites itself.
-  std::fprintf(out_, "\r\x1b[K%s  %3d%%  блок %zu/%zu  %02lld:%02lld", stage_.c_str(),
-               static_cast<int>(fraction_ * 100), acknowledged_, blocks_,
+  const int percent = blocks_ ? static_cast<int>(acknowledged_ * 100 / blocks_) : 0;
+  std::fprintf(out_, "\r\x1b[K%s  %3d%%  блок %zu/%zu  %02lld:%02lld", stage_.c_str(), percent,
+               acknowledged_, blocks_,
                static_cast<long long>(elapsed / 60), static_cast<long long>(elapsed % 60));
   std::fflush(out_);
   status_shown_ = true;

@@ -1,7 +1,10 @@
 // What tervik-cli prints while it works. On a terminal: one line that rewrites itself
-// (stage, percentage, block, elapsed time). Elsewhere (a pipe, a workshop's log file): the
-// window's log lines, one to a line, each with its time. Errors go to stderr either way.
+// (the stage's log line, percentage, block, elapsed time). Elsewhere (a pipe, a workshop's
+// log file): the window's log lines, one to a line, each with its time. Errors go to
+// stderr either way.
 #pragma once
+
+#include "run_events.h"
 
 #include <chrono>
 #include <cstddef>
@@ -14,10 +17,10 @@ class Progress {
  public:
   Progress(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks);
 
-  void line(const std::string& text);   // a log line of the engine
-  void fraction(double f);              // after each acknowledged block
-  void error(const std::string& text);  // "[ОШИБКА] " and the text, on stderr
-  void note(const std::string& text);   // a word to the user outside the log's lines
+  void line(const std::string& text);     // a log line of the engine
+  void event(const RunEvent& event);      // a stage, a block, the end
+  void error(const std::string& text);    // "[ОШИБКА] " and the text, on stderr
+  void note(const std::string& text);     // a word to the user outside the log's lines
 
  private:
   void redraw();
@@ -29,7 +32,9 @@ class Progress {
   bool terminal_;
   std::size_t blocks_;
   std::size_t acknowledged_ = 0;
-  double fraction_ = 0;
+  // A stage announces itself with one log line, which heads the status line; a line that
+  // comes with no new stage (the final one) stands on its own.
+  bool heading_due_ = false;
   std::string stage_;
   bool status_shown_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

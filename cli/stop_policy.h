@@ -4,18 +4,14 @@
 // tested on a fake clock.
 #pragma once
 
+#include "errors.h"
+#include "run_events.h"
 #include "serial_line.h"
 
 #include <functional>
-#include <stdexcept>
+#include <memory>
 
 namespace tervik::cli {
-
-// The run was stopped by the user.
-class Interrupted : public std::runtime_error {
- public:
-  Interrupted() : std::runtime_error("Остановлено по запросу пользователя.") {}
-};
 
 class StopPolicy {
  public:
@@ -25,8 +21,9 @@ class StopPolicy {
   // request would do.
   StopPolicy(Clock& clock, std::function<int()> requests, std::function<void()> warn);
 
-  // Erasing or writing is under way from now on.
-  void radio_at_stake() { at_stake_ = true; }
+  // The run entered `stage`: from the moment the first erase command goes out, the
+  // radio is at stake.
+  void entered(Stage stage) { at_stake_ = stage == Stage::erasing || stage == Stage::writing; }
   // Throws Interrupted when the requests so far stop the run.
   void check();
 

@@ -1,9 +1,9 @@
 // One update from the command line: the engine on the chosen port, the user's stop
-// requests heeded through the line, and the outcome as an exit code.
+// requests heeded through the line, and the outcome as an exit code. What happened is
+// taken from the run's events, never from its words.
 #include "update.h"
 #include "commands.h"
 #include "console.h"
-#include "errors.h"
 #include "exit_codes.h"
 #include "fw.h"
 #include "link_format.h"
@@ -16,30 +16,12 @@
 
 namespace tervik::cli {
 
-namespace {
-
-const std::string NO_RADIO_PORT =
-    "Кабель рации не найден: нет порта с кодом производителя 1A86. Подключите рацию "
-    "кабелем или укажите порт: tervik-cli --port ИМЯ (список: tervik-cli --list).";
-const std::string STOP_WARNING =
-    "Рация стирается или записывается: если остановить сейчас, она останется без прошивки. "
-    "Чтобы всё же остановить, нажмите Ctrl-C ещё раз в течение 5 секунд.";
-
-// What kind of failure ended a run that got as far as `opened`.
-ExitCode failure_code(const std::exception& e, bool opened) {
-  if (!opened) return PORT_PROBLEM;  // the port did not open, or another program holds it
-  if (e.what() == text::NO_ANSWER) return NO_ANSWER;
-  return FLASH_FAILED;
-}
-
-}  // namespace
-
 int update(std::string port, std::FILE* out, std::FILE* err, bool terminal) {
   Progress progress(out, err, terminal, block_count(FW().size()));
   if (port.empty()) {
     const auto radio = radio_port(find_ports());
     if (!radio) {
-      progress.error(NO_RADIO_PORT);
+      progress.error(std::string(text::NO_RADIO_PORT));
       for (const auto& finding : diagnose(find_usb_adapters()))
         progress.note(finding_text(finding));
       return PORT_PROBLEM;
@@ -47,26 +29,24 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal) {
     port = radio->toStdString();
   }
   SteadyClock clock;
-  StopPolicy policy(clock, stop_requests, [&] { progress.note(STOP_WARNING); });
-  bool opened = false;
+  StopPolicy policy(clock, stop_requests, [&] { progress.note(std::string(text::STOP_WARNING)); });
   const LineOpener open = [&](const std::string& name) -> std::unique_ptr<SerialLine> {
     return std::make_unique<StoppableLine>(open_qt_line(name), policy);
   };
-  const LogFn log = [&](const std::string& line) {
-    if (line.starts_with(text::PORT_OPEN_HEAD)) opened = true;
-    if (line == text::BOOTLOADER_FOUND) policy.radio_at_stake();
-    progress.line(line);
+  Outcome outcome = Outcome::failed;
+  const EventFn events = [&](const RunEvent& event) {
+    if (const auto* stage = std::get_if<StageEntered>(&event)) policy.entered(stage->stage);
+    if (const auto* end = std::get_if<RunEnded>(&event)) outcome = end->outcome;
+    progress.event(event);
   };
   try {
-    flash_image(port, open, clock, FW(), log, [&](double f) { progress.fraction(f); });
-    return DONE;
-  } catch (const Interrupted& e) {
-    progress.error(e.what());
-    return INTERRUPTED;
+    flash_image(
+        port, open, clock, FW(), [&](const std::string& line) { progress.line(line); },
+        [](double) {}, events);
   } catch (const std::exception& e) {
     progress.error(e.what());
-    return failure_code(e, opened);
   }
+  return exit_code(outcome);
 }
 
 }  // namespace tervik::cli

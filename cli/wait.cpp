@@ -1,52 +1,51 @@
 // --wait: the same device watch as the window; the first radio adapter's port that was
-// not there at the start is the one. A port that goes away is forgotten, so that the next
-// radio on the same name counts once the last one was unplugged.
+// not there at the start is the one (the decision is PortArrivals').
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
+#include "messages.h"
+#include "port_arrivals.h"
 #include "port_events.h"
 #include "port_watch.h"
 #include "ports.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <algorithm>
-#include <set>
 
 namespace tervik::cli {
 
 namespace {
 
-const std::string WAITING = "Жду рацию: подключите её кабелем в режиме прошивки…";
-const std::string WAIT_TIMED_OUT = "Рацию так и не подключили за отведённое время.";
-const std::string WAIT_STOPPED = "Ожидание остановлено.";
-
-std::set<QString> radio_ports(const std::vector<PortRecord>& ports) {
-  std::set<QString> names;
-  for (const auto& port : ports)
-    if (port.vid == RADIO_VID) names.insert(port.device);
+std::vector<std::string> radio_port_names(const std::vector<PortRecord>& ports) {
+  std::vector<std::string> names;
+  for (const auto& name : radio_ports(ports)) names.push_back(name.toStdString());
   return names;
+}
+
+void say(std::FILE* err, std::string_view head, std::string_view text) {
+  std::fprintf(err, "%.*s%.*s\n", int(head.size()), head.data(), int(text.size()), text.data());
+  std::fflush(err);
 }
 
 }  // namespace
 
 int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* err, bool terminal) {
-  std::fprintf(err, "%s\n", WAITING.c_str());
-  std::fflush(err);
+  say(err, "", text::WAITING);
   auto ports = find_ports();
-  std::set<QString> known = radio_ports(ports);
-  QString found;
+  PortArrivals arrivals(radio_port_names(ports));
+  std::string found;
   QEventLoop loop;
   PortWatch watch(
       find_ports,
       [&](const std::vector<PortRecord>& now) {
-        const auto present = radio_ports(now);
-        std::erase_if(known, [&](const QString& name) { return !present.contains(name); });
-        for (const auto& name : present)
-          if (!known.contains(name) && found.isEmpty()) found = name;
-        if (!found.isEmpty()) loop.quit();
+        // The watch tells only of lists that differ from the last one it was shown: a port
+        // that went away and came back must differ from the list without it.
+        watch.shown(now);
+        const auto arrived = arrivals.look(radio_port_names(now));
+        if (arrived.empty()) return;
+        found = arrived.front();
+        loop.quit();
       },
       {}, nullptr);
   watch.shown(ports);
@@ -74,14 +73,14 @@ int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* er
   }
   loop.exec();
   if (stopped) {
-    std::fprintf(err, "%s\n", WAIT_STOPPED.c_str());
+    say(err, "", text::WAIT_STOPPED);
     return INTERRUPTED;
   }
-  if (found.isEmpty()) {
-    std::fprintf(err, "[ОШИБКА] %s\n", WAIT_TIMED_OUT.c_str());
+  if (found.empty()) {
+    say(err, text::FAILURE_MARK, text::WAIT_TIMED_OUT);
     return PORT_PROBLEM;
   }
-  return update(found.toStdString(), out, err, terminal);
+  return update(found, out, err, terminal);
 }
 
 }  // namespace tervik::cli

@@ -1,7 +1,7 @@
 // The decision: which radio-cable adapters lack a port, and why.
 #include "usb_adapters.h"
 
-#include "link_format.h"
+#include "radio_cable.h"
 #include "messages.h"
 
 #include <algorithm>

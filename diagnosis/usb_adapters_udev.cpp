@@ -2,7 +2,7 @@
 // its interfaces and whether a tty hangs below it.
 #include "usb_adapters.h"
 
-#include "link_format.h"
+#include "radio_cable.h"
 
 #include <libudev.h>
 

@@ -3,7 +3,7 @@
 // so that it cross-builds and runs under Wine like the device notifier.
 #include "usb_adapters.h"
 
-#include "link_format.h"
+#include "radio_cable.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -6,9 +6,10 @@
 
 namespace tervik {
 
-void do_flash(const std::string& port_name, const LogFn& log, const ProgFn& prog) {
+void do_flash(const std::string& port_name, const LogFn& log, const ProgFn& prog,
+              const EventFn& events) {
   SteadyClock clock;
-  flash_image(port_name, open_qt_line, clock, FW(), log, prog);
+  flash_image(port_name, open_qt_line, clock, FW(), log, prog, events);
 }
 
 }  // namespace tervik

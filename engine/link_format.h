@@ -12,8 +12,6 @@ namespace tervik {
 using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr int BAUD = 115200;
-// USB vendor ID of the serial adapter in the radio's cable.
-inline constexpr int RADIO_ADAPTER_VID = 0x1A86;
 inline constexpr std::size_t BLOCK_SIZE = 1024;
 
 // Added to the byte sum of every packet; the bootloader rejects packets without it.

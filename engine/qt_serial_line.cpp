@@ -1,10 +1,10 @@
 // QSerialPort behind the engine's SerialLine, with the traps of its blocking API handled.
 #include "qt_serial_line.h"
 
-#include "errors.h"
 #include "link_format.h"
 #include "messages.h"
 #include "port_holders.h"
+#include "radio_cable.h"
 #include "update.h"
 
 #include <QElapsedTimer>
@@ -39,7 +39,7 @@ void QtSerialLine::refuse_if_held() {
   auto holders = named_holders(name_);
   if (holders.empty()) return;
   port_.close();
-  throw SerialError(text::port_held(name_, holders), "");
+  throw SerialError(Outcome::port_held, text::port_held(name_, holders));
 }
 
 QtSerialLine::~QtSerialLine() {
@@ -61,21 +61,21 @@ void QtSerialLine::fail_open() {
     access.group = rights.group;
   }
   const std::string detail = port_.errorString().toStdString();
-  throw SerialError(open_failure_text(error, name_, detail, on_radio_adapter(), access), detail);
+  throw open_failure(error, name_, detail, on_radio_adapter(), access);
 }
 
 void QtSerialLine::fail() {
   const std::string detail = port_.errorString().toStdString();
   switch (port_.error()) {
     case QSerialPort::TimeoutError:
-      throw SerialError(text::write_timed_out(name_), detail);
+      throw SerialError(Outcome::link_lost, text::write_timed_out(name_), detail);
     // A pulled cable: Windows reports the resource gone; Linux (Qt 6.4) a read error
     // with a stale system text, while the port still looks open.
     case QSerialPort::ResourceError:
     case QSerialPort::ReadError:
-      throw SerialError(text::link_lost(name_), detail);
+      throw SerialError(Outcome::link_lost, text::link_lost(name_), detail);
     default:
-      throw SerialError(text::port_failed(name_, detail), detail);
+      throw SerialError(Outcome::link_lost, text::port_failed(name_, detail), detail);
   }
 }
 
@@ -101,7 +101,7 @@ void QtSerialLine::write(std::span<const std::uint8_t> bytes) {
   timer.start();
   while (port_.bytesToWrite() > 0) {
     const qint64 left = WRITE_TIMEOUT_MS - timer.elapsed();
-    if (left <= 0) throw SerialError(text::write_timed_out(name_));
+    if (left <= 0) throw SerialError(Outcome::link_lost, text::write_timed_out(name_));
     if (!port_.waitForBytesWritten(static_cast<int>(left))) fail();
   }
 }
@@ -111,23 +111,25 @@ void QtSerialLine::discard_input() {
   port_.clear(QSerialPort::Input);
 }
 
-std::string open_failure_text(QSerialPort::SerialPortError error, const std::string& port_name,
-                              const std::string& detail, bool radio_adapter,
-                              const PortAccess& access) {
+SerialError open_failure(QSerialPort::SerialPortError error, const std::string& port_name,
+                         const std::string& detail, bool radio_adapter, const PortAccess& access) {
   switch (error) {
     case QSerialPort::DeviceNotFoundError:
-      return text::port_not_found(port_name, detail);
+      return {Outcome::port_missing, text::port_not_found(port_name, detail), detail};
     // Qt reports a port held by another program (a lock, or the port opened exclusively)
     // and one the user may not open alike: the system tells them apart.
     case QSerialPort::PermissionError:
     case QSerialPort::OpenError:
-      if (!access.holders.empty()) return text::port_held(port_name, access.holders);
-      if (access.denied) return text::port_denied(port_name, access.group, detail);
-      return text::port_busy(port_name, detail);
+      if (!access.holders.empty())
+        return {Outcome::port_held, text::port_held(port_name, access.holders), detail};
+      if (access.denied)
+        return {Outcome::port_denied, text::port_denied(port_name, access.group, detail), detail};
+      return {Outcome::port_held, text::port_busy(port_name, detail), detail};
     default:
       // A recent Windows driver for the radio cable's adapters fails when the port's
       // settings are applied, which Qt reports as an unknown error.
-      return text::port_not_opened(port_name, detail, radio_adapter);
+      return {Outcome::port_unusable, text::port_not_opened(port_name, detail, radio_adapter),
+              detail};
   }
 }
 

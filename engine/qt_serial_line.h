@@ -2,6 +2,7 @@
 // destroy it on one thread; that thread must be a QThread (or the main thread).
 #pragma once
 
+#include "errors.h"
 #include "serial_line.h"
 
 #include <QSerialPort>
@@ -41,11 +42,10 @@ struct PortAccess {
   std::string group;                 // the group that owns its node
 };
 
-// The user's text for a port that would not open, from the kind of failure Qt reports,
-// what the system shows of the port, and whether it sits on the radio cable's USB adapter
-// (only then is its driver suspect).
-std::string open_failure_text(QSerialPort::SerialPortError error, const std::string& port_name,
-                              const std::string& detail, bool radio_adapter,
-                              const PortAccess& access);
+// The failure of a port that would not open, its class and the user's text, from the kind
+// of failure Qt reports, what the system shows of the port, and whether it sits on the
+// radio cable's USB adapter (only then is its driver suspect).
+SerialError open_failure(QSerialPort::SerialPortError error, const std::string& port_name,
+                         const std::string& detail, bool radio_adapter, const PortAccess& access);
 
 }  // namespace tervik

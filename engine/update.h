@@ -2,6 +2,7 @@
 // Free of Qt: it speaks to an abstract serial line and reads time from a given clock.
 #pragma once
 
+#include "run_events.h"
 #include "serial_line.h"
 
 #include <cstdint>
@@ -24,7 +25,10 @@ inline constexpr double BLOCK_WINDOW_S = 3.0;
 
 // Runs the update of `image` over the line that `open` gives for `port_name`.
 // Throws FlashError with the user's text on failure; the line is closed on every path.
+// `events`, if given, hears each stage as it begins (before its log line), each
+// acknowledged block, and last, once the line is closed, how the run ended.
 void flash_image(const std::string& port_name, const LineOpener& open, Clock& clock,
-                 std::span<const std::uint8_t> image, const LogFn& log, const ProgFn& prog);
+                 std::span<const std::uint8_t> image, const LogFn& log, const ProgFn& prog,
+                 const EventFn& events = {});
 
 }  // namespace tervik

@@ -1,9 +1,7 @@
-// The stage of a run is read from the engine's own progress lines.
+// The run's record follows its events; its lines are kept as they were said.
 #include "run_record.h"
 
-#include "messages.h"
-
-#include <cmath>
+#include <type_traits>
 
 namespace tervik {
 
@@ -11,33 +9,32 @@ void RunRecord::start(std::string port, std::size_t blocks) {
   *this = RunRecord();
   port_ = std::move(port);
   blocks_ = blocks;
-  outcome_ = Outcome::running;
+  result_ = Result::running;
 }
 
 void RunRecord::line(double seconds, std::string text) {
-  if (text.starts_with(text::PORT_OPEN_HEAD) && text.ends_with(text::PORT_OPEN_TAIL))
-    stage_ = Stage::syncing;
-  else if (text == text::BOOTLOADER_FOUND)
-    stage_ = Stage::erasing;
-  else if (text == text::WRITING)
-    stage_ = Stage::writing;
-  else if (text == text::DONE)
-    outcome_ = Outcome::done;
-  else if (text.starts_with(text::FAILURE_MARK))
-    outcome_ = Outcome::failed;
   lines_.push_back({seconds, std::move(text)});
 }
 
-void RunRecord::progress(double fraction) {
-  acknowledged_ = static_cast<std::size_t>(std::lround(fraction * static_cast<double>(blocks_)));
-}
-
-void RunRecord::system_text(std::string detail) {
-  detail_ = std::move(detail);
+void RunRecord::event(const RunEvent& event) {
+  std::visit(
+      [this](const auto& e) {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<E, StageEntered>) {
+          stage_ = e.stage;
+        } else if constexpr (std::is_same_v<E, BlockAcknowledged>) {
+          acknowledged_ = e.acknowledged;
+          blocks_ = e.total;
+        } else {
+          result_ = e.outcome == Outcome::done ? Result::done : Result::failed;
+          detail_ = e.detail;
+        }
+      },
+      event);
 }
 
 void RunRecord::finish() {
-  if (outcome_ == Outcome::running) outcome_ = Outcome::failed;  // ended without a word
+  if (result_ == Result::running) result_ = Result::failed;  // ended without a word
 }
 
 std::string RunRecord::stage() const {

@@ -1,6 +1,9 @@
 // What the last run said, kept for a support report: each log line with its time since
-// the press, how the run ended, at which stage, and the system's own words for a failure.
+// the press, and, from the run's events, how it ended, at which stage and block, and the
+// system's own words for a failure.
 #pragma once
+
+#include "run_events.h"
 
 #include <cstddef>
 #include <string>
@@ -14,30 +17,28 @@ class RunRecord {
     double seconds;  // since the press
     std::string text;
   };
-  enum class Outcome { none, running, done, failed };
+  enum class Result { none, running, done, failed };
 
   // A press: forgets the last run. `blocks`: how many blocks the image makes.
   void start(std::string port, std::size_t blocks);
   void line(double seconds, std::string text);
-  void progress(double fraction);
-  void system_text(std::string detail);
+  void event(const RunEvent& event);
+  // The run's thread is over; a run that never told its end failed.
   void finish();
 
   const std::string& port() const { return port_; }
   const std::vector<Line>& lines() const { return lines_; }
-  Outcome outcome() const { return outcome_; }
+  Result result() const { return result_; }
   // Where the run was when it ended (or is now), in the user's words.
   std::string stage() const;
   const std::string& detail() const { return detail_; }
 
  private:
-  enum class Stage { opening, syncing, erasing, writing };
-
   std::string port_;
   std::size_t blocks_ = 0;
   std::size_t acknowledged_ = 0;
   std::vector<Line> lines_;
-  Outcome outcome_ = Outcome::none;
+  Result result_ = Result::none;
   Stage stage_ = Stage::opening;
   std::string detail_;
 };

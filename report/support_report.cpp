@@ -33,15 +33,15 @@ void diagnosis_part(std::string& out, const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "  " : "\n  ") + lines[i] + "\n";
 }
 
-std::string outcome_text(RunRecord::Outcome outcome) {
-  switch (outcome) {
-    case RunRecord::Outcome::none:
+std::string result_text(RunRecord::Result result) {
+  switch (result) {
+    case RunRecord::Result::none:
       return "прошивки не было";
-    case RunRecord::Outcome::running:
+    case RunRecord::Result::running:
       return "идёт";
-    case RunRecord::Outcome::done:
+    case RunRecord::Result::done:
       return "успех";
-    case RunRecord::Outcome::failed:
+    case RunRecord::Result::failed:
       return "ошибка";
   }
   return {};
@@ -49,8 +49,8 @@ std::string outcome_text(RunRecord::Outcome outcome) {
 
 void run_part(std::string& out, const RunRecord& run) {
   out += "\nПоследняя прошивка";
-  if (run.outcome() == RunRecord::Outcome::none) {
-    out += ": " + outcome_text(run.outcome()) + "\n";
+  if (run.result() == RunRecord::Result::none) {
+    out += ": " + result_text(run.result()) + "\n";
     return;
   }
   out += " (порт " + run.port() + "; время от нажатия «Прошить»):\n";
@@ -63,8 +63,8 @@ void run_part(std::string& out, const RunRecord& run) {
       text.replace(nl, 1, "\n            ");
     out += at + text + "\n";
   }
-  out += "Итог: " + outcome_text(run.outcome()) + "\n";
-  if (run.outcome() == RunRecord::Outcome::failed) {
+  out += "Итог: " + result_text(run.result()) + "\n";
+  if (run.result() == RunRecord::Result::failed) {
     out += "Этап: " + run.stage() + "\n";
     out += "Текст системы: " + or_none(run.detail()) + "\n";
   }

@@ -1,6 +1,9 @@
 // tervik-cli's rules on their own, free of Qt (natively and, cross-built, under Wine): its
-// command line, and when a request to stop ends a run.
+// command line, when a request to stop ends a run, the exit code of a run's class, and
+// which ports --wait takes.
+#include "exit_codes.h"
 #include "options.h"
+#include "port_arrivals.h"
 #include "stop_policy.h"
 
 #include <gtest/gtest.h>
@@ -54,37 +57,112 @@ class FakeClock final : public Clock {
 };
 
 TEST(StopPolicy, AtOnceBeforeTheEraseTwiceWithinFiveSecondsAfter) {
+  struct Case {
+    const char* name;
+    Stage stage;                  // where the run is when the requests come
+    std::vector<double> presses;  // when each request comes
+    int warnings;
+    bool stops;
+  };
+  const Case cases[] = {
+      {"opening: at once", Stage::opening, {1.0}, 0, true},
+      {"looking for the bootloader: at once", Stage::syncing, {1.0}, 0, true},
+      {"erasing: only a warning", Stage::erasing, {1.0}, 1, false},
+      {"writing: only a warning", Stage::writing, {1.0}, 1, false},
+      {"erasing, twice 4.9 s apart", Stage::erasing, {1.0, 5.9}, 1, true},
+      {"writing, twice 4.9 s apart", Stage::writing, {1.0, 5.9}, 1, true},
+      // The second request counts only within 5 s: 8 s apart, each is a first one.
+      {"writing, twice 8 s apart", Stage::writing, {1.0, 9.0}, 2, false},
+      {"writing, three times: 8 s, then 1 s", Stage::writing, {1.0, 9.0, 10.0}, 2, true},
+      {"writing, two at once", Stage::writing, {}, 0, true},  // both before one look
+  };
+  for (const auto& c : cases) {
+    FakeClock clock;
+    int requests = 0;
+    int warnings = 0;
+    StopPolicy policy(
+        clock, [&] { return requests; }, [&] { ++warnings; });
+    policy.check();  // nothing asked
+    policy.entered(c.stage);
+    bool stopped = false;
+    try {
+      if (c.presses.empty()) {
+        requests += 2;
+        policy.check();
+      }
+      for (const double at : c.presses) {
+        clock.t = at;
+        ++requests;
+        policy.check();
+        clock.t += 0.3;  // and nothing more happens until another request
+        policy.check();
+      }
+    } catch (const Interrupted& e) {
+      stopped = true;
+      EXPECT_EQ(e.outcome(), Outcome::interrupted) << c.name;
+    }
+    EXPECT_EQ(stopped, c.stops) << c.name;
+    EXPECT_EQ(warnings, c.warnings) << c.name;
+  }
+}
+
+TEST(StopPolicy, RequestsBeforeTheRunDoNotCount) {
   FakeClock clock;
-  int requests = 0;
-  int warnings = 0;
+  int requests = 3;
   StopPolicy policy(
-      clock, [&] { return requests; }, [&] { ++warnings; });
-  policy.check();  // nothing asked
-  policy.radio_at_stake();
-  ++requests;
-  policy.check();  // the first request warns
-  EXPECT_EQ(warnings, 1);
-  clock.t = 4.9;
-  policy.check();  // and nothing more happens until another
-  ++requests;
-  EXPECT_THROW(policy.check(), Interrupted);
+      clock, [&] { return requests; }, [] {});
+  EXPECT_NO_THROW(policy.check());
+}
 
-  StopPolicy late(
-      clock, [&] { return requests; }, [&] { ++warnings; });
-  late.radio_at_stake();
-  ++requests;
-  late.check();
-  EXPECT_EQ(warnings, 2);
-  clock.t += StopPolicy::CONFIRM_S;  // too late: the first request is let go
-  late.check();
-  ++requests;
-  late.check();  // warns again instead of stopping
-  EXPECT_EQ(warnings, 3);
+TEST(ExitCodes, ComeFromTheRunsClass) {
+  const std::pair<Outcome, ExitCode> table[] = {
+      {Outcome::done, DONE},
+      {Outcome::no_answer, NO_ANSWER},
+      {Outcome::erase_or_write_failed, FLASH_FAILED},
+      {Outcome::link_lost, FLASH_FAILED},
+      {Outcome::failed, FLASH_FAILED},
+      {Outcome::port_missing, PORT_PROBLEM},
+      {Outcome::port_held, PORT_PROBLEM},
+      {Outcome::port_denied, PORT_PROBLEM},
+      {Outcome::port_unusable, PORT_PROBLEM},
+      {Outcome::interrupted, INTERRUPTED},
+  };
+  for (const auto& [outcome, code] : table)
+    EXPECT_EQ(exit_code(outcome), code) << outcome_name(outcome);
+}
 
-  StopPolicy early(
-      clock, [&] { return requests; }, [&] { ++warnings; });
-  ++requests;
-  EXPECT_THROW(early.check(), Interrupted);  // before the erase: at once
+// --wait's decision over the radio ports it sees, one list a look.
+TEST(PortArrivals, APortCountsWhenItAppearsAndAgainOnlyAfterItWasGone) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    Names at_start;
+    std::vector<Names> looks;
+    std::vector<Names> arrived;  // after each look
+  };
+  const Case cases[] = {
+      {"present at start, then an event with it still there",
+       {"ttyUSB0"},
+       {{"ttyUSB0"}, {"ttyUSB0"}},
+       {{}, {}}},
+      {"present at start, then a second cable", {"ttyUSB0"}, {{"ttyUSB0", "ttyUSB1"}},
+       {{"ttyUSB1"}}},
+      {"present, gone, back: the next radio on the same name",
+       {"ttyUSB0"},
+       {{}, {"ttyUSB0"}},
+       {{}, {"ttyUSB0"}}},
+      {"a new one counts once", {}, {{"ttyUSB0"}, {"ttyUSB0"}}, {{"ttyUSB0"}, {}}},
+      {"two cables at once, in list order", {}, {{"ttyUSB1", "ttyUSB0"}}, {{"ttyUSB1", "ttyUSB0"}}},
+      {"one of two unplugged and plugged again",
+       {},
+       {{"ttyUSB0", "ttyUSB1"}, {"ttyUSB1"}, {"ttyUSB0", "ttyUSB1"}},
+       {{"ttyUSB0", "ttyUSB1"}, {}, {"ttyUSB0"}}},
+  };
+  for (const auto& c : cases) {
+    PortArrivals arrivals(c.at_start);
+    for (std::size_t i = 0; i < c.looks.size(); ++i)
+      EXPECT_EQ(arrivals.look(c.looks[i]), c.arrived[i]) << c.name << ", look " << i;
+  }
 }
 
 }  // namespace

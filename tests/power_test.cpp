@@ -69,8 +69,9 @@ class PowerTest : public QObject {
     QFETCH(bool, fails);
     GatedFlasher gate;
     const Flasher gated = gate.flasher();
-    Flasher flash = [&](const std::string& port, const LogFn& log, const ProgFn& prog) {
-      gated(port, log, prog);
+    Flasher flash = [&](const std::string& port, const LogFn& log, const ProgFn& prog,
+                        const EventFn& events) {
+      gated(port, log, prog, events);
       if (fails) throw std::runtime_error("the radio went quiet");
     };
     Harness h({radio_port("COM5")}, flash, real_awake);

@@ -127,35 +127,40 @@ TEST(QtSerialLine, AFailedOpenIsExplainedByItsKindWhatTheSystemShowsAndTheAdapte
     PortAccess access;
     std::string head;  // the text before the system's detail
     bool detail;       // the system's detail ends the text
+    Outcome outcome;
   };
   const Case cases[] = {
-      {QSerialPort::UnknownError, true, nothing_seen, not_opened + advice, true},
-      {QSerialPort::UnknownError, false, nothing_seen, not_opened, true},
-      {QSerialPort::UnsupportedOperationError, true, nothing_seen, not_opened + advice, true},
-      {QSerialPort::UnsupportedOperationError, false, nothing_seen, not_opened, true},
-      {QSerialPort::DeviceNotFoundError, true, nothing_seen, "Порт COM5 не найден.", true},
-      {QSerialPort::PermissionError, true, nothing_seen, busy, true},
-      {QSerialPort::OpenError, true, nothing_seen, busy, true},
+      {QSerialPort::UnknownError, true, nothing_seen, not_opened + advice, true, Outcome::port_unusable},
+      {QSerialPort::UnknownError, false, nothing_seen, not_opened, true, Outcome::port_unusable},
+      {QSerialPort::UnsupportedOperationError, true, nothing_seen, not_opened + advice, true, Outcome::port_unusable},
+      {QSerialPort::UnsupportedOperationError, false, nothing_seen, not_opened, true, Outcome::port_unusable},
+      {QSerialPort::DeviceNotFoundError, true, nothing_seen, "Порт COM5 не найден.", true, Outcome::port_missing},
+      {QSerialPort::PermissionError, true, nothing_seen, busy, true, Outcome::port_held},
+      {QSerialPort::OpenError, true, nothing_seen, busy, true, Outcome::port_held},
       {QSerialPort::PermissionError, true, held,
-       "Порт COM5 открыт программой «minicom» (PID 1234). Закройте её и повторите.", false},
+       "Порт COM5 открыт программой «minicom» (PID 1234). Закройте её и повторите.", false,
+       Outcome::port_held},
       {QSerialPort::PermissionError, false, held_twice,
        "Порт COM5 открыт программами «minicom» (PID 1234), «cat» (PID 77). Закройте их и "
        "повторите.",
-       false},
+       false, Outcome::port_held},
       {QSerialPort::PermissionError, true, held_and_denied,
-       "Порт COM5 открыт программой «cat» (PID 77).", false},
+       "Порт COM5 открыт программой «cat» (PID 77).", false, Outcome::port_held},
       {QSerialPort::PermissionError, true, denied,
        "Нет прав на порт COM5. Установите пакет Tervik: его правило udev даёт доступ к кабелю "
        "рации. Или войдите в группу uucp, которой принадлежит порт: sudo usermod -aG uucp $USER,",
-       true},
+       true, Outcome::port_denied},
       {QSerialPort::OpenError, true, denied_unknown_group,
        "Нет прав на порт COM5. Установите пакет Tervik: его правило udev даёт доступ к кабелю "
        "рации. Или войдите в группу, которой принадлежит порт (обычно dialout): sudo usermod "
        "-aG dialout $USER,",
-       true},
+       true, Outcome::port_denied},
   };
   for (const auto& c : cases) {
-    const std::string got = open_failure_text(c.error, "COM5", "detail", c.radio_adapter, c.access);
+    const SerialError failure = open_failure(c.error, "COM5", "detail", c.radio_adapter, c.access);
+    const std::string got = failure.what();
+    EXPECT_EQ(failure.outcome(), c.outcome) << got;
+    EXPECT_EQ(failure.detail(), "detail") << got;
     EXPECT_EQ(got.substr(0, c.head.size()), c.head) << c.error << " " << c.radio_adapter;
     EXPECT_EQ(got.find("драйвер") != std::string::npos, got.starts_with(not_opened + advice))
         << got;

@@ -30,7 +30,8 @@ namespace tervik {
 
 class PortWatch;
 
-using Flasher = std::function<void(const std::string&, const LogFn&, const ProgFn&)>;
+using Flasher =
+    std::function<void(const std::string&, const LogFn&, const ProgFn&, const EventFn&)>;
 // Asked when the window is closed during a run; true means stop the update and close.
 using CloseQuestion = std::function<bool(QWidget* root)>;
 // Starts watching the system's serial ports; the watch lasts as long as what it returns.

@@ -1,6 +1,5 @@
 // The background run: the button starts it, the queue carries its news to the window.
 #include "app.h"
-#include "errors.h"
 #include "fw.h"
 #include "link_format.h"
 #include "messages.h"
@@ -15,15 +14,13 @@
 namespace tervik {
 
 namespace {
-const QString CHOOSE_PORT =
-    QStringLiteral("Выберите COM-порт (подключите рацию в режиме прошивки).");
 constexpr int POLL_MS = 60;
 }  // namespace
 
 void App::start() {
   if (busy) return;
   if (port_var.isEmpty()) {
-    logline(CHOOSE_PORT);
+    logline(QString::fromUtf8(text::CHOOSE_PORT.data(), qsizetype(text::CHOOSE_PORT.size())));
     return;
   }
   const std::string port = device_of(port_var).toStdString();
@@ -54,12 +51,11 @@ void App::worker(std::shared_ptr<MessageQueue> q, Flasher flash, std::string por
         },
         [&q](double fraction) {
           q->put({"prog", fraction});
+        },
+        [&q](const RunEvent& event) {
+          q->put({"event", event});
         });
   } catch (const std::exception& e) {
-    // The system's own words, apart, for a support report.
-    if (const auto* serial = dynamic_cast<const SerialError*>(&e);
-        serial && !serial->detail().empty())
-      q->put({"detail", serial->detail()});
     q->put({"log", std::string(text::FAILURE_MARK) + e.what()});
   } catch (...) {
     q->put({"log", std::string(text::FAILURE_MARK).append(text::UNKNOWN_FAILURE)});
@@ -78,11 +74,9 @@ void App::handle(const Message& m) {
     run_record_.line(seconds, *line);
     logline(QString::fromStdString(*line));
   } else if (const auto* fraction = std::get_if<double>(&m.value); fraction && m.kind == "prog") {
-    run_record_.progress(*fraction);
     prog(*fraction);
-  } else if (const auto* detail = std::get_if<std::string>(&m.value);
-             detail && m.kind == "detail") {
-    run_record_.system_text(*detail);
+  } else if (const auto* event = std::get_if<RunEvent>(&m.value); event && m.kind == "event") {
+    run_record_.event(*event);
   } else if (m.kind == "done") {
     run_record_.finish();
     awake_.reset();

@@ -1,6 +1,8 @@
 // The queue `q`: the only object the worker thread and the window's thread share.
 #pragma once
 
+#include "run_events.h"
+
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -9,11 +11,11 @@
 
 namespace tervik {
 
-// "log" with a line of text, "prog" with a fraction, "detail" with the system's own words
-// for a failure (for the support report), "done" with nothing.
+// "log" with a line of text, "prog" with a fraction, "event" with one of the run's events
+// (its stage, a block, its end: for the run's record), "done" with nothing.
 struct Message {
   std::string kind;
-  std::variant<std::monostate, std::string, double> value;
+  std::variant<std::monostate, std::string, double, RunEvent> value;
 };
 
 class MessageQueue {

@@ -38,7 +38,7 @@ class FakeLine final : public SerialLine {
   void write(std::span<const std::uint8_t> bytes) override {
     w_.events.push_back("write");
     if (static_cast<int>(w_.writes.size()) == w_.fail_write_at)
-      throw SerialError("fake write failure");
+      throw SerialError(Outcome::link_lost, "fake write failure");
     w_.writes.emplace_back(bytes.begin(), bytes.end());
     w_.write_times.push_back(w_.now);
     if (!w_.radio) return;
@@ -67,7 +67,7 @@ void FakeWire::arrive(double at, std::span<const std::uint8_t> bytes) {
 LineOpener FakeWire::opener() {
   return [this](const std::string&) -> std::unique_ptr<SerialLine> {
     events.push_back("open");
-    if (open_error) throw SerialError(*open_error);
+    if (open_error) throw SerialError(open_outcome, *open_error);
     ++opened;
     return std::make_unique<FakeLine>(*this);
   };

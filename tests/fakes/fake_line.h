@@ -27,7 +27,8 @@ struct FakeWire {
   std::optional<std::uint8_t> noise;
   double noise_gap = 0.001;
   std::optional<std::string> open_error;  // opening throws SerialError with this text
-  int fail_write_at = -1;                 // that write call throws SerialError
+  Outcome open_outcome = Outcome::port_missing;  // and this class
+  int fail_write_at = -1;  // that write call throws SerialError (the link is lost)
 
   std::vector<Bytes> writes;
   std::vector<double> write_times;  // the wire's time at each write

@@ -1,7 +1,9 @@
 // The system's serial ports, the one most likely to be the radio, and the selector's text.
+// The ports room: shared by the window and the terminal program, over Qt Core and Qt
+// Serial Port (no widgets); it includes only the cable's facts from the project.
 #pragma once
 
-#include "link_format.h"
+#include "radio_cable.h"
 
 #include <QString>
 #include <functional>
@@ -33,6 +35,8 @@ using PortFinder = std::function<std::vector<PortRecord>()>;
 
 // The first port with the radio's vendor ID, or nothing.
 std::optional<QString> radio_port(const std::vector<PortRecord>& ports);
+// Every port with the radio's vendor ID, in list order.
+std::vector<QString> radio_ports(const std::vector<PortRecord>& ports);
 // The first port with the radio's vendor ID, else the first port, else nothing.
 std::optional<QString> auto_port(const std::vector<PortRecord>& ports);
 

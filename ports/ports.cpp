@@ -25,10 +25,17 @@ std::vector<PortRecord> find_ports() {
   return ports;
 }
 
-std::optional<QString> radio_port(const std::vector<PortRecord>& ports) {
+std::vector<QString> radio_ports(const std::vector<PortRecord>& ports) {
+  std::vector<QString> names;
   for (const auto& port : ports)
-    if (port.vid.value_or(0) == RADIO_VID) return port.device;
-  return std::nullopt;
+    if (port.vid.value_or(0) == RADIO_VID) names.push_back(port.device);
+  return names;
+}
+
+std::optional<QString> radio_port(const std::vector<PortRecord>& ports) {
+  const auto names = radio_ports(ports);
+  if (names.empty()) return std::nullopt;
+  return names.front();
 }
 
 std::optional<QString> auto_port(const std::vector<PortRecord>& ports) {

@@ -1,4 +1,8 @@
-// The engine's texts for the user, in Russian, UTF-8.
+// Every text the user reads, in Russian, UTF-8: the engine's lines and failures, the
+// window's and the terminal program's own words, the cable's diagnosis. One catalogue, so
+// that the guide's test holds the Russian guide to all of it. The bottom room: it
+// includes nothing of the project, and says nothing about state; what happened travels
+// as values (the engine's run events), and these are only its words.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +25,28 @@ inline constexpr std::string_view ERASE_FAILED = "Ошибка стирания.
 inline constexpr std::string_view UNKNOWN_FAILURE = "Неизвестная ошибка.";
 // Put before a failure's text in the log.
 inline constexpr std::string_view FAILURE_MARK = "[ОШИБКА] ";
+// The user stopped a run (the terminal program's Ctrl-C).
+inline constexpr std::string_view INTERRUPTED = "Остановлено по запросу пользователя.";
+
+// The window: the button pressed with no port chosen.
+inline constexpr std::string_view CHOOSE_PORT =
+    "Выберите COM-порт (подключите рацию в режиме прошивки).";
+
+// The terminal program's own words.
+inline constexpr std::string_view NO_RADIO_PORT =
+    "Кабель рации не найден: нет порта с кодом производителя 1A86. Подключите рацию "
+    "кабелем или укажите порт: tervik-cli --port ИМЯ (список: tervik-cli --list).";
+inline constexpr std::string_view STOP_WARNING =
+    "Рация стирается или записывается: если остановить сейчас, она останется без прошивки. "
+    "Чтобы всё же остановить, нажмите Ctrl-C ещё раз в течение 5 секунд.";
+inline constexpr std::string_view WAITING =
+    "Жду рацию: подключите её кабелем в режиме прошивки…";
+inline constexpr std::string_view WAIT_TIMED_OUT =
+    "Рацию так и не подключили за отведённое время.";
+inline constexpr std::string_view WAIT_STOPPED = "Ожидание остановлено.";
+inline constexpr std::string_view NO_SERIAL_PORTS = "Последовательных портов нет.";
+// After a command line that does not parse, below its one line.
+inline constexpr std::string_view SEE_HELP = "Подробнее: tervik-cli --help";
 
 std::string port_opened(std::string_view port_name);
 
