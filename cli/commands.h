@@ -1,4 +1,5 @@
-// What each command of tervik-cli does; each returns the process's exit code.
+// What each command of tervik-cli does; each returns the process's exit code. The cli
+// room, at the top with ui: it may include every room but ui.
 #pragma once
 
 #include "options.h"

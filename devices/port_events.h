@@ -1,5 +1,6 @@
 // Tells the window when the system's serial ports may have changed: a port came, went, or
-// its record changed. One implementation a platform, picked by the build.
+// its record changed. One implementation a platform, picked by the build. The devices
+// room, at the bottom: it includes nothing of the project.
 #pragma once
 
 #include <functional>

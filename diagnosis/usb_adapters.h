@@ -1,6 +1,7 @@
 // The USB devices that could be the radio's cable, as the system shows them, and what
 // stands between such a device and a serial port. Free of Qt: each platform's reader is
-// a small file of its own, and the decision is one pure function.
+// a small file of its own, and the decision is one pure function. The diagnosis room
+// includes only the texts and the cable's facts.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // The one firmware image the program writes, built into it, and the text that names it.
+// The firmware room, at the bottom: Qt Core only, nothing of the project.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 // Who else has a serial port open, and whether this process may open it at all: what the
 // system shows of it. Free of Qt; on systems that show nothing, nothing is found.
+// The port_access room, near the bottom: it includes nothing of the project; the engine
+// asks it before a byte goes out, the diagnosis when the user asks what stands in the way.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // Keeps the computer from going to sleep while an update writes the radio: a sleep in the
-// middle would leave the radio without firmware. One implementation a platform.
+// middle would leave the radio without firmware. One implementation a platform. The power
+// room, at the bottom: it includes nothing of the project.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,5 @@
 // The report a user sends to whoever helps them: plain text, made only when asked.
+// The report room includes the engine's run events and the texts; free of Qt.
 #pragma once
 
 #include "run_record.h"

@@ -176,7 +176,7 @@ class AppRadioTest : public QObject {
     QFETCH(QStringList, lines);
     PtyRadio radio({.drop_block_ack = 5});
     const QString device =
-        missing_port ? QString("/dev/tervik-no-such-port") : QString::fromStdString(radio.device());
+        missing_port ? QString("/dev/tervik-no-such-port-window") : QString::fromStdString(radio.device());
     Harness h({full_record(device)}, do_flash);
     h.app->btn->click();
     QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 30000);

@@ -133,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliProgram, PortProblemsHaveTheirCode) {
-  const Outcome missing = cli({"--port", "/dev/tervik-no-such-port"});
+  const Outcome missing = cli({"--port", "/dev/tervik-no-such-port-cli"});
   EXPECT_EQ(missing.code, PORT_PROBLEM);
-  EXPECT_TRUE(missing.err.startsWith("[ОШИБКА] Порт /dev/tervik-no-such-port не найден."))
+  EXPECT_TRUE(missing.err.startsWith("[ОШИБКА] Порт /dev/tervik-no-such-port-cli не найден."))
       << missing.err.toStdString();
 
   PtyRadio radio;
@@ -158,8 +158,11 @@ TEST(CliProgram, BadUsageOpensNothing) {
         QStringList{"--port", device, "--bogus"}}) {
     const Outcome run = cli(args);
     EXPECT_EQ(run.code, BAD_USAGE) << args.join(' ').toStdString();
-    EXPECT_TRUE(run.err.startsWith("tervik-cli: ")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("Использование: tervik-cli")) << run.err.toStdString();
+    // One line, then where to read more: not the whole help.
+    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("tervik-cli: ")) << run.err.toStdString();
+    EXPECT_EQ(lines[1], "Подробнее: tervik-cli --help");
   }
   EXPECT_EQ(radio.stop().probes(), 0);  // the port was never opened
 }

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Line, Fault, testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PortFault, APortThatDoesNotExist) {
-  const std::string device = "/dev/tervik-no-such-port";
+  const std::string device = "/dev/tervik-no-such-port-fault";
   const Outcome out = flash(device);
   EXPECT_EQ(out.error.rfind(text::port_not_found(device, ""), 0), 0u) << out.error;
   EXPECT_LT(out.seconds, 1.0);

@@ -84,12 +84,24 @@ bool matches(const std::string& quote, const std::string& message) {
   return !head.empty() && message.starts_with(head);
 }
 
+// What the terminal program writes of its own, as it prints it ("[ОШИБКА] " included).
+std::vector<std::string> cli_lines() {
+  const auto failure = [](std::string_view text) {
+    return std::string(text::FAILURE_MARK) + std::string(text);
+  };
+  return {failure(text::NO_RADIO_PORT),      std::string(text::WAITING),
+          failure(text::WAIT_TIMED_OUT),     std::string(text::WAIT_STOPPED),
+          std::string(text::STOP_WARNING),   failure(text::INTERRUPTED),
+          std::string(text::NO_SERIAL_PORTS), std::string(text::SEE_HELP)};
+}
+
 struct Table {
   const char* heading;
   std::vector<std::string> (*program)();
 };
 const Table TABLES[] = {{"## Сообщения об ошибках", program_messages},
-                        {"## Если порт рации не появляется", program_notices}};
+                        {"## Если порт рации не появляется", program_notices},
+                        {"## Сообщения tervik-cli", cli_lines}};
 
 TEST(Guide, QuotesOnlyMessagesTheProgramShows) {
   for (const auto& table : TABLES) {
@@ -127,6 +139,10 @@ TEST(Guide, GivesTheTerminalProgramsExitCodes) {
   std::vector<int> program;
   for (const auto& row : cli::EXIT_CODES) program.push_back(row.code);
   EXPECT_EQ(codes, program);
+}
+
+TEST(Guide, QuotesTheWindowsPromptForAPort) {
+  EXPECT_NE(guide_text().find("«" + std::string(text::CHOOSE_PORT) + "»"), std::string::npos);
 }
 
 TEST(Guide, NamesThisVersionAndItsPackages) {

@@ -95,7 +95,7 @@ TEST(QtSerialLine, AHangUpFailsAtOnceInsteadOfLookingLikeSilence) {
 }
 
 TEST(QtSerialLine, OpeningAMissingPortSaysSoWithItsNameAndTheFacilitysText) {
-  const std::string name = "/dev/tervik-no-such-port";
+  const std::string name = "/dev/tervik-no-such-port-serial";
   try {
     QtSerialLine line(name);
     FAIL() << "opened a port that does not exist";

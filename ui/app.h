@@ -1,5 +1,6 @@
 // App: builds the window, fills the port selector, and runs an update in the background
-// while the window shows its log and progress.
+// while the window shows its log and progress. The ui room, at the top with cli: it may
+// include every room but cli.
 #pragma once
 
 #include "do_flash.h"

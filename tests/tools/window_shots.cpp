@@ -9,6 +9,7 @@
 
 #include "app.h"
 #include "pty_radio.h"
+#include "qt_translations.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication application(argc, argv);
+  tervik::install_qt_translations(application);  // Qt's own menus in Russian, as the program has them
   if (argc == 4) return claimed_shots(application, argv[1], QDir(argv[2]));
   tervik::test::UsbAdapter adapter(tervik::test::UsbAdapter::fixture(argv[1]), false);
   QWidget root;

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# No room includes a header from a room above it: every "#include" of a project header in
+# a room's sources must name a header of that room or of one it may include. The table is
+# the README's layout, bottom up. Usage: check_includes.sh PROJECT_ROOT
+set -euo pipefail
+cd "$1"
+
+declare -A may=(
+  [texts]=""
+  [cable]=""
+  [port_access]=""
+  [firmware]=""
+  [devices]=""
+  [power]=""
+  [diagnosis]="texts cable"
+  [engine]="texts cable port_access firmware"
+  [ports]="cable"
+  [report]="texts engine"
+  [ui]="texts cable port_access firmware devices power diagnosis engine ports report"
+  [cli]="texts cable port_access firmware devices power diagnosis engine ports report"
+)
+
+declare -A home=()  # header name -> its room
+for room in "${!may[@]}"; do
+  for header in "$room"/*.h; do
+    [ -e "$header" ] && home[$(basename "$header")]=$room
+  done
+done
+
+bad=0
+for room in "${!may[@]}"; do
+  for file in "$room"/*.h "$room"/*.cpp; do
+    [ -e "$file" ] || continue
+    while IFS= read -r name; do
+      other=${home[$name]:-}
+      [ -z "$other" ] || [ "$other" = "$room" ] && continue
+      case " ${may[$room]} " in
+        *" $other "*) ;;
+        *) echo "$file includes $name from $other/, a room $room/ may not include"; bad=1 ;;
+      esac
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+  done
+done
+[ "$bad" -eq 0 ] && echo "every room includes only the rooms below it"
+exit "$bad"
