@@ -38,6 +38,10 @@ std::vector<AdapterFinding> diagnose(const std::vector<UsbAdapterRecord>& device
   return findings;
 }
 
+bool below_in_tree(const std::string& path, const std::string& parent) {
+  return path.size() > parent.size() && path.starts_with(parent) && path[parent.size()] == '/';
+}
+
 std::string finding_text(const AdapterFinding& finding) {
   switch (finding.cause) {
     case AdapterCause::claimed_by_program:

@@ -42,6 +42,10 @@ std::vector<AdapterFinding> diagnose(const std::vector<UsbAdapterRecord>& device
 // where the platform has no reader).
 std::vector<UsbAdapterRecord> find_usb_adapters();
 
+// Whether `path` lies below `parent` in the system's device tree: a whole step of the
+// path, not a shared beginning (1-10 is not below 1-1).
+bool below_in_tree(const std::string& path, const std::string& parent);
+
 // The user's line for a finding.
 std::string finding_text(const AdapterFinding& finding);
 

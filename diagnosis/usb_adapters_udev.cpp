@@ -35,10 +35,6 @@ std::vector<std::string> syspaths(udev* context, const char* subsystem, const ch
   return paths;
 }
 
-bool below(const std::string& path, const std::string& parent) {
-  return path.size() > parent.size() && path.starts_with(parent) && path[parent.size()] == '/';
-}
-
 std::string driver_of(udev* context, const std::string& syspath) {
   Device device(udev_device_new_from_syspath(context, syspath.c_str()), &udev_device_unref);
   const char* driver = device ? udev_device_get_driver(device.get()) : nullptr;
@@ -59,9 +55,9 @@ std::vector<UsbAdapterRecord> find_usb_adapters() {
     UsbAdapterRecord record;
     record.key = path;
     record.vid = RADIO_ADAPTER_VID;
-    for (const auto& tty : ttys) record.has_port = record.has_port || below(tty, path);
+    for (const auto& tty : ttys) record.has_port = record.has_port || below_in_tree(tty, path);
     for (const auto& interface : interfaces)
-      if (below(interface, path))
+      if (below_in_tree(interface, path))
         record.interface_drivers.push_back(driver_of(context.get(), interface));
     adapters.push_back(std::move(record));
   }

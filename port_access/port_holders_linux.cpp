@@ -28,10 +28,29 @@ std::string node_of(const std::string& port_name) {
   return port_name.starts_with('/') ? port_name : "/dev/" + port_name;
 }
 
-std::optional<dev_t> device_of(const std::string& path) {
+// A character device as the kernel knows it, and the file system its node is on.
+struct Node {
+  dev_t device;
+  dev_t file_system;
+
+  // Pseudo-terminals are numbered afresh in every devpts instance (a container's, a
+  // chroot's own /dev/pts): there the number alone names another terminal, and only the
+  // instance tells them apart. Other devices are one device whatever node names them.
+  bool same_device(const struct stat& other) const {
+    if (!S_ISCHR(other.st_mode) || other.st_rdev != device) return false;
+    return !is_pseudo_terminal() || other.st_dev == file_system;
+  }
+  bool is_pseudo_terminal() const {
+    constexpr unsigned UNIX98_PTY_SLAVE_MAJOR = 136, UNIX98_PTY_MAJOR_COUNT = 8;
+    return major(device) >= UNIX98_PTY_SLAVE_MAJOR &&
+           major(device) < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT;
+  }
+};
+
+std::optional<Node> node_at(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return std::nullopt;
-  return st.st_rdev;
+  return Node{st.st_rdev, st.st_dev};
 }
 
 // The node's own name, which other programs' lock files use: the kernel's name for the
@@ -70,7 +89,7 @@ void add(std::vector<PortHolder>& holders, long pid) {
 }
 
 // Every process whose descriptors we may read and that has the device open.
-void scan_descriptors(dev_t device, std::vector<PortHolder>& holders) {
+void scan_descriptors(const Node& node, std::vector<PortHolder>& holders) {
   const long self = getpid();
   std::error_code ec;
   for (const auto& process : fs::directory_iterator("/proc", ec)) {
@@ -82,7 +101,7 @@ void scan_descriptors(dev_t device, std::vector<PortHolder>& holders) {
     std::error_code denied;  // another user's process: not ours to see
     for (const auto& fd : fs::directory_iterator(process.path() / "fd", denied)) {
       struct stat st {};
-      if (stat(fd.path().c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == device) {
+      if (stat(fd.path().c_str(), &st) == 0 && node.same_device(st)) {
         add(holders, pid);
         break;
       }
@@ -129,10 +148,10 @@ void scan_locks(const std::vector<std::string>& paths, std::vector<PortHolder>& 
 std::vector<PortHolder> find_port_holders(const std::string& port_name) {
   std::vector<PortHolder> holders;
   const std::string node = node_of(port_name);
-  const auto device = device_of(node);
-  if (!device) return holders;
-  const std::string real = real_node(node, *device);
-  scan_descriptors(*device, holders);
+  const auto found = node_at(node);
+  if (!found) return holders;
+  const std::string real = real_node(node, found->device);
+  scan_descriptors(*found, holders);
   scan_locks(real == node ? std::vector{node} : std::vector{node, real}, holders);
   return holders;
 }

@@ -98,6 +98,38 @@ class AppRadioTest : public QObject {
     QTest::newRow("held open without a lock") << false << false;
     QTest::newRow("held open, and chosen by another name") << false << true;
     QTest::newRow("a lock file with its live PID") << true << false;
+    // The holder's descriptors are hidden (it has none open): only the lock file, which
+    // names the node itself, tells.
+    QTest::newRow("a lock file with its live PID, chosen by another name") << true << true;
+  }
+
+  void aLockFileOfAProgramThatEndedIsNoHolder() {
+    PtyRadio radio;
+    long ended = 0;
+    {
+      OtherProgram crashed("picocom", "");  // a terminal program that crashed
+      ended = crashed.pid();
+    }
+    PortLock lock(radio.device(), ended, "picocom");
+    Harness h({{QString::fromStdString(radio.device()), "virtual radio", RADIO_VID}}, do_flash);
+    h.app->btn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 60000);
+    QCOMPARE(h.lines().at(h.lines().size() - 2),
+             QString("[OK] Готово! Выключите и включите рацию обычно."));
+    QVERIFY(radio.stop().image() == FW());
+  }
+
+  void theReportCarriesEveryFindingAboutTheCable() {
+    PtyRadio radio;
+    Harness h({full_record(QString::fromStdString(radio.device()))}, do_flash);
+    UsbAdapterRecord claimed{"1-1", RADIO_VID, false, {"usbfs"}, 0};
+    UsbAdapterRecord driverless{"1-2", RADIO_VID, false, {""}, 0};
+    h.adapters = {claimed, driverless};
+    h.app->refresh();
+    const QString report = copied_report(h);
+    expect_lines_in(report, {"Кабель рации: \n  " + QString::fromStdString(text::adapter_claimed()) +
+                                 "\n  " + QString::fromStdString(text::adapter_without_driver()) +
+                                 "\n"});
   }
 
   void aPortHeldElsewhereIsNotTouchedUntilTheHolderIsGone() {
@@ -160,21 +192,27 @@ class AppRadioTest : public QObject {
 
   void theReportAfterAFailedRunNamesTheStageAndTheSystemsWords_data() {
     QTest::addColumn<bool>("missing_port");
+    QTest::addColumn<bool>("erase_fails");  // else the radio stops acknowledging at block 6
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("the radio stops acknowledging at block 6")
-        << false
+        << false << false
         << QStringList{"с  [ОШИБКА] Ошибка записи на 0x1400.", "Итог: ошибка",
                        "Этап: запись, подтверждено блоков: 5 из 154", "Текст системы: —"};
+    QTest::newRow("the radio does not acknowledge the erase")
+        << false << true
+        << QStringList{"с  [ОШИБКА] Ошибка стирания.", "Итог: ошибка", "Этап: стирание\n",
+                       "Текст системы: —"};
     QTest::newRow("the port is gone before the press")
-        << true
+        << true << false
         << QStringList{"Итог: ошибка", "Этап: открытие порта",
                        "Текст системы: No such file or directory"};
   }
 
   void theReportAfterAFailedRunNamesTheStageAndTheSystemsWords() {
     QFETCH(bool, missing_port);
+    QFETCH(bool, erase_fails);
     QFETCH(QStringList, lines);
-    PtyRadio radio({.drop_block_ack = 5});
+    PtyRadio radio(erase_fails ? RadioFaults{.drop_erase_ack = 0} : RadioFaults{.drop_block_ack = 5});
     const QString device =
         missing_port ? QString("/dev/tervik-no-such-port-window") : QString::fromStdString(radio.device());
     Harness h({full_record(device)}, do_flash);

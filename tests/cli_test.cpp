@@ -212,6 +212,34 @@ TEST(CliStop, TwiceDuringTheWriteStops) {
   EXPECT_LT(radio.stop().blocks(), 154);
 }
 
+// The radio is at stake from the moment the erase command goes out, not from the first
+// block: a request while it erases only warns.
+TEST(CliStop, OnceWhileErasingOnlyWarns) {
+  RadioFaults slow_erase;
+  slow_erase.erase_ack_delay = 1.5;  // each erase command takes its time
+  PtyRadio radio(slow_erase);
+  radio.release_program_end();  // the program is another process
+  const Outcome run = interrupted(radio, "Стирание", -1);
+  EXPECT_EQ(run.code, DONE) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("нажмите Ctrl-C ещё раз")) << run.err.toStdString();
+  EXPECT_TRUE(radio.stop().image() == FW());
+}
+
+TEST(CliStop, WhileWaitingForARadio) {
+  QProcess* p = start_cli({"--wait"});
+  QString said;
+  QElapsedTimer t;
+  t.start();
+  while (!said.contains("Жду рацию") && t.elapsed() < 10000) {
+    p->waitForReadyRead(50);
+    said += QString::fromUtf8(p->readAllStandardError());
+  }
+  kill(static_cast<pid_t>(p->processId()), SIGINT);
+  const Outcome run = finish(p, 10000);
+  EXPECT_EQ(run.code, INTERRUPTED) << (said + run.err).toStdString();
+  EXPECT_TRUE(run.err.contains("Ожидание остановлено.")) << run.err.toStdString();
+}
+
 TEST(CliStop, OnceDuringTheWriteOnlyWarns) {
   RadioFaults slow;
   slow.ack_delay = 0.01;

@@ -46,8 +46,19 @@ TEST(AdapterDiagnosis, NamesTheCauseOnlyWhereTheSystemShowsIt) {
       {"no interfaces seen yet", linux_adapter({}), {}},
       {"it has its port", linux_adapter({"usbfs"}, true), {}},
       {"another vendor's adapter", linux_adapter({""}, false, 0x0403), {}},
+      // Every problem code counts, not only 28: clone chips often show 10 (cannot start),
+      // 43 (stopped after reporting problems) or 52 (unsigned driver).
       {"Windows: code 28, no driver installed",
        windows_adapter(28),
+       {AdapterCause::driver_problem}},
+      {"Windows: code 10, the device cannot start",
+       windows_adapter(10),
+       {AdapterCause::driver_problem}},
+      {"Windows: code 43, stopped by Windows",
+       windows_adapter(43),
+       {AdapterCause::driver_problem}},
+      {"Windows: code 52, a driver without a valid signature",
+       windows_adapter(52),
        {AdapterCause::driver_problem}},
       {"Windows: working, with its COM port", windows_adapter(0, true), {}},
       {"Windows: a problem code, yet a port", windows_adapter(10, true), {}},
@@ -56,6 +67,7 @@ TEST(AdapterDiagnosis, NamesTheCauseOnlyWhereTheSystemShowsIt) {
     std::vector<AdapterCause> got;
     for (const auto& finding : diagnose({c.record})) {
       EXPECT_EQ(finding.key, c.record.key) << c.name;
+      EXPECT_EQ(finding.problem, c.record.problem) << c.name;  // the line names the code
       got.push_back(finding.cause);
     }
     EXPECT_EQ(got, c.causes) << c.name;
@@ -81,6 +93,27 @@ TEST(AdapterDiagnosis, EachCauseHasItsLine) {
   EXPECT_NE(windows.find("CH340/CH341"), std::string::npos) << windows;
   EXPECT_NE(text::adapter_claimed().find("sudo apt remove brltty"), std::string::npos);
   EXPECT_NE(text::adapter_without_driver().find("ch341"), std::string::npos);
+}
+
+// Whether a device (a tty, an interface) belongs to an adapter: by its place in the tree,
+// where a shared beginning of two names (1-1 and 1-10) is no kinship.
+TEST(AdapterTree, ChildrenAreBelowTheirParentOnly) {
+  const std::string hub = "/sys/devices/pci0000:00/0000:00:14.0/usb1";
+  struct Case {
+    std::string path, parent;
+    bool below;
+  };
+  const Case cases[] = {
+      {hub + "/1-1/1-1:1.0/ttyUSB0", hub + "/1-1", true},
+      {hub + "/1-1/1-1:1.0", hub + "/1-1", true},
+      {hub + "/1-10/1-10:1.0/ttyUSB0", hub + "/1-1", false},
+      {hub + "/1-10", hub + "/1-1", false},
+      {hub + "/1-1", hub + "/1-10", false},
+      {hub + "/1-1", hub + "/1-1", false},
+      {hub + "/1-1.3/1-1.3:1.0", hub + "/1-1", false},  // another socket of a hub in 1-1
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(below_in_tree(c.path, c.parent), c.below) << c.path << " under " << c.parent;
 }
 
 TEST(FindingMemory, SaysEachCauseOnceForEachPlugIn) {

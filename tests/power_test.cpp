@@ -75,6 +75,9 @@ class PowerTest : public QObject {
       if (fails) throw std::runtime_error("the radio went quiet");
     };
     Harness h({radio_port("COM5")}, flash, real_awake);
+    // A check that fails returns at once: the run must still end, or the window would
+    // wait for it for ever.
+    const auto open_gate = qScopeGuard([&gate] { gate.release(); });
     h.app->btn->click();
     QTRY_COMPARE(int(gate.s->calls), 1);
     if (fake_logind()) QCOMPARE(inhibitors(), QStringList{"sleep/Tervik/block"});

@@ -19,6 +19,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 using namespace tervik;
 
 class UmockdevTest : public QObject {
@@ -189,6 +193,47 @@ class UmockdevTest : public QObject {
     QVERIFY2(said.startsWith("[ОШИБКА] Кабель рации не найден") &&
                  said.contains(QString::fromStdString(text::adapter_claimed())),
              qPrintable(said));
+  }
+
+  // No radio cable's port, but another serial port (another vendor's adapter): tervik-cli
+  // without --port says the cable is missing and why, and never opens the other port;
+  // --list marks none.
+  void theTerminalProgramLeavesAnotherAdaptersPortAlone() {
+    test::UsbAdapter adapter(test::UsbAdapter::without_port(FIXTURE, "usbfs"));
+    adapter.add_other(test::UsbAdapter::other_adapter(FIXTURE));  // ttyUSB1, vendor 0403
+    const int other_end = adapter.far_end("/dev/ttyUSB1");
+    QVERIFY(other_end >= 0);
+    fcntl(other_end, F_SETFL, fcntl(other_end, F_GETFL) | O_NONBLOCK);
+    // Held open here, so that the far end reads "nothing yet" rather than "no one there".
+    const int port = ::open("/dev/ttyUSB1", O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(port >= 0);
+    const auto close_port = qScopeGuard([port] { ::close(port); });
+    // Opening a port sets its line (115200 baud): a port never opened keeps the speed it has.
+    termios before{};
+    QCOMPARE(tcgetattr(port, &before), 0);
+    QVERIFY(cfgetospeed(&before) != B115200);
+    QProcess cli;
+    cli.start(TERVIK_CLI, {});
+    QVERIFY(cli.waitForFinished(10000));
+    const QString said = QString::fromUtf8(cli.readAllStandardError());
+    QCOMPARE(cli.exitCode(), 5);
+    QVERIFY2(said.startsWith("[ОШИБКА] Кабель рации не найден") &&
+                 said.contains(QString::fromStdString(text::adapter_claimed())),
+             qPrintable(said));
+    termios after{};
+    QCOMPARE(tcgetattr(port, &after), 0);
+    QCOMPARE(cfgetospeed(&after), cfgetospeed(&before));
+    char byte = 0;
+    QCOMPARE(::read(other_end, &byte, 1), ssize_t(-1));  // nothing was ever sent there
+    QCOMPARE(errno, EAGAIN);
+
+    QProcess list;
+    list.start(TERVIK_CLI, {"--list"});
+    QVERIFY(list.waitForFinished(10000));
+    const QString listed = QString::fromUtf8(list.readAllStandardOutput());
+    QVERIFY2(listed.startsWith("  ttyUSB1") && listed.contains("0403:7523") &&
+                 !listed.contains('*'),
+             qPrintable(listed));
   }
 
   void aPortThatIsNoSerialLineIsExplained_data() {

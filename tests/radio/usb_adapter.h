@@ -126,6 +126,10 @@ class UsbAdapter {
 
   // The radio's end of the cable; the testbed owns it.
   int radio_end() const { return radio_end_; }
+  // The far end of any device node of the testbed (another adapter's tty), or -1.
+  int far_end(const char* device) const {
+    return umockdev_testbed_get_dev_fd(testbed_.get(), device);
+  }
 
  private:
   static void replace_all(std::string& text, const std::string& from, const std::string& to) {
