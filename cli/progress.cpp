@@ -59,8 +59,8 @@ void Progress::redraw() {
   // \r and clear to the end of the line: one line that rewrites itself.
   const int percent = blocks_ ? static_cast<int>(acknowledged_ * 100 / blocks_) : 0;
   std::fprintf(out_, "\r\x1b[K%s  %3d%%  блок %zu/%zu  %02lld:%02lld", stage_.c_str(), percent,
-               acknowledged_, blocks_,
-               static_cast<long long>(elapsed / 60), static_cast<long long>(elapsed % 60));
+               acknowledged_, blocks_, static_cast<long long>(elapsed / 60),
+               static_cast<long long>(elapsed % 60));
   std::fflush(out_);
   status_shown_ = true;
 }

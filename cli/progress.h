@@ -17,10 +17,10 @@ class Progress {
  public:
   Progress(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks);
 
-  void line(const std::string& text);     // a log line of the engine
-  void event(const RunEvent& event);      // a stage, a block, the end
-  void error(const std::string& text);    // "[ОШИБКА] " and the text, on stderr
-  void note(const std::string& text);     // a word to the user outside the log's lines
+  void line(const std::string& text);   // a log line of the engine
+  void event(const RunEvent& event);    // a stage, a block, the end
+  void error(const std::string& text);  // "[ОШИБКА] " and the text, on stderr
+  void note(const std::string& text);   // a word to the user outside the log's lines
 
  private:
   void redraw();

@@ -1,8 +1,8 @@
 // The decision: which radio-cable adapters lack a port, and why.
 #include "usb_adapters.h"
 
-#include "radio_cable.h"
 #include "messages.h"
+#include "radio_cable.h"
 
 #include <algorithm>
 #include <optional>

@@ -28,7 +28,9 @@ constexpr qint64 WRITE_TIMEOUT_MS = static_cast<qint64>(WRITE_TIMEOUT_S * 1000);
 QtSerialLine::QtSerialLine(const std::string& port_name) : name_(port_name) {
   port_.setPortName(QString::fromStdString(port_name));
   port_.setBaudRate(BAUD);
-  if (!port_.open(QIODevice::ReadWrite)) fail_open();
+  if (!port_.open(QIODevice::ReadWrite) &&
+      !(refused_for_a_stale_lock() && port_.open(QIODevice::ReadWrite)))
+    fail_open();
   refuse_if_held();
 }
 
@@ -40,6 +42,16 @@ void QtSerialLine::refuse_if_held() {
   if (holders.empty()) return;
   port_.close();
   throw SerialError(Outcome::port_held, text::port_held(name_, holders));
+}
+
+// Qt refuses a port whose lock file is fresh even when the program that wrote it has
+// ended: such a lock holds nothing, and goes, as other serial programs treat it.
+bool QtSerialLine::refused_for_a_stale_lock() {
+  const auto error = port_.error();
+  if (error != QSerialPort::PermissionError && error != QSerialPort::OpenError) return false;
+  if (!remove_stale_locks(name_)) return false;
+  port_.clearError();
+  return true;
 }
 
 QtSerialLine::~QtSerialLine() {

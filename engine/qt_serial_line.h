@@ -25,6 +25,7 @@ class QtSerialLine final : public SerialLine {
 
  private:
   [[noreturn]] void fail_open();
+  bool refused_for_a_stale_lock();
   void refuse_if_held();
   [[noreturn]] void fail();
   bool on_radio_adapter() const;

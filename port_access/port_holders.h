@@ -19,6 +19,11 @@ struct PortHolder {
 // matched by the device itself, so that a link (/dev/serial/by-id/…) names the same port.
 std::vector<PortHolder> find_port_holders(const std::string& port_name);
 
+// Removes the port's lock files whose process has ended (a program that crashed left
+// them behind): they hold nothing, yet Qt refuses a port with a fresh one until it is
+// half a minute old. Returns whether any went.
+bool remove_stale_locks(const std::string& port_name);
+
 struct PortRights {
   bool denied = false;  // this process may not open the node for reading and writing
   std::string group;    // the group that owns the node, "" when unknown

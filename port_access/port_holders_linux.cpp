@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace tervik {
@@ -133,14 +134,28 @@ std::optional<long> lock_pid(const fs::path& file) {
   return binary;
 }
 
-void scan_locks(const std::vector<std::string>& paths, std::vector<PortHolder>& holders) {
+// Every lock file of the port (under each of its names) that names a PID.
+void for_each_lock(const std::vector<std::string>& paths,
+                   const std::function<void(const fs::path&, long pid)>& take) {
   static const char* const DIRS[] = {"/var/lock", "/run/lock", "/var/spool/locks",
                                      "/var/spool/uucp", "/tmp"};
   for (const char* dir : DIRS)
-    for (const auto& path : paths)
-      if (const auto pid = lock_pid(fs::path(dir) / lock_name(path));
-          pid && *pid != getpid() && alive(*pid))
-        add(holders, *pid);
+    for (const auto& path : paths) {
+      const fs::path file = fs::path(dir) / lock_name(path);
+      if (const auto pid = lock_pid(file); pid && *pid != getpid()) take(file, *pid);
+    }
+}
+
+void scan_locks(const std::vector<std::string>& paths, std::vector<PortHolder>& holders) {
+  for_each_lock(paths, [&](const fs::path&, long pid) {
+    if (alive(pid)) add(holders, pid);
+  });
+}
+
+// The port's names: as given, and the node's own, which other programs' locks use.
+std::vector<std::string> names_of(const std::string& node, const Node& found) {
+  const std::string real = real_node(node, found.device);
+  return real == node ? std::vector{node} : std::vector{node, real};
 }
 
 }  // namespace
@@ -150,10 +165,21 @@ std::vector<PortHolder> find_port_holders(const std::string& port_name) {
   const std::string node = node_of(port_name);
   const auto found = node_at(node);
   if (!found) return holders;
-  const std::string real = real_node(node, found->device);
   scan_descriptors(*found, holders);
-  scan_locks(real == node ? std::vector{node} : std::vector{node, real}, holders);
+  scan_locks(names_of(node, *found), holders);
   return holders;
+}
+
+bool remove_stale_locks(const std::string& port_name) {
+  const std::string node = node_of(port_name);
+  const auto found = node_at(node);
+  if (!found) return false;
+  bool removed = false;
+  for_each_lock(names_of(node, *found), [&](const fs::path& file, long pid) {
+    std::error_code ec;
+    if (pid > 0 && !alive(pid) && fs::remove(file, ec)) removed = true;
+  });
+  return removed;
 }
 
 PortRights port_rights(const std::string& port_name) {

@@ -13,4 +13,8 @@ PortRights port_rights(const std::string&) {
   return {};
 }
 
+bool remove_stale_locks(const std::string&) {
+  return false;
+}
+
 }  // namespace tervik

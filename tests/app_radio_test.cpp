@@ -127,9 +127,9 @@ class AppRadioTest : public QObject {
     h.adapters = {claimed, driverless};
     h.app->refresh();
     const QString report = copied_report(h);
-    expect_lines_in(report, {"Кабель рации: \n  " + QString::fromStdString(text::adapter_claimed()) +
-                                 "\n  " + QString::fromStdString(text::adapter_without_driver()) +
-                                 "\n"});
+    expect_lines_in(
+        report, {"Кабель рации: \n  " + QString::fromStdString(text::adapter_claimed()) + "\n  " +
+                 QString::fromStdString(text::adapter_without_driver()) + "\n"});
   }
 
   void aPortHeldElsewhereIsNotTouchedUntilTheHolderIsGone() {
@@ -212,9 +212,10 @@ class AppRadioTest : public QObject {
     QFETCH(bool, missing_port);
     QFETCH(bool, erase_fails);
     QFETCH(QStringList, lines);
-    PtyRadio radio(erase_fails ? RadioFaults{.drop_erase_ack = 0} : RadioFaults{.drop_block_ack = 5});
-    const QString device =
-        missing_port ? QString("/dev/tervik-no-such-port-window") : QString::fromStdString(radio.device());
+    PtyRadio radio(erase_fails ? RadioFaults{.drop_erase_ack = 0}
+                               : RadioFaults{.drop_block_ack = 5});
+    const QString device = missing_port ? QString("/dev/tervik-no-such-port-window")
+                                        : QString::fromStdString(radio.device());
     Harness h({full_record(device)}, do_flash);
     h.app->btn->click();
     QTRY_VERIFY_WITH_TIMEOUT(!h.app->busy, 30000);

@@ -207,12 +207,12 @@ class AppTest : public QObject {
   }
 
   void aFailureBecomesOneErrorLineAndTheButtonComesBack() {
-    Harness h({radio_port("COM5")}, [](const std::string&, const LogFn& log, const ProgFn& prog,
-                                       const EventFn&) {
-      log("before");
-      prog(0.25);
-      throw FlashError(Outcome::no_answer, std::string(text::NO_ANSWER));
-    });
+    Harness h({radio_port("COM5")},
+              [](const std::string&, const LogFn& log, const ProgFn& prog, const EventFn&) {
+                log("before");
+                prog(0.25);
+                throw FlashError(Outcome::no_answer, std::string(text::NO_ANSWER));
+              });
     h.app->btn->click();
     QTRY_VERIFY(!h.app->busy);
     QCOMPARE(h.lines(),

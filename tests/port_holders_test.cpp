@@ -108,7 +108,8 @@ TEST(PortHolders, AProgramOnThisSystemsTerminalIsStillNamed) {
   }
   bool named = false;
   for (int i = 0; i < 100 && !named; ++i) {
-    for (const auto& holder : find_port_holders(ours.device())) named = named || holder.pid == child;
+    for (const auto& holder : find_port_holders(ours.device()))
+      named = named || holder.pid == child;
     if (!named) usleep(10000);
   }
   kill(child, SIGKILL);

@@ -130,11 +130,15 @@ TEST(QtSerialLine, AFailedOpenIsExplainedByItsKindWhatTheSystemShowsAndTheAdapte
     Outcome outcome;
   };
   const Case cases[] = {
-      {QSerialPort::UnknownError, true, nothing_seen, not_opened + advice, true, Outcome::port_unusable},
+      {QSerialPort::UnknownError, true, nothing_seen, not_opened + advice, true,
+       Outcome::port_unusable},
       {QSerialPort::UnknownError, false, nothing_seen, not_opened, true, Outcome::port_unusable},
-      {QSerialPort::UnsupportedOperationError, true, nothing_seen, not_opened + advice, true, Outcome::port_unusable},
-      {QSerialPort::UnsupportedOperationError, false, nothing_seen, not_opened, true, Outcome::port_unusable},
-      {QSerialPort::DeviceNotFoundError, true, nothing_seen, "Порт COM5 не найден.", true, Outcome::port_missing},
+      {QSerialPort::UnsupportedOperationError, true, nothing_seen, not_opened + advice, true,
+       Outcome::port_unusable},
+      {QSerialPort::UnsupportedOperationError, false, nothing_seen, not_opened, true,
+       Outcome::port_unusable},
+      {QSerialPort::DeviceNotFoundError, true, nothing_seen, "Порт COM5 не найден.", true,
+       Outcome::port_missing},
       {QSerialPort::PermissionError, true, nothing_seen, busy, true, Outcome::port_held},
       {QSerialPort::OpenError, true, nothing_seen, busy, true, Outcome::port_held},
       {QSerialPort::PermissionError, true, held,

@@ -14,8 +14,8 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -231,9 +231,9 @@ class UmockdevTest : public QObject {
     list.start(TERVIK_CLI, {"--list"});
     QVERIFY(list.waitForFinished(10000));
     const QString listed = QString::fromUtf8(list.readAllStandardOutput());
-    QVERIFY2(listed.startsWith("  ttyUSB1") && listed.contains("0403:7523") &&
-                 !listed.contains('*'),
-             qPrintable(listed));
+    QVERIFY2(
+        listed.startsWith("  ttyUSB1") && listed.contains("0403:7523") && !listed.contains('*'),
+        qPrintable(listed));
   }
 
   void aPortThatIsNoSerialLineIsExplained_data() {

@@ -39,10 +39,8 @@ inline constexpr std::string_view NO_RADIO_PORT =
 inline constexpr std::string_view STOP_WARNING =
     "Рация стирается или записывается: если остановить сейчас, она останется без прошивки. "
     "Чтобы всё же остановить, нажмите Ctrl-C ещё раз в течение 5 секунд.";
-inline constexpr std::string_view WAITING =
-    "Жду рацию: подключите её кабелем в режиме прошивки…";
-inline constexpr std::string_view WAIT_TIMED_OUT =
-    "Рацию так и не подключили за отведённое время.";
+inline constexpr std::string_view WAITING = "Жду рацию: подключите её кабелем в режиме прошивки…";
+inline constexpr std::string_view WAIT_TIMED_OUT = "Рацию так и не подключили за отведённое время.";
 inline constexpr std::string_view WAIT_STOPPED = "Ожидание остановлено.";
 inline constexpr std::string_view NO_SERIAL_PORTS = "Последовательных портов нет.";
 // After a command line that does not parse, below its one line.

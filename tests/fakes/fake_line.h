@@ -26,7 +26,7 @@ struct FakeWire {
   // When set, the radio talks without pause: every read gets this byte after `noise_gap`.
   std::optional<std::uint8_t> noise;
   double noise_gap = 0.001;
-  std::optional<std::string> open_error;  // opening throws SerialError with this text
+  std::optional<std::string> open_error;         // opening throws SerialError with this text
   Outcome open_outcome = Outcome::port_missing;  // and this class
   int fail_write_at = -1;  // that write call throws SerialError (the link is lost)
 

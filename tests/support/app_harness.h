@@ -37,8 +37,7 @@ struct GatedFlasher {
   std::shared_ptr<State> s = std::make_shared<State>();
 
   Flasher flasher() const {
-    return [s = s](const std::string& port, const LogFn& log, const ProgFn& prog,
-                   const EventFn&) {
+    return [s = s](const std::string& port, const LogFn& log, const ProgFn& prog, const EventFn&) {
       {
         std::lock_guard lock(s->mutex);
         s->port = port;

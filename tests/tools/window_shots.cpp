@@ -13,10 +13,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QPlainTextEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication application(argc, argv);
-  tervik::install_qt_translations(application);  // Qt's own menus in Russian, as the program has them
+  tervik::install_qt_translations(
+      application);  // Qt's own menus in Russian, as the program has them
   if (argc == 4) return claimed_shots(application, argv[1], QDir(argv[2]));
   tervik::test::UsbAdapter adapter(tervik::test::UsbAdapter::fixture(argv[1]), false);
   QWidget root;
