@@ -31,6 +31,8 @@ void say(std::FILE* err, std::string_view head, std::string_view text) {
 }  // namespace
 
 int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* err, bool terminal) {
+  // Counted from before the first word: a Ctrl-C as soon as the user reads it counts.
+  const int requests_at_start = stop_requests();
   say(err, "", text::WAITING);
   auto ports = find_ports();
   PortArrivals arrivals(radio_port_names(ports));
@@ -55,7 +57,6 @@ int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* er
     QObject::connect(&look, &QTimer::timeout, &watch, [&watch] { watch.touched(); });
     look.start(1000);
   }
-  const int requests_at_start = stop_requests();
   bool stopped = false;
   QTimer stop;
   QObject::connect(&stop, &QTimer::timeout, &loop, [&] {

@@ -22,6 +22,11 @@ acknowledges one by one, and shows a progress bar and a log in Russian.
 The package brings a udev rule that gives the user at the desk access to the
 cable's serial port (USB vendor ID 1a86) and keeps ModemManager away from it.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross-build's package is for the target's architecture (dpkg-shlibdeps then reads the
+# multi-arch libraries of that architecture).
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 # Qt's platform plugins are loaded at run time, where dpkg-shlibdeps cannot see them. On
 # Debian 12 the X11 one ships in libqt6gui6 (also linked) and the Wayland one in
 # qt6-wayland. The serial port library is named too, though linked: the program is

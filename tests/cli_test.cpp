@@ -167,17 +167,24 @@ TEST(CliProgram, BadUsageOpensNothing) {
   EXPECT_EQ(radio.stop().probes(), 0);  // the port was never opened
 }
 
-// Sends SIGINT when the program's output first holds `when`, then again after `again_ms`
-// if that is not negative.
-Outcome interrupted(PtyRadio& radio, const QString& when, int again_ms) {
-  QProcess* p = start_cli({"--port", QString::fromStdString(radio.device())});
+// What the program writes on `channel` until it holds `when` (or 20 s pass, or it ends).
+QString read_until(QProcess* p, QProcess::ProcessChannel channel, const QString& when) {
+  p->setReadChannel(channel);
   QString seen;
   QElapsedTimer t;
   t.start();
   while (!seen.contains(when) && t.elapsed() < 20000 && p->state() == QProcess::Running) {
     p->waitForReadyRead(50);
-    seen += QString::fromUtf8(p->readAllStandardOutput());
+    seen += QString::fromUtf8(p->readAll());
   }
+  return seen;
+}
+
+// Sends SIGINT when the program's output first holds `when`, then again after `again_ms`
+// if that is not negative.
+Outcome interrupted(PtyRadio& radio, const QString& when, int again_ms) {
+  QProcess* p = start_cli({"--port", QString::fromStdString(radio.device())});
+  const QString seen = read_until(p, QProcess::StandardOutput, when);
   kill(static_cast<pid_t>(p->processId()), SIGINT);
   if (again_ms >= 0) {
     QThread::msleep(static_cast<unsigned long>(again_ms));
@@ -227,13 +234,7 @@ TEST(CliStop, OnceWhileErasingOnlyWarns) {
 
 TEST(CliStop, WhileWaitingForARadio) {
   QProcess* p = start_cli({"--wait"});
-  QString said;
-  QElapsedTimer t;
-  t.start();
-  while (!said.contains("Жду рацию") && t.elapsed() < 10000) {
-    p->waitForReadyRead(50);
-    said += QString::fromUtf8(p->readAllStandardError());
-  }
+  const QString said = read_until(p, QProcess::StandardError, "Жду рацию");
   kill(static_cast<pid_t>(p->processId()), SIGINT);
   const Outcome run = finish(p, 10000);
   EXPECT_EQ(run.code, INTERRUPTED) << (said + run.err).toStdString();

@@ -85,13 +85,13 @@ bool has_device_number_of(long pid, const std::string& path) {
 }
 
 TEST(PortHolders, AProgramOnAnotherDevptsInstancesTerminalOfTheSameNumberHoldsNothingHere) {
-  if (geteuid() != 0) GTEST_SKIP() << "not root: no private mount namespace to make";
+  if (geteuid() != 0) GTEST_SKIP() << "skipped: not root, so no private mount namespace to make";
   Pty ours;
   const std::string device = ours.device();  // /dev/pts/N
   const int number = std::stoi(device.substr(device.rfind('/') + 1));
   ForeignTerminal foreign(number);
   if (!foreign.holding())
-    GTEST_SKIP() << "the system refused a private devpts instance: " << foreign.said();
+    GTEST_SKIP() << "skipped: the system refused a private devpts instance: " << foreign.said();
   // The setting is real: the other program holds a terminal with our port's number.
   ASSERT_TRUE(has_device_number_of(foreign.pid(), device)) << foreign.said();
 

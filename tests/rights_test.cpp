@@ -40,7 +40,11 @@ TEST(PortRights, ANodeTheUserMayNotOpenIsExplainedWithItsGroup) {
     ASSERT_NE(dialout, nullptr);
     ASSERT_EQ(chown(pty.device().c_str(), 0, dialout->gr_gid), 0);
     ASSERT_EQ(chmod(pty.device().c_str(), 0660), 0);
-    command = "setpriv --reuid=nobody --regid=nogroup --clear-groups " + command;
+    const std::string as_nobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    const std::string refused = output_of(as_nobody + "true 2>&1 || echo refused");
+    if (!refused.empty())
+      GTEST_SKIP() << "skipped: the system refused to run a command as nobody: " << refused;
+    command = as_nobody + command;
     owner = "dialout";
   } else {
     ASSERT_EQ(chmod(pty.device().c_str(), 0), 0);

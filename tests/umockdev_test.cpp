@@ -183,22 +183,10 @@ class UmockdevTest : public QObject {
     QCOMPARE(again.exitCode(), 5);
   }
 
-  void theTerminalProgramWithoutTheCablesPortSaysWhy() {
-    test::UsbAdapter adapter(test::UsbAdapter::without_port(FIXTURE, "usbfs"));
-    QProcess cli;
-    cli.start(TERVIK_CLI, {});
-    QVERIFY(cli.waitForFinished(10000));
-    const QString said = QString::fromUtf8(cli.readAllStandardError());
-    QCOMPARE(cli.exitCode(), 5);
-    QVERIFY2(said.startsWith("[ОШИБКА] Кабель рации не найден") &&
-                 said.contains(QString::fromStdString(text::adapter_claimed())),
-             qPrintable(said));
-  }
-
-  // No radio cable's port, but another serial port (another vendor's adapter): tervik-cli
-  // without --port says the cable is missing and why, and never opens the other port;
-  // --list marks none.
-  void theTerminalProgramLeavesAnotherAdaptersPortAlone() {
+  // The radio cable is plugged in, but brltty took its port; another vendor's adapter has
+  // one: tervik-cli without --port says the cable's port is missing and why, and never
+  // opens the other port; --list marks none.
+  void theTerminalProgramWithoutTheCablesPortSaysWhyAndLeavesOtherPortsAlone() {
     test::UsbAdapter adapter(test::UsbAdapter::without_port(FIXTURE, "usbfs"));
     adapter.add_other(test::UsbAdapter::other_adapter(FIXTURE));  // ttyUSB1, vendor 0403
     const int other_end = adapter.far_end("/dev/ttyUSB1");

@@ -11,7 +11,13 @@ fixture=$(realpath "$2")
 tty=/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "udev_rule: not root: udevadm cannot be given this rule alone here; skipped"
+  echo "udev_rule: skipped: not root, so udevadm cannot be given this rule alone here"
+  exit 77
+fi
+# The bind mounts below must never reach the machine's own folders: without a private
+# mount namespace (a chroot, whose / is no mount point, refuses one) the test does not run.
+if ! refused=$(unshare -m true 2>&1); then
+  echo "udev_rule: skipped: the system refused a private mount namespace ($refused)"
   exit 77
 fi
 tmp=$(mktemp -d)
