@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -167,8 +168,14 @@ struct CliFigures {
 // tervik-cli at the real line rate, as a workshop starts it: a process of its own, its
 // output into a pipe as into a log file; timed from its start, from its first line, to
 // its exit.
-CliFigures time_cli_at_line_rate() {
+// `command`: the program and what runs it (empty: this build's own tervik-cli).
+CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}) {
+  if (command.empty()) command = {TERVIK_CLI};
   test::PtyRadio radio({.line_baud = BAUD});
+  command.insert(command.end(), {"--port", radio.device()});
+  std::vector<char*> args;
+  for (auto& word : command) args.push_back(word.data());
+  args.push_back(nullptr);
   radio.release_program_end();  // the program is another process
   CliFigures f;
   int out[2];
@@ -179,7 +186,7 @@ CliFigures time_cli_at_line_rate() {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
-    execl(TERVIK_CLI, TERVIK_CLI, "--port", radio.device().c_str(), nullptr);
+    execvp(args[0], args.data());
     _exit(127);
   }
   close(out[1]);
@@ -460,6 +467,29 @@ int main(int argc, char** argv) {
                   cli_ok && cli.update() / wire.total <= 1.005});
   rows.push_back({"command line: CPU of the process / wall",
                   fmt("%.3f %%", cli.cpu / cli.total * 100), "< 1 %", cli.cpu / cli.total < 0.01});
+
+  // The arm64 build's terminal program on the same line under qemu-user, when the bench is
+  // told where it is: emulation costs CPU, but the update is bound by the wire.
+  if (const char* arm64 = std::getenv("TERVIK_CLI_ARM64")) {
+    std::vector<CliFigures> arm_runs;
+    for (int i = 0; i < 3; ++i)
+      arm_runs.push_back(
+          time_cli_at_line_rate({"qemu-aarch64", "-L", "/usr/aarch64-linux-gnu", arm64}));
+    std::sort(arm_runs.begin(), arm_runs.end(),
+              [](const auto& a, const auto& b) { return a.total < b.total; });
+    const CliFigures& arm = arm_runs[1];
+    const bool arm_ok =
+        std::all_of(arm_runs.begin(), arm_runs.end(), [](const auto& c) { return c.ok; });
+    rows.push_back({"arm64 under qemu-user: process start to exit (median of 3)",
+                    fmt("%.3f s", arm.total), arm_ok ? "" : "a run FAILED", arm_ok});
+    rows.push_back({"arm64 under qemu-user: process start to its first line",
+                    fmt("%.0f ms", arm.started * 1000), "", true});
+    rows.push_back({"arm64 under qemu-user / amd64: the update, port open to end",
+                    fmt("%.4f", arm.update() / cli.update()), "<= 1.02",
+                    arm_ok && arm.update() / cli.update() <= 1.02});
+    rows.push_back({"arm64 under qemu-user: CPU of the process / wall",
+                    fmt("%.3f %%", arm.cpu / arm.total * 100), "", true});
+  }
 
   for (auto& row : window_rows(argv[0])) rows.push_back(row);
   for (auto& row : plug_rows(argv[0])) rows.push_back(row);

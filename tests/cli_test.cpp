@@ -29,6 +29,13 @@ struct Outcome {
   QString out, err;
 };
 
+// The program's command: in a cross-build, behind the emulator that runs it.
+QStringList cli_command() {
+  QStringList command = QString(TERVIK_CLI_EMULATOR).split(' ', Qt::SkipEmptyParts);
+  command << TERVIK_CLI;
+  return command;
+}
+
 QProcess* start_cli(const QStringList& args) {
   auto* cli = new QProcess;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -37,7 +44,8 @@ QProcess* start_cli(const QStringList& args) {
   env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent");
   env.insert("QT_PLUGIN_PATH", "/nonexistent");
   cli->setProcessEnvironment(env);
-  cli->start(TERVIK_CLI, args);
+  QStringList command = cli_command();
+  cli->start(command.takeFirst(), command + args);
   cli->waitForStarted();
   return cli;
 }
@@ -78,7 +86,7 @@ TEST(CliProgram, OnATerminalOneLineRewritesItself) {
   // script(1) gives the program a terminal for its output.
   QProcess* p = new QProcess;
   p->start("script",
-           {"-qec", QString(TERVIK_CLI) + " --port " + QString::fromStdString(radio.device()),
+           {"-qec", cli_command().join(' ') + " --port " + QString::fromStdString(radio.device()),
             "/dev/null"});
   const Outcome run = finish(p);
   EXPECT_EQ(run.code, DONE) << run.out.toStdString();

@@ -149,7 +149,8 @@ TEST(Guide, NamesThisVersionAndItsPackages) {
   const std::string guide = guide_text();
   for (const char* name :
        {"Версия программы: " TERVIK_VERSION ".", "tervik_" TERVIK_VERSION "_amd64.deb",
-        "tervik-" TERVIK_VERSION "-win64.zip", "tervik-" TERVIK_VERSION "-win64.exe"})
+        "tervik_" TERVIK_VERSION "_arm64.deb", "tervik-" TERVIK_VERSION "-win64.zip",
+        "tervik-" TERVIK_VERSION "-win64.exe"})
     EXPECT_NE(guide.find(name), std::string::npos) << name;
 }
 
