@@ -29,11 +29,12 @@ struct Outcome {
   QString out, err;
 };
 
-// The program's command: in a cross-build, behind the emulator that runs it.
+// The program under test: this build's, or the one TERVIK_CLI_COMMAND names with what runs
+// it (the arm64 build's behind qemu-user: the test command holds it to these same tests).
 QStringList cli_command() {
-  QStringList command = QString(TERVIK_CLI_EMULATOR).split(' ', Qt::SkipEmptyParts);
-  command << TERVIK_CLI;
-  return command;
+  const QString other = qEnvironmentVariable("TERVIK_CLI_COMMAND");
+  if (!other.isEmpty()) return other.split(' ', Qt::SkipEmptyParts);
+  return {TERVIK_CLI};
 }
 
 QProcess* start_cli(const QStringList& args) {
@@ -45,7 +46,8 @@ QProcess* start_cli(const QStringList& args) {
   env.insert("QT_PLUGIN_PATH", "/nonexistent");
   cli->setProcessEnvironment(env);
   QStringList command = cli_command();
-  cli->start(command.takeFirst(), command + args);
+  const QString program = command.takeFirst();
+  cli->start(program, command + args);
   cli->waitForStarted();
   return cli;
 }
@@ -188,15 +190,21 @@ QString read_until(QProcess* p, QProcess::ProcessChannel channel, const QString&
   return seen;
 }
 
+// Sends SIGINT to the program, if it still runs: never to pid 0, which is this whole
+// process group (ctest, the shell).
+void interrupt(QProcess* p) {
+  if (const auto pid = static_cast<pid_t>(p->processId()); pid > 0) kill(pid, SIGINT);
+}
+
 // Sends SIGINT when the program's output first holds `when`, then again after `again_ms`
 // if that is not negative.
 Outcome interrupted(PtyRadio& radio, const QString& when, int again_ms) {
   QProcess* p = start_cli({"--port", QString::fromStdString(radio.device())});
   const QString seen = read_until(p, QProcess::StandardOutput, when);
-  kill(static_cast<pid_t>(p->processId()), SIGINT);
+  interrupt(p);
   if (again_ms >= 0) {
     QThread::msleep(static_cast<unsigned long>(again_ms));
-    kill(static_cast<pid_t>(p->processId()), SIGINT);
+    interrupt(p);
   }
   Outcome run = finish(p);
   run.out = seen + run.out;
@@ -243,7 +251,7 @@ TEST(CliStop, OnceWhileErasingOnlyWarns) {
 TEST(CliStop, WhileWaitingForARadio) {
   QProcess* p = start_cli({"--wait"});
   const QString said = read_until(p, QProcess::StandardError, "Жду рацию");
-  kill(static_cast<pid_t>(p->processId()), SIGINT);
+  interrupt(p);
   const Outcome run = finish(p, 10000);
   EXPECT_EQ(run.code, INTERRUPTED) << (said + run.err).toStdString();
   EXPECT_TRUE(run.err.contains("Ожидание остановлено.")) << run.err.toStdString();

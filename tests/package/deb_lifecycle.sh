@@ -55,7 +55,9 @@ echo "deb_lifecycle: starting the installed program under Xvfb (xcb)"
 xvfb-run -a -s "-screen 0 800x700x24" env QT_QPA_PLATFORM=xcb TITLE="$title" sh -c '
   tervik 2>/tmp/tervik-deb-start.log & pid=$!
   for _ in $(seq 1 100); do
-    if xwininfo -root -tree | grep -qF "\"$TITLE\""; then
+    # The title is UTF-8: xwininfo prints it only in a UTF-8 locale, which a clean room
+    # (a chroot entered with an empty environment) may not set.
+    if LC_ALL=C.UTF-8 xwininfo -root -tree | grep -qF "\"$TITLE\""; then
       kill "$pid"; wait "$pid" 2>/dev/null; exit 0
     fi
     kill -0 "$pid" 2>/dev/null || break
