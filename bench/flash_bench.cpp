@@ -204,6 +204,17 @@ CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}) {
   return f;
 }
 
+// The median of three runs of `command` (as time_cli_at_line_rate takes it), and whether
+// every one of them updated the radio.
+std::pair<CliFigures, bool> median_cli_run(const std::vector<std::string>& command = {}) {
+  std::vector<CliFigures> runs;
+  for (int i = 0; i < 3; ++i) runs.push_back(time_cli_at_line_rate(command));
+  std::sort(runs.begin(), runs.end(),
+            [](const auto& a, const auto& b) { return a.total < b.total; });
+  const bool ok = std::all_of(runs.begin(), runs.end(), [](const auto& c) { return c.ok; });
+  return {runs[1], ok};
+}
+
 // The bare exchange straight on the descriptors: write a block packet, read one byte, once
 // for each block of the image. The floor of any program on this line.
 double time_raw_baseline() {
@@ -451,13 +462,7 @@ int main(int argc, char** argv) {
 
   // The terminal program beside the window's run, on the same line at the same rate: the
   // whole process, start-up included, against the window's press-to-end.
-  std::vector<CliFigures> cli_runs;
-  for (int i = 0; i < 3; ++i) cli_runs.push_back(time_cli_at_line_rate());
-  std::sort(cli_runs.begin(), cli_runs.end(),
-            [](const auto& a, const auto& b) { return a.total < b.total; });
-  const CliFigures& cli = cli_runs[1];
-  const bool cli_ok =
-      std::all_of(cli_runs.begin(), cli_runs.end(), [](const auto& c) { return c.ok; });
+  const auto [cli, cli_ok] = median_cli_run();
   rows.push_back({"command line: process start to exit at 115200 8N1 (median of 3)",
                   fmt("%.3f s", cli.total), cli_ok ? "" : "a run FAILED", cli_ok});
   rows.push_back({"command line: process start to its first line (port open)",
@@ -471,15 +476,8 @@ int main(int argc, char** argv) {
   // The arm64 build's terminal program on the same line under qemu-user, when the bench is
   // told where it is: emulation costs CPU, but the update is bound by the wire.
   if (const char* arm64 = std::getenv("TERVIK_CLI_ARM64")) {
-    std::vector<CliFigures> arm_runs;
-    for (int i = 0; i < 3; ++i)
-      arm_runs.push_back(
-          time_cli_at_line_rate({"qemu-aarch64", "-L", "/usr/aarch64-linux-gnu", arm64}));
-    std::sort(arm_runs.begin(), arm_runs.end(),
-              [](const auto& a, const auto& b) { return a.total < b.total; });
-    const CliFigures& arm = arm_runs[1];
-    const bool arm_ok =
-        std::all_of(arm_runs.begin(), arm_runs.end(), [](const auto& c) { return c.ok; });
+    const auto [arm, arm_ok] =
+        median_cli_run({"qemu-aarch64", "-L", "/usr/aarch64-linux-gnu", arm64});
     rows.push_back({"arm64 under qemu-user: process start to exit (median of 3)",
                     fmt("%.3f s", arm.total), arm_ok ? "" : "a run FAILED", arm_ok});
     rows.push_back({"arm64 under qemu-user: process start to its first line",
