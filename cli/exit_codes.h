@@ -33,6 +33,7 @@ inline constexpr ExitCodeRow EXIT_CODES[] = {
 
 // The code for how a run ended: taken from the run's class, never from its words.
 constexpr ExitCode exit_code(Outcome outcome) {
+  if (is_port_problem(outcome)) return PORT_PROBLEM;
   switch (outcome) {
     case Outcome::done:
       return DONE;
@@ -40,14 +41,7 @@ constexpr ExitCode exit_code(Outcome outcome) {
       return NO_ANSWER;
     case Outcome::interrupted:
       return INTERRUPTED;
-    case Outcome::port_missing:
-    case Outcome::port_held:
-    case Outcome::port_denied:
-    case Outcome::port_unusable:
-      return PORT_PROBLEM;
-    case Outcome::erase_or_write_failed:
-    case Outcome::link_lost:
-    case Outcome::failed:
+    default:
       break;
   }
   return FLASH_FAILED;

@@ -38,9 +38,6 @@ constexpr bool is_port_problem(Outcome outcome) {
          outcome == Outcome::port_denied || outcome == Outcome::port_unusable;
 }
 
-// The stable name of a class, for records that outlive the program's words.
-const char* outcome_name(Outcome outcome);
-
 struct StageEntered {
   Stage stage;
   bool operator==(const StageEntered&) const = default;

@@ -128,7 +128,7 @@ TEST(ExitCodes, ComeFromTheRunsClass) {
       {Outcome::interrupted, INTERRUPTED},
   };
   for (const auto& [outcome, code] : table)
-    EXPECT_EQ(exit_code(outcome), code) << outcome_name(outcome);
+    EXPECT_EQ(exit_code(outcome), code) << "outcome " << static_cast<int>(outcome);
 }
 
 // --wait's decision over the radio ports it sees, one list a look.
