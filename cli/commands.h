@@ -16,6 +16,9 @@ int show_version(std::FILE* out);
 int list_ports(std::FILE* out);
 // Updates the radio on `port` (the window's own choice when empty).
 int update(std::string port, std::FILE* out, std::FILE* err, bool terminal);
+// Says what stands between the cable and the radio on `port` (the window's own choice when
+// empty), without opening a port: DONE when nothing does, PORT_PROBLEM otherwise.
+int check(std::string port, std::FILE* out);
 // Waits for the next radio adapter to be plugged in, then updates the radio on it.
 int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* err, bool terminal);
 

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
       return show_version(stdout);
     case Command::list:
       return list_ports(stdout);
+    case Command::check:
+      return check(options.port, stdout);
     case Command::wait:
       return wait_and_update(options.wait_seconds, stdout, stderr, terminal);
     case Command::update:

@@ -57,6 +57,9 @@ Options parse(const std::vector<std::string>& args) {
     } else if (arg == "--wait") {
       flag();
       choose(Command::wait, arg);
+    } else if (arg == "--check") {
+      flag();
+      choose(Command::check, arg);
     } else if (arg == "--port") {
       if (port) throw UsageError("Параметр --port указан дважды.");
       port = value();
@@ -72,7 +75,7 @@ Options parse(const std::vector<std::string>& args) {
   }
   options.command = chosen.value_or(Command::update);
   if (port) {
-    if (options.command != Command::update)
+    if (options.command != Command::update && options.command != Command::check)
       throw UsageError("Параметр --port нельзя сочетать с --wait, --list, --version и --help.");
     options.port = *port;
   }

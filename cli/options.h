@@ -8,11 +8,12 @@
 
 namespace tervik::cli {
 
-enum class Command { help, version, list, update, wait };
+enum class Command { help, version, list, update, wait, check };
 
 struct Options {
   Command command = Command::update;
-  std::string port;                    // --port; empty: the window's own choice
+  std::string port;                    // --port (with an update or --check); empty: the
+                                       // window's own choice
   std::optional<double> wait_seconds;  // --timeout, with --wait
 };
 

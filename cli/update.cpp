@@ -28,6 +28,9 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal) {
     }
     port = radio->toStdString();
   }
+  // ModemManager's probing would reach the radio before our first byte: say so, then go on.
+  for (const auto& finding : diagnose_system())
+    if (finding.cause == AdapterCause::modem_manager) progress.note(finding_text(finding));
   SteadyClock clock;
   StopPolicy policy(clock, stop_requests, [&] { progress.note(std::string(text::STOP_WARNING)); });
   const LineOpener open = [&](const std::string& name) -> std::unique_ptr<SerialLine> {

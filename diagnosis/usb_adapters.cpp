@@ -3,6 +3,7 @@
 
 #include "messages.h"
 #include "radio_cable.h"
+#include "system_bus.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,14 +29,38 @@ std::optional<AdapterCause> cause_of(const UsbAdapterRecord& device) {
 
 }  // namespace
 
-std::vector<AdapterFinding> diagnose(const std::vector<UsbAdapterRecord>& devices) {
+namespace {
+
+bool unguarded_port(const UsbAdapterRecord& device) {
+  return device.vid == RADIO_ADAPTER_VID && device.has_port && !device.port.empty() &&
+         !device.modem_manager_ignores;
+}
+
+}  // namespace
+
+std::vector<AdapterFinding> diagnose(const std::vector<UsbAdapterRecord>& devices,
+                                     std::optional<bool> modem_manager_runs) {
   std::vector<AdapterFinding> findings;
   for (const auto& device : devices) {
-    if (device.vid != RADIO_ADAPTER_VID || device.has_port) continue;
+    if (device.vid != RADIO_ADAPTER_VID) continue;
+    if (device.has_port) {
+      if (modem_manager_runs == true && unguarded_port(device))
+        findings.push_back({device.key, AdapterCause::modem_manager, 0, device.port});
+      continue;
+    }
     if (const auto cause = cause_of(device))
-      findings.push_back({device.key, *cause, device.problem});
+      findings.push_back({device.key, *cause, device.problem, {}});
   }
   return findings;
+}
+
+bool modem_manager_matters(const std::vector<UsbAdapterRecord>& devices) {
+  return std::any_of(devices.begin(), devices.end(), unguarded_port);
+}
+
+std::vector<AdapterFinding> diagnose_system() {
+  const auto devices = find_usb_adapters();
+  return diagnose(devices, modem_manager_matters(devices) ? modem_manager_running() : std::nullopt);
 }
 
 bool below_in_tree(const std::string& path, const std::string& parent) {
@@ -50,6 +75,8 @@ std::string finding_text(const AdapterFinding& finding) {
       return text::adapter_without_driver();
     case AdapterCause::driver_problem:
       return text::adapter_driver_problem(finding.problem);
+    case AdapterCause::modem_manager:
+      return text::modem_manager_probes(finding.port);
   }
   return {};
 }

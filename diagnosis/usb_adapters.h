@@ -4,6 +4,7 @@
 // includes only the texts and the cable's facts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,25 +19,47 @@ struct UsbAdapterRecord {
   std::vector<std::string> interface_drivers;
   // Windows: the Device Manager problem code, 0 when the device works.
   unsigned long problem = 0;
+  // The serial port on it, as programs open it ("/dev/ttyUSB0", "COM3"); "" when none.
+  std::string port;
+  // Linux: udev told ModemManager to leave the port alone (ID_MM_DEVICE_IGNORE=1, set by
+  // the package's rule).
+  bool modem_manager_ignores = false;
+  // Windows: the device's driver, as Device Manager shows it; "" where unknown.
+  std::string driver_version;
+  std::string driver_provider;
 };
 
 enum class AdapterCause {
   claimed_by_program,  // a user-space program took its interface through usbfs (brltty)
   no_driver,           // no kernel driver took its interface (ch341 missing)
   driver_problem,      // Windows: present without a working driver
+  modem_manager,       // ModemManager may probe its port: nothing tells it to keep away
 };
 
 struct AdapterFinding {
   std::string key;
   AdapterCause cause;
   unsigned long problem = 0;  // Windows' code, for driver_problem
+  std::string port;           // for modem_manager
 
   bool operator==(const AdapterFinding&) const = default;
 };
 
 // Every radio-cable adapter that has no serial port, with the cause the system shows.
 // An adapter whose cause cannot be seen (its driver is still binding, say) is left out.
-std::vector<AdapterFinding> diagnose(const std::vector<UsbAdapterRecord>& devices);
+// With `modem_manager_runs` true, also every radio-cable port that ModemManager was not
+// told to leave alone; nullopt (nobody could say) or false adds nothing.
+std::vector<AdapterFinding> diagnose(const std::vector<UsbAdapterRecord>& devices,
+                                     std::optional<bool> modem_manager_runs = std::nullopt);
+
+// Whether the answer to "does ModemManager run?" could change what diagnose() says: a
+// radio-cable port without udev's word to ModemManager. Asking the bus costs time, and
+// with the package's rule in force there is nothing to ask.
+bool modem_manager_matters(const std::vector<UsbAdapterRecord>& devices);
+
+// The diagnosis as the programs use it: the system's adapters, and the bus asked only
+// when it matters.
+std::vector<AdapterFinding> diagnose_system();
 
 // The USB devices with the radio cable's vendor ID, as this system shows them (empty
 // where the platform has no reader).

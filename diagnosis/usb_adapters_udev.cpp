@@ -1,5 +1,5 @@
 // Linux: the radio cable's USB devices from udev's device tree, each with the drivers of
-// its interfaces and whether a tty hangs below it.
+// its interfaces and the tty that hangs below it, if any, with udev's word to ModemManager.
 #include "usb_adapters.h"
 
 #include "radio_cable.h"
@@ -41,6 +41,17 @@ std::string driver_of(udev* context, const std::string& syspath) {
   return driver ? driver : "";
 }
 
+// The tty's node, and whether udev told ModemManager to leave it alone.
+void read_port(udev* context, const std::string& syspath, UsbAdapterRecord& record) {
+  record.has_port = true;
+  Device tty(udev_device_new_from_syspath(context, syspath.c_str()), &udev_device_unref);
+  if (!tty) return;
+  const char* node = udev_device_get_devnode(tty.get());
+  const char* ignore = udev_device_get_property_value(tty.get(), "ID_MM_DEVICE_IGNORE");
+  record.port = node ? node : "";
+  record.modem_manager_ignores = ignore && std::string_view(ignore) == "1";
+}
+
 }  // namespace
 
 std::vector<UsbAdapterRecord> find_usb_adapters() {
@@ -55,7 +66,8 @@ std::vector<UsbAdapterRecord> find_usb_adapters() {
     UsbAdapterRecord record;
     record.key = path;
     record.vid = RADIO_ADAPTER_VID;
-    for (const auto& tty : ttys) record.has_port = record.has_port || below_in_tree(tty, path);
+    for (const auto& tty : ttys)
+      if (!record.has_port && below_in_tree(tty, path)) read_port(context.get(), tty, record);
     for (const auto& interface : interfaces)
       if (below_in_tree(interface, path))
         record.interface_drivers.push_back(driver_of(context.get(), interface));

@@ -1,5 +1,5 @@
 // Windows: the radio cable's USB devices that are present, each with its Device Manager
-// problem code, and whether a COM port sits on it. SetupAPI and CfgMgr32 only, free of Qt,
+// problem code, the COM port that sits on it, and its driver's version and provider. SetupAPI and CfgMgr32 only, free of Qt,
 // so that it cross-builds and runs under Wine like the device notifier.
 #include "usb_adapters.h"
 
@@ -9,10 +9,13 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// These two need windows.h before them.
+// These need windows.h before them; initguid.h makes devpkey.h define its keys here.
 #include <cfgmgr32.h>
+#include <initguid.h>
+#include <devpkey.h>
 #include <setupapi.h>
 
+#include <cstddef>
 #include <cwchar>
 #include <cwctype>
 #include <memory>
@@ -46,17 +49,37 @@ std::string instance_id(HDEVINFO list, SP_DEVINFO_DATA& device) {
   return buffer;
 }
 
-// A COM port on the device: the "Ports" class device is the USB device itself (usbser and
-// the CH34x driver), or a child of it.
-bool has_com_port(HDEVINFO list, SP_DEVINFO_DATA& device) {
+std::string utf8(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+  out.pop_back();  // the terminating zero
+  return out;
+}
+
+// The COM port on the device ("COM3"), "" when none: the "Ports" class device is the USB
+// device itself (usbser and the CH34x driver), or a child of it.
+std::string com_port(HDEVINFO list, SP_DEVINFO_DATA& device) {
   wchar_t name[64]{};
   HKEY key = SetupDiOpenDevRegKey(list, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
-  if (key == INVALID_HANDLE_VALUE) return false;
+  if (key == INVALID_HANDLE_VALUE) return {};
   DWORD size = sizeof name - sizeof(wchar_t);
   const bool named = RegQueryValueExW(key, L"PortName", nullptr, nullptr,
                                       reinterpret_cast<BYTE*>(name), &size) == ERROR_SUCCESS;
   RegCloseKey(key);
-  return named && std::wcsncmp(name, L"COM", 3) == 0;
+  return named && std::wcsncmp(name, L"COM", 3) == 0 ? utf8(name) : std::string();
+}
+
+// A text property of the device ("" where Windows does not have it).
+std::string text_property(HDEVINFO list, SP_DEVINFO_DATA& device, const DEVPROPKEY& key) {
+  wchar_t buffer[256]{};
+  DEVPROPTYPE type = 0;
+  if (!SetupDiGetDevicePropertyW(list, &device, &key, &type, reinterpret_cast<BYTE*>(buffer),
+                                 sizeof buffer - sizeof(wchar_t), nullptr, 0) ||
+      type != DEVPROP_TYPE_STRING)
+    return {};
+  return utf8(buffer);
 }
 
 }  // namespace
@@ -80,7 +103,10 @@ std::vector<UsbAdapterRecord> find_usb_adapters() {
     if (CM_Get_DevNode_Status(&status, &problem, device.DevInst, 0) == CR_SUCCESS &&
         (status & DN_HAS_PROBLEM))
       record.problem = problem;
-    record.has_port = has_com_port(raw, device);
+    record.port = com_port(raw, device);
+    record.has_port = !record.port.empty();
+    record.driver_version = text_property(raw, device, DEVPKEY_Device_DriverVersion);
+    record.driver_provider = text_property(raw, device, DEVPKEY_Device_DriverProvider);
     adapters.push_back(std::move(record));
   }
   return adapters;

@@ -3,6 +3,7 @@
 
 #include "link_format.h"
 #include "messages.h"
+#include "desk_access.h"
 #include "port_holders.h"
 #include "radio_cable.h"
 #include "update.h"
@@ -71,7 +72,9 @@ void QtSerialLine::fail_open() {
     const auto rights = port_rights(name_);
     access.denied = rights.denied;
     access.group = rights.group;
+    if (access.denied) access.away_from_desk = refused_away_from_desk(name_);
   }
+  if (error != QSerialPort::DeviceNotFoundError) access.refusing_driver = refusing_driver(name_);
   const std::string detail = port_.errorString().toStdString();
   throw open_failure(error, name_, detail, on_radio_adapter(), access);
 }
@@ -123,8 +126,11 @@ void QtSerialLine::discard_input() {
   port_.clear(QSerialPort::Input);
 }
 
-SerialError open_failure(QSerialPort::SerialPortError error, const std::string& port_name,
-                         const std::string& detail, bool radio_adapter, const PortAccess& access) {
+namespace {
+
+SerialError open_failure_itself(QSerialPort::SerialPortError error, const std::string& port_name,
+                                const std::string& detail, bool radio_adapter,
+                                const PortAccess& access) {
   switch (error) {
     case QSerialPort::DeviceNotFoundError:
       return {Outcome::port_missing, text::port_not_found(port_name, detail), detail};
@@ -134,6 +140,9 @@ SerialError open_failure(QSerialPort::SerialPortError error, const std::string& 
     case QSerialPort::OpenError:
       if (!access.holders.empty())
         return {Outcome::port_held, text::port_held(port_name, access.holders), detail};
+      if (access.denied && access.away_from_desk)
+        return {Outcome::port_denied, text::port_denied_away(port_name, access.group, detail),
+                detail};
       if (access.denied)
         return {Outcome::port_denied, text::port_denied(port_name, access.group, detail), detail};
       return {Outcome::port_held, text::port_busy(port_name, detail), detail};
@@ -143,6 +152,21 @@ SerialError open_failure(QSerialPort::SerialPortError error, const std::string& 
       return {Outcome::port_unusable, text::port_not_opened(port_name, detail, radio_adapter),
               detail};
   }
+}
+
+}  // namespace
+
+SerialError open_failure(QSerialPort::SerialPortError error, const std::string& port_name,
+                         const std::string& detail, bool radio_adapter, const PortAccess& access) {
+  SerialError failure = open_failure_itself(error, port_name, detail, radio_adapter, access);
+  // A driver known to refuse some adapters is named whatever Qt made of its refusal; a
+  // port that is gone, or that a program is seen to hold, needs no other cause.
+  const bool other_cause = failure.outcome() == Outcome::port_missing || !access.holders.empty();
+  if (!access.refusing_driver || other_cause) return failure;
+  const auto& driver = *access.refusing_driver;
+  return {failure.outcome(),
+          std::string(failure.what()) + "\n" + text::driver_refuses(driver.version, driver.provider),
+          detail};
 }
 
 std::unique_ptr<SerialLine> open_qt_line(const std::string& port_name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "errors.h"
+#include "adapter_driver.h"
 #include "serial_line.h"
 
 #include <QSerialPort>
@@ -41,6 +42,9 @@ struct PortAccess {
   std::vector<std::string> holders;  // the other programs that have it open, named
   bool denied = false;               // the user may not open it
   std::string group;                 // the group that owns its node
+  bool away_from_desk = false;       // denied, as the package's rule serves only the desk
+  // Windows: the adapter's driver, when it is a version known to refuse some adapters.
+  std::optional<AdapterDriver> refusing_driver;
 };
 
 // The failure of a port that would not open, its class and the user's text, from the kind

@@ -1,7 +1,7 @@
 // One complete update of the radio: synchronise, erase, write every block, report.
 // Free of Qt: it speaks to an abstract serial line and reads time from a given clock.
 // The engine room includes the texts, and, for its binding to a real port, the firmware,
-// the cable's facts and port_access; nothing above it.
+// the cable's facts, port_access and the diagnosis; nothing above it.
 #pragma once
 
 #include "run_events.h"

@@ -33,6 +33,40 @@ void diagnosis_part(std::string& out, const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "  " : "\n  ") + lines[i] + "\n";
 }
 
+std::string modem_manager_text(const std::optional<bool>& runs) {
+  if (!runs) return "неизвестно (системная шина не ответила)";
+  return *runs ? "работает" : "не работает";
+}
+
+std::string session_text(const std::optional<LoginSession>& session) {
+  if (!session) return "неизвестно (logind не ответил)";
+  if (!session->exists) return "вне сеанса входа (служба или задание)";
+  std::string kind = session->remote ? "удалённый (SSH)" : "местный";
+  kind += session->active ? ", активный" : ", неактивный";
+  kind += session->seat.empty() ? ", без рабочего места" : ", место " + session->seat;
+  return kind;
+}
+
+std::string driver_text(const UsbAdapterRecord& adapter) {
+  if (!adapter.driver_version.empty())
+    return adapter.driver_version + " (" + or_none(adapter.driver_provider) + ")";
+  std::string drivers;  // Linux: the kernel's drivers of its interfaces
+  for (const auto& d : adapter.interface_drivers)
+    drivers += (drivers.empty() ? "" : ", ") + (d.empty() ? std::string("нет") : d);
+  return or_none(drivers);
+}
+
+void surroundings_part(std::string& out, const ReportFacts& facts) {
+  out += "\nОкружение:\n";
+  out += "  ModemManager: " + modem_manager_text(facts.modem_manager) + "\n";
+  out += "  Сеанс входа: " + session_text(facts.session) + "\n";
+  if (facts.adapters.empty()) out += "  Переходники кабеля рации: нет ни одного\n";
+  for (const auto& adapter : facts.adapters) {
+    out += "  Переходник " + adapter.key + (adapter.port.empty() ? "" : " (" + adapter.port + ")");
+    out += ": драйвер " + driver_text(adapter) + "\n";
+  }
+}
+
 std::string result_text(RunRecord::Result result) {
   switch (result) {
     case RunRecord::Result::none:
@@ -82,6 +116,7 @@ std::string render_report(const ReportFacts& facts, const RunRecord& run) {
   out += "Qt: " + facts.qt + "\n";
   ports_part(out, facts.ports);
   diagnosis_part(out, facts.diagnosis);
+  surroundings_part(out, facts);
   run_part(out, run);
   return out;
 }

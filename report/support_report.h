@@ -1,9 +1,13 @@
 // The report a user sends to whoever helps them: plain text, made only when asked.
-// The report room includes the engine's run events and the texts; free of Qt.
+// The report room includes the engine's run events, the texts and the diagnosis' facts;
+// free of Qt.
 #pragma once
 
 #include "run_record.h"
+#include "system_bus.h"
+#include "usb_adapters.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,10 @@ struct ReportFacts {
   std::string qt;
   std::vector<PortFacts> ports;
   std::vector<std::string> diagnosis;  // the cable's diagnosis lines now in force
+  // What surrounds the cable, as the system told it (nullopt: it did not say).
+  std::optional<bool> modem_manager;
+  std::optional<LoginSession> session;
+  std::vector<UsbAdapterRecord> adapters;  // the radio cable's, with their drivers
 };
 
 std::string render_report(const ReportFacts& facts, const RunRecord& run);

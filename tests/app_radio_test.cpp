@@ -122,8 +122,13 @@ class AppRadioTest : public QObject {
   void theReportCarriesEveryFindingAboutTheCable() {
     PtyRadio radio;
     Harness h({full_record(QString::fromStdString(radio.device()))}, do_flash);
-    UsbAdapterRecord claimed{"1-1", RADIO_VID, false, {"usbfs"}, 0};
-    UsbAdapterRecord driverless{"1-2", RADIO_VID, false, {""}, 0};
+    UsbAdapterRecord claimed;
+    claimed.key = "1-1";
+    claimed.vid = RADIO_VID;
+    claimed.interface_drivers = {"usbfs"};
+    UsbAdapterRecord driverless = claimed;
+    driverless.key = "1-2";
+    driverless.interface_drivers = {""};
     h.adapters = {claimed, driverless};
     h.app->refresh();
     const QString report = copied_report(h);

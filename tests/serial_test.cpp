@@ -109,18 +109,28 @@ TEST(QtSerialLine, OpeningAMissingPortSaysSoWithItsNameAndTheFacilitysText) {
   }
 }
 
+PortAccess seen(std::vector<std::string> holders, bool denied, std::string group) {
+  PortAccess access;
+  access.holders = std::move(holders);
+  access.denied = denied;
+  access.group = std::move(group);
+  return access;
+}
+
 TEST(QtSerialLine, AFailedOpenIsExplainedByItsKindWhatTheSystemShowsAndTheAdapter) {
   const std::string advice =
       " Похоже, драйвер переходника USB-COM не справляется с портом: установите другую "
       "(часто более раннюю) версию драйвера и повторите.";
   const std::string not_opened = "Не удалось открыть порт COM5.";
   const std::string busy = "Порт COM5 открыт другой программой.";
-  const PortAccess nothing_seen{{}, false, ""};
-  const PortAccess held{{"«minicom» (PID 1234)"}, false, ""};
-  const PortAccess held_twice{{"«minicom» (PID 1234)", "«cat» (PID 77)"}, false, ""};
-  const PortAccess denied{{}, true, "uucp"};
-  const PortAccess denied_unknown_group{{}, true, ""};
-  const PortAccess held_and_denied{{"«cat» (PID 77)"}, true, ""};
+  const PortAccess nothing_seen = seen({}, false, "");
+  const PortAccess held = seen({"«minicom» (PID 1234)"}, false, "");
+  const PortAccess held_twice = seen({"«minicom» (PID 1234)", "«cat» (PID 77)"}, false, "");
+  const PortAccess denied = seen({}, true, "uucp");
+  const PortAccess denied_unknown_group = seen({}, true, "");
+  const PortAccess held_and_denied = seen({"«cat» (PID 77)"}, true, "");
+  PortAccess denied_away = denied;
+  denied_away.away_from_desk = true;
   struct Case {
     QSerialPort::SerialPortError error;
     bool radio_adapter;
@@ -159,6 +169,12 @@ TEST(QtSerialLine, AFailedOpenIsExplainedByItsKindWhatTheSystemShowsAndTheAdapte
        "рации. Или войдите в группу, которой принадлежит порт (обычно dialout): sudo usermod "
        "-aG dialout $USER,",
        true, Outcome::port_denied},
+      // The package's rule is in force, and serves only the user at the desk.
+      {QSerialPort::PermissionError, true, denied_away,
+       "Нет прав на порт COM5. Правило пакета Tervik даёт доступ к кабелю только тому, кто "
+       "работает за этим компьютером, а программа запущена вне такого сеанса (по SSH или как "
+       "служба). Войдите в группу uucp, которой принадлежит порт: sudo usermod -aG uucp $USER,",
+       true, Outcome::port_denied},
   };
   for (const auto& c : cases) {
     const SerialError failure = open_failure(c.error, "COM5", "detail", c.radio_adapter, c.access);
@@ -170,6 +186,42 @@ TEST(QtSerialLine, AFailedOpenIsExplainedByItsKindWhatTheSystemShowsAndTheAdapte
         << got;
     EXPECT_EQ(got.ends_with(" (detail)"), c.detail) << got;
   }
+}
+
+// Windows: the adapter's driver is a version known to refuse some adapters. It is named
+// below whatever Qt made of the refusal, unless the port is gone or a holder is seen.
+TEST(QtSerialLine, ARefusingDriverIsNamedBelowTheFailure) {
+  PortAccess bad_driver = seen({}, false, "");
+  bad_driver.refusing_driver = AdapterDriver{"3.8.2023.2", "wch.cn"};
+  PortAccess held_with_bad_driver = bad_driver;
+  held_with_bad_driver.holders = {"«putty» (PID 9)"};
+  const std::string note = "\n" + text::driver_refuses("3.8.2023.2", "wch.cn");
+  struct Case {
+    QSerialPort::SerialPortError error;
+    PortAccess access;
+    bool named;
+  };
+  const Case cases[] = {
+      {QSerialPort::UnknownError, bad_driver, true},
+      {QSerialPort::OpenError, bad_driver, true},
+      {QSerialPort::PermissionError, bad_driver, true},
+      {QSerialPort::DeviceNotFoundError, bad_driver, false},
+      {QSerialPort::PermissionError, held_with_bad_driver, false},
+      {QSerialPort::UnknownError, seen({}, false, ""), false},
+  };
+  for (const auto& c : cases) {
+    const SerialError failure = open_failure(c.error, "COM5", "detail", true, c.access);
+    const std::string got = failure.what();
+    EXPECT_EQ(got.ends_with(note), c.named) << c.error << "\n" << got;
+    PortAccess without = c.access;
+    without.refusing_driver.reset();
+    const SerialError plain = open_failure(c.error, "COM5", "detail", true, without);
+    EXPECT_EQ(failure.outcome(), plain.outcome()) << got;  // the note changes no class
+    EXPECT_TRUE(got.starts_with(plain.what())) << got;
+  }
+  const std::string line = text::driver_refuses("3.8.2023.2", "wch.cn");
+  for (const char* part : {"3.8.2023.2", "wch.cn", "«Откатить»", "Центр обновления Windows"})
+    EXPECT_NE(line.find(part), std::string::npos) << part;
 }
 
 TEST(QtSerialLine, OnASilentLineProbesGoOutOneReadTimeOutApart) {

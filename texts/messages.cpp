@@ -63,6 +63,18 @@ std::string port_denied(std::string_view name, std::string_view group, std::stri
                      detail);
 }
 
+std::string port_denied_away(std::string_view name, std::string_view group,
+                             std::string_view detail) {
+  const std::string join = group.empty() ? std::string("dialout") : std::string(group);
+  return with_detail("Нет прав на порт " + std::string(name) +
+                         ". Правило пакета Tervik даёт доступ к кабелю только тому, кто "
+                         "работает за этим компьютером, а программа запущена вне такого "
+                         "сеанса (по SSH или как служба). Войдите в группу " +
+                         join + ", которой принадлежит порт: sudo usermod -aG " + join +
+                         " $USER, затем войдите в систему заново (для SSH: подключитесь снова).",
+                     detail);
+}
+
 std::string port_not_opened(std::string_view name, std::string_view detail, bool radio_adapter) {
   std::string message = "Не удалось открыть порт " + std::string(name) + ".";
   if (radio_adapter)
@@ -70,6 +82,15 @@ std::string port_not_opened(std::string_view name, std::string_view detail, bool
         " Похоже, драйвер переходника USB-COM не справляется с портом: установите "
         "другую (часто более раннюю) версию драйвера и повторите.";
   return with_detail(message, detail);
+}
+
+std::string driver_refuses(std::string_view version, std::string_view provider) {
+  return "Установлен драйвер CH340/CH341 версии " + std::string(version) + " (" +
+         std::string(provider) +
+         "): эта версия не работает с некоторыми переходниками. Откатите драйвер: "
+         "«Диспетчер устройств» → порт → «Свойства» → «Драйвер» → «Откатить» (или "
+         "«Обновить драйвер» и более ранняя версия из списка). Центр обновления Windows "
+         "может снова поставить эту версию.";
 }
 
 std::string write_timed_out(std::string_view name) {
@@ -105,6 +126,17 @@ std::string adapter_driver_problem(unsigned long problem) {
          std::to_string(problem) +
          " в «Диспетчере устройств»). Установите драйвер CH340/CH341, затем переподключите "
          "кабель.";
+}
+
+std::string modem_manager_probes(std::string_view name) {
+  return "Служба ModemManager работает и может посылать в порт " + std::string(name) +
+         " команды модема: загрузчик рации их не ждёт. Установите пакет Tervik (его "
+         "правило велит ModemManager не трогать кабель рации) или остановите службу на "
+         "время прошивки: sudo systemctl stop ModemManager";
+}
+
+std::string nothing_in_the_way(std::string_view name) {
+  return "Препятствий не найдено: прошивка пойдёт через порт " + std::string(name) + ".";
 }
 
 std::string report_copied() {

@@ -59,7 +59,14 @@ std::string port_busy(std::string_view port, std::string_view detail);
 std::string holder(std::string_view program, long pid);
 // The user may not open the port; `group` owns its node ("" when unknown).
 std::string port_denied(std::string_view port, std::string_view group, std::string_view detail);
+// The same, when the package's rule is in force but serves only the user at the desk,
+// and this program runs elsewhere (over SSH, from a service).
+std::string port_denied_away(std::string_view port, std::string_view group,
+                             std::string_view detail);
 std::string port_not_opened(std::string_view port, std::string_view detail, bool radio_adapter);
+// Windows: added to a failure to open the port when the adapter's driver is a version
+// known to refuse some adapters.
+std::string driver_refuses(std::string_view version, std::string_view provider);
 std::string write_timed_out(std::string_view port);
 std::string link_lost(std::string_view port);
 std::string port_failed(std::string_view port, std::string_view detail);
@@ -68,6 +75,10 @@ std::string adapter_claimed();
 std::string adapter_without_driver();
 // `problem`: Windows' Device Manager problem code.
 std::string adapter_driver_problem(unsigned long problem);
+// ModemManager runs and nothing tells it to keep away from the cable's port.
+std::string modem_manager_probes(std::string_view port);
+// tervik-cli --check found nothing in the way; `port` is the one an update would use.
+std::string nothing_in_the_way(std::string_view port);
 
 // The support report, made when the user asks.
 std::string report_copied();

@@ -9,6 +9,7 @@
 #include "port_events.h"
 #include "ports.h"
 #include "run_record.h"
+#include "system_bus.h"
 #include "usb_adapters.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,9 @@ using CloseQuestion = std::function<bool(QWidget* root)>;
 using PortWatcher = std::function<std::unique_ptr<QObject>(PortsTouched touched)>;
 // The radio cable's USB devices as the system shows them, for the diagnosis.
 using AdapterFinder = std::function<std::vector<UsbAdapterRecord>()>;
+// Whether ModemManager runs (nullopt: nobody could say), and this process's login session.
+using ModemManagerQuestion = std::function<std::optional<bool>()>;
+using SessionQuestion = std::function<std::optional<LoginSession>()>;
 
 // Asked where to save a support report, with a suggested path; "" means not at all.
 using ReportPathQuestion = std::function<QString(QWidget* root, const QString& suggested)>;
@@ -59,6 +64,8 @@ struct AppServices {
   CloseQuestion confirm_close = ask_close_during_run;
   PortWatcher watch = watch_ports;
   AdapterFinder adapters = find_usb_adapters;
+  ModemManagerQuestion modem_manager = modem_manager_running;
+  SessionQuestion session = this_login_session;
   ReportPathQuestion report_path = ask_report_path;
   Attention attention = draw_attention;
   Awake awake = keep_awake;

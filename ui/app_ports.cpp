@@ -14,9 +14,13 @@ void App::refresh() {
 }
 
 // Each cause once for each plug-in: a look that finds the same again says nothing, and
-// once the port is there the cause is gone.
+// once the port is there the cause is gone. The bus is asked about ModemManager only for
+// a port that the package's rule does not guard.
 void App::diagnose_adapters() {
-  for (const auto& finding : findings_.news(diagnose(services_.adapters())))
+  const auto devices = services_.adapters();
+  const auto modem_manager =
+      modem_manager_matters(devices) ? services_.modem_manager() : std::nullopt;
+  for (const auto& finding : findings_.news(diagnose(devices, modem_manager)))
     logline(QString::fromStdString(finding_text(finding)));
 }
 

@@ -62,6 +62,9 @@ QString App::report() const {
   for (const auto& port : services_.find())
     facts.ports.push_back(facts_of(port, !chosen.isEmpty() && port.device == chosen));
   for (const auto& finding : findings_.current()) facts.diagnosis.push_back(finding_text(finding));
+  facts.modem_manager = services_.modem_manager();
+  facts.session = services_.session();
+  facts.adapters = services_.adapters();
   return QString::fromStdString(render_report(facts, run_record_));
 }
 

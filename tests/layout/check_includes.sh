@@ -13,9 +13,9 @@ declare -A may=(
   [devices]=""
   [power]=""
   [diagnosis]="texts cable"
-  [engine]="texts cable port_access firmware"
+  [engine]="texts cable port_access firmware diagnosis"
   [ports]="cable"
-  [report]="texts engine"
+  [report]="texts diagnosis engine"
   [ui]="texts cable port_access firmware devices power diagnosis engine ports report"
   [cli]="texts cable port_access firmware devices power diagnosis engine ports report"
 )

@@ -74,6 +74,8 @@ struct Harness {
       return close_answer;
     };
     services.adapters = [this] { return adapters; };
+    services.modem_manager = [this] { return modem_manager; };
+    services.session = [this] { return session; };
     services.attention = [this](QWidget*) { ++alerts; };
     services.awake = [] { return std::unique_ptr<AwakeGuard>(); };
     services.report_path = [this](QWidget*, const QString& suggested) {
@@ -101,6 +103,8 @@ struct Harness {
 
   Ports ports;
   std::vector<UsbAdapterRecord> adapters;  // the radio cable's USB devices
+  std::optional<bool> modem_manager;       // what the bus says of ModemManager
+  std::optional<LoginSession> session;     // and of this process's session
   PortsTouched ports_touched;              // what the system's port events would call
   QString report_path;                     // the user's answer to "save the report where?"
   QString suggested_report_path;           // what the question suggested
