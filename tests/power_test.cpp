@@ -1,7 +1,7 @@
 // The computer stays awake while an update writes: logind's sleep inhibitor is taken at
 // the press and its descriptor closed when the run ends, after a success and after a
 // failure; with no logind the run goes on all the same. Runs on a private system bus
-// (tests/power/with_fake_logind.sh), which TERVIK_LOGIND describes.
+// (tests/support/with_private_system_bus.sh), which TERVIK_LOGIND describes.
 #include "app_harness.h"
 #include "keep_awake.h"
 
@@ -55,7 +55,7 @@ class PowerTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY2(!qEnvironmentVariable("TERVIK_LOGIND").isEmpty(),
-             "run through tests/power/with_fake_logind.sh");
+             "run through tests/support/with_private_system_bus.sh");
     if (fake_logind()) QCOMPARE(inhibitors(), QStringList{});
   }
 

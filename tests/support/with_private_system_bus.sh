@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a test against a private system bus: with a fake logind on it (python3-dbusmock's
-# logind template) or, with "none", with nothing on it. The test reads TERVIK_LOGIND.
-# Usage: with_fake_logind.sh logind|none COMMAND…
+# logind template) or, with "none", with nothing on it. The test reads TERVIK_LOGIND, and
+# may own other names on the bus itself (tests/support/fake_system.py).
+# Usage: with_private_system_bus.sh logind|none COMMAND…
 set -euo pipefail
 mode=$1
 shift
