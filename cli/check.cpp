@@ -12,16 +12,23 @@
 #include "usb_adapters.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace tervik::cli {
 
 namespace {
 
+// A port in the system's list, or a node that is there without being listed (a link
+// under /dev/serial/by-id, a pseudo-terminal).
 bool present(const std::vector<PortRecord>& ports, const std::string& name) {
   const QString wanted = QString::fromStdString(name);
-  return std::any_of(ports.begin(), ports.end(), [&](const PortRecord& port) {
+  const bool listed = std::any_of(ports.begin(), ports.end(), [&](const PortRecord& port) {
     return port.device == wanted || port.location == wanted;
   });
+  std::error_code error;
+  return listed || std::filesystem::exists(name, error) ||
+         (!name.starts_with('/') && std::filesystem::exists("/dev/" + name, error));
 }
 
 // What stands in the way on the port itself.

@@ -124,6 +124,9 @@ class UsbAdapter {
     std::filesystem::create_symlink(target, node);
   }
 
+  // The port's node as the testbed keeps it (what /dev/ttyUSB0 stands for).
+  std::filesystem::path node() const { return root() / "dev/ttyUSB0"; }
+
   // The radio's end of the cable; the testbed owns it.
   int radio_end() const { return radio_end_; }
   // The far end of any device node of the testbed (another adapter's tty), or -1.
