@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -157,6 +158,38 @@ TEST(CliProgram, PortProblemsHaveTheirCode) {
   EXPECT_TRUE(held.err.contains("открыт программой «minicom»")) << held.err.toStdString();
   minicom.end();
   EXPECT_EQ(radio.stop().probes(), 0);
+}
+
+// --check on a named port: free, held by another program, or not there at all; the radio
+// never hears a probe.
+TEST(CliCheck, NamesWhatStandsInTheWayOfANamedPort) {
+  PtyRadio radio;
+  radio.release_program_end();  // the program is another process
+  const std::string device = radio.device();
+  struct Case {
+    const char* name;
+    std::string port;
+    bool held;
+    std::string line;
+    ExitCode code;
+  };
+  std::optional<test::OtherProgram> minicom;
+  const auto holder = [&] { return text::holder("minicom", minicom->pid()); };
+  const std::string missing = "/dev/tervik-no-such-port-check";
+  const Case cases[] = {
+      {"free", device, false, text::nothing_in_the_way(device), DONE},
+      {"held", device, true, "", PORT_PROBLEM},
+      {"missing", missing, false, text::port_not_found(missing, ""), PORT_PROBLEM},
+  };
+  for (const auto& c : cases) {
+    if (c.held) minicom.emplace("minicom", device);
+    const Outcome run = cli({"--check", "--port", QString::fromStdString(c.port)});
+    const std::string line = c.held ? text::port_held(device, {holder()}) : c.line;
+    EXPECT_EQ(run.out.toStdString(), line + "\n") << c.name;
+    EXPECT_EQ(run.code, c.code) << c.name;
+    minicom.reset();
+  }
+  EXPECT_EQ(radio.stop().probes(), 0);  // the port was never opened
 }
 
 TEST(CliProgram, BadUsageOpensNothing) {

@@ -46,6 +46,10 @@ std::vector<std::string> quoted_messages(const std::string& guide, const std::st
   return quotes;
 }
 
+// The guide's example of the Windows driver known to refuse some adapters.
+constexpr const char* DRIVER = "3.8.2023.2";
+constexpr const char* PROVIDER = "wch.cn";
+
 // What the program can show after "[ОШИБКА] ", with the guide's example values: port
 // COM5, the last block's address, no detail from the system.
 std::vector<std::string> program_messages() {
@@ -57,7 +61,10 @@ std::vector<std::string> program_messages() {
           text::port_held(port, {text::holder("minicom", 1234)}),
           text::port_busy(port, ""),
           text::port_denied(port, "dialout", ""),
+          text::port_denied_away(port, "dialout", ""),
           text::port_not_opened(port, "", true),
+          // Windows, a driver known to refuse some adapters: named on a line of its own.
+          text::port_not_opened(port, "", true) + "\n" + text::driver_refuses(DRIVER, PROVIDER),
           text::port_not_opened(port, "", false),
           text::write_timed_out(port),
           text::link_lost(port),
@@ -71,6 +78,8 @@ std::vector<std::string> program_notices() {
   return {text::adapter_claimed(),
           text::adapter_without_driver(),
           text::adapter_driver_problem(28),
+          text::modem_manager_probes("/dev/ttyUSB0"),
+          text::driver_refuses(DRIVER, PROVIDER),
           text::report_copied(),
           text::report_saved("C:\\Users\\me\\Documents\\tervik-otchet-2026-12-15.txt"),
           text::report_not_saved("D:\\tervik-otchet-2026-12-15.txt", "")};
@@ -92,7 +101,8 @@ std::vector<std::string> cli_lines() {
   return {failure(text::NO_RADIO_PORT),       std::string(text::WAITING),
           failure(text::WAIT_TIMED_OUT),      std::string(text::WAIT_STOPPED),
           std::string(text::STOP_WARNING),    failure(text::INTERRUPTED),
-          std::string(text::NO_SERIAL_PORTS), std::string(text::SEE_HELP)};
+          std::string(text::NO_SERIAL_PORTS), std::string(text::SEE_HELP),
+          text::nothing_in_the_way("COM5")};
 }
 
 struct Table {
