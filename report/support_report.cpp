@@ -63,7 +63,7 @@ void surroundings_part(std::string& out, const ReportFacts& facts) {
   if (facts.adapters.empty()) out += "  Переходники кабеля рации: нет ни одного\n";
   for (const auto& adapter : facts.adapters) {
     out += "  Переходник " + adapter.key + (adapter.port.empty() ? "" : " (" + adapter.port + ")");
-    out += ": драйвер " + driver_text(adapter) + "\n";
+    out += ", драйвер: " + driver_text(adapter) + "\n";
   }
 }
 

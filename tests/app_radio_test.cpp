@@ -130,11 +130,17 @@ class AppRadioTest : public QObject {
     driverless.key = "1-2";
     driverless.interface_drivers = {""};
     h.adapters = {claimed, driverless};
+    h.modem_manager = true;
+    h.session = LoginSession{true, true, true, ""};
     h.app->refresh();
     const QString report = copied_report(h);
     expect_lines_in(
         report, {"Кабель рации: \n  " + QString::fromStdString(text::adapter_claimed()) + "\n  " +
-                 QString::fromStdString(text::adapter_without_driver()) + "\n"});
+                     QString::fromStdString(text::adapter_without_driver()) + "\n",
+                 // What surrounds the cable, as the system told the window.
+                 "\nОкружение:\n  ModemManager: работает\n"
+                 "  Сеанс входа: удалённый (SSH), активный, без рабочего места\n"
+                 "  Переходник 1-1, драйвер: usbfs\n  Переходник 1-2, драйвер: нет\n"});
   }
 
   void aPortHeldElsewhereIsNotTouchedUntilTheHolderIsGone() {

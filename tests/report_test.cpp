@@ -37,11 +37,11 @@ TEST(ReportSurroundings, SaysWhatTheSystemToldAndUnknownWhereItDidNot) {
        "  Переходники кабеля рации: нет ни одного"},
       {"at the desk, Windows driver", false, LoginSession{true, true, false, "seat0"}, {windows},
        "Окружение:\n  ModemManager: не работает\n  Сеанс входа: местный, активный, место seat0\n"
-       "  Переходник USB\\VID_1A86&PID_7523\\5&2B4E3A6&0&2 (COM3): драйвер 3.8.2023.2 (wch.cn)"},
+       "  Переходник USB\\VID_1A86&PID_7523\\5&2B4E3A6&0&2 (COM3), драйвер: 3.8.2023.2 (wch.cn)"},
       {"over SSH, a claimed adapter", true, LoginSession{true, true, true, ""}, {linux_adapter},
        "Окружение:\n  ModemManager: работает\n"
        "  Сеанс входа: удалённый (SSH), активный, без рабочего места\n"
-       "  Переходник /sys/devices/pci0000:00/0000:00:14.0/usb1/1-1: драйвер usbfs"},
+       "  Переходник /sys/devices/pci0000:00/0000:00:14.0/usb1/1-1, драйвер: usbfs"},
       {"a service", true, LoginSession{}, {},
        "Окружение:\n  ModemManager: работает\n"
        "  Сеанс входа: вне сеанса входа (служба или задание)\n"
