@@ -37,9 +37,10 @@ class FakeModemManager {
                                    const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    // Kept open while the child lives: a child that writes on finds a reader.
+    said_ = out[0];
     char said[8]{};
-    const bool ready = !failed && read(out[0], said, 5) == 5 && std::string(said) == "ready";
-    close(out[0]);
+    const bool ready = !failed && read(said_, said, 5) == 5 && std::string(said) == "ready";
     if (!ready) {
       end();
       throw std::runtime_error("the fake ModemManager did not start");
@@ -51,12 +52,16 @@ class FakeModemManager {
 
  private:
   void end() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    if (said_ >= 0) close(said_);
+    said_ = -1;
   }
   pid_t pid_ = -1;
+  int said_ = -1;  // the child's standard output
 };
 
 // Tells the fake logind which session this process is in: desk, remote, inactive,
