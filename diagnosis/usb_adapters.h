@@ -19,7 +19,7 @@ struct UsbAdapterRecord {
   std::vector<std::string> interface_drivers;
   // Windows: the Device Manager problem code, 0 when the device works.
   unsigned long problem = 0;
-  // The serial port on it, as programs open it ("/dev/ttyUSB0", "COM3"); "" when none.
+  // The serial port on it, by the name the port list shows (ttyUSB0, COM3); "" when none.
   std::string port;
   // Linux: udev told ModemManager to leave the port alone (ID_MM_DEVICE_IGNORE=1, set by
   // the package's rule).

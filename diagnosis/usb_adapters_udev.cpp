@@ -41,14 +41,15 @@ std::string driver_of(udev* context, const std::string& syspath) {
   return driver ? driver : "";
 }
 
-// The tty's node, and whether udev told ModemManager to leave it alone.
+// The tty's name, and whether udev told ModemManager to leave it alone.
 void read_port(udev* context, const std::string& syspath, UsbAdapterRecord& record) {
   record.has_port = true;
   Device tty(udev_device_new_from_syspath(context, syspath.c_str()), &udev_device_unref);
   if (!tty) return;
-  const char* node = udev_device_get_devnode(tty.get());
+  // The name the user knows from the port list (ttyUSB0), which opens it as well.
+  const char* name = udev_device_get_sysname(tty.get());
   const char* ignore = udev_device_get_property_value(tty.get(), "ID_MM_DEVICE_IGNORE");
-  record.port = node ? node : "";
+  record.port = name ? name : "";
   record.modem_manager_ignores = ignore && std::string_view(ignore) == "1";
 }
 

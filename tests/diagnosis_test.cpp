@@ -112,12 +112,12 @@ TEST(ModemManagerDiagnosis, OnlyARunningModemManagerAndAnUnguardedPort) {
     bool named;
   };
   const Case cases[] = {
-      {"runs, the rule is not in force", with_port("/dev/ttyUSB0", false), true, true},
-      {"runs, the rule is in force", with_port("/dev/ttyUSB0", true), true, false},
-      {"does not run", with_port("/dev/ttyUSB0", false), false, false},
-      {"the bus did not say", with_port("/dev/ttyUSB0", false), std::nullopt, false},
+      {"runs, the rule is not in force", with_port("ttyUSB0", false), true, true},
+      {"runs, the rule is in force", with_port("ttyUSB0", true), true, false},
+      {"does not run", with_port("ttyUSB0", false), false, false},
+      {"the bus did not say", with_port("ttyUSB0", false), std::nullopt, false},
       {"another vendor's port", [] {
-         auto r = with_port("/dev/ttyUSB1", false);
+         auto r = with_port("ttyUSB1", false);
          r.vid = 0x0403;
          return r;
        }(), true, false},
@@ -130,8 +130,8 @@ TEST(ModemManagerDiagnosis, OnlyARunningModemManagerAndAnUnguardedPort) {
     EXPECT_EQ(modem_manager_matters({c.record}), c.record.vid == 0x1A86 && !c.record.modem_manager_ignores)
         << c.name;
   }
-  const std::string line = finding_text({"k", AdapterCause::modem_manager, 0, "/dev/ttyUSB0"});
-  EXPECT_EQ(line, text::modem_manager_probes("/dev/ttyUSB0"));
+  const std::string line = finding_text({"k", AdapterCause::modem_manager, 0, "ttyUSB0"});
+  EXPECT_EQ(line, text::modem_manager_probes("ttyUSB0"));
   EXPECT_NE(line.find("sudo systemctl stop ModemManager"), std::string::npos) << line;
 }
 

@@ -78,7 +78,7 @@ std::vector<std::string> program_notices() {
   return {text::adapter_claimed(),
           text::adapter_without_driver(),
           text::adapter_driver_problem(28),
-          text::modem_manager_probes("/dev/ttyUSB0"),
+          text::modem_manager_probes("ttyUSB0"),
           text::driver_refuses(DRIVER, PROVIDER),
           text::report_copied(),
           text::report_saved("C:\\Users\\me\\Documents\\tervik-otchet-2026-12-15.txt"),

@@ -108,7 +108,7 @@ class SurroundingsTest : public QObject {
     App app(&root);
     adapter.plug();
     QTRY_COMPARE(app.port_var, QStringLiteral("ttyUSB0 - USB2.0-Serial"));
-    const QString line = q(text::modem_manager_probes("/dev/ttyUSB0")) + "\n";
+    const QString line = q(text::modem_manager_probes("ttyUSB0")) + "\n";
     if (runs && !guarded) QTRY_COMPARE_WITH_TIMEOUT(app.log->toPlainText(), line, 3000);
     adapter.touch();  // another look: said once for each plug-in
     QTest::qWait(700);
@@ -179,7 +179,7 @@ class SurroundingsTest : public QObject {
     std::string expected;
     if (state == "clean") expected = text::nothing_in_the_way("ttyUSB0");
     if (state == "brltty") expected = text::adapter_claimed();
-    if (state == "modem-manager") expected = text::modem_manager_probes("/dev/ttyUSB0");
+    if (state == "modem-manager") expected = text::modem_manager_probes("ttyUSB0");
     QCOMPARE(check.out, q(expected) + "\n");
     QCOMPARE(check.code, code);
     if (claimed) return;

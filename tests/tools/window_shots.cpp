@@ -2,9 +2,10 @@
 // moment after the fake USB adapter is plugged in, the question asked when it is closed
 // during a run, and the window after a whole run against the virtual radio on the adapter.
 // With "claimed", the window instead as a cable whose port brltty took is plugged in, and
-// the log's context menu. umockdev has one testbed a process: one run, one cable.
+// the log's context menu; with "modem-manager", as a cable is plugged in while
+// ModemManager runs. umockdev has one testbed a process: one run, one cable.
 // Run it under umockdev-wrapper (and Xvfb for the real window system):
-// window_shots FIXTURE OUT_DIR [claimed]
+// window_shots FIXTURE OUT_DIR [claimed|modem-manager]
 #include "usb_adapter.h"
 
 #include "app.h"
@@ -60,17 +61,39 @@ int claimed_shots(QApplication& application, const char* fixture, const QDir& ou
   return 0;
 }
 
+// The cable plugged in with its port, while ModemManager runs (the caller owns its name
+// on the system bus) and no rule tells it to keep away: the window's warning.
+int modem_manager_shot(QApplication& application, const char* fixture, const QDir& out) {
+  using tervik::test::UsbAdapter;
+  UsbAdapter adapter(UsbAdapter::fixture(fixture), false);
+  QWidget root;
+  tervik::App app(&root);
+  root.show();
+  settle(
+      application, [] { return false; }, 500);
+  adapter.plug();
+  if (!settle(
+          application, [&] { return !app.log->toPlainText().isEmpty(); }, 5000))
+    return 1;
+  settle(
+      application, [] { return false; }, 200);
+  root.grab().save(out.filePath("window-modem-manager.png"));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "claimed")) {
-    std::fputs("usage: window_shots FIXTURE OUT_DIR [claimed]\n", stderr);
+  const std::string mode = argc == 4 ? argv[3] : "";
+  if (argc != 3 && !(argc == 4 && (mode == "claimed" || mode == "modem-manager"))) {
+    std::fputs("usage: window_shots FIXTURE OUT_DIR [claimed|modem-manager]\n", stderr);
     return 2;
   }
   QApplication application(argc, argv);
   tervik::install_qt_translations(
       application);  // Qt's own menus in Russian, as the program has them
-  if (argc == 4) return claimed_shots(application, argv[1], QDir(argv[2]));
+  if (mode == "claimed") return claimed_shots(application, argv[1], QDir(argv[2]));
+  if (mode == "modem-manager") return modem_manager_shot(application, argv[1], QDir(argv[2]));
   tervik::test::UsbAdapter adapter(tervik::test::UsbAdapter::fixture(argv[1]), false);
   QWidget root;
   tervik::App app(&root);
