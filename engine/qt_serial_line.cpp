@@ -1,9 +1,9 @@
 // QSerialPort behind the engine's SerialLine, with the traps of its blocking API handled.
 #include "qt_serial_line.h"
 
+#include "desk_access.h"
 #include "link_format.h"
 #include "messages.h"
-#include "desk_access.h"
 #include "port_holders.h"
 #include "radio_cable.h"
 #include "update.h"
