@@ -16,7 +16,7 @@ std::optional<bool> modem_manager_running();
 
 // The login session of this process, as logind tells it.
 struct LoginSession {
-  bool exists = false;  // logind knows a session for this process
+  bool exists = false;  // logind knows such a session
   bool active = false;  // it is the session in front of its seat now
   bool remote = false;  // logged in over the network (SSH)
   std::string seat;     // "seat0"; "" when the session has no seat
@@ -24,7 +24,9 @@ struct LoginSession {
   bool operator==(const LoginSession&) const = default;
 };
 
-// nullopt when logind did not answer at all.
+// This process's session or, where it has none, its user's graphical session (logind's
+// "auto"): the session whose rights logind hands to this user. nullopt when logind did not
+// answer at all.
 std::optional<LoginSession> this_login_session();
 
 }  // namespace tervik

@@ -6,8 +6,6 @@
 
 #include <dbus/dbus.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -140,16 +138,20 @@ std::optional<bool> modem_manager_running() {
 
 std::optional<LoginSession> this_login_session() {
   SystemBus bus;
+  // "auto": the caller's own session or, where it has none (a desktop's program started
+  // in a scope of its own, a service of the same user), that user's graphical session,
+  // whose rights logind hands out alike.
   auto call = method(LOGIND, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                     "GetSessionByPID");
+                     "GetSession");
   if (!call) return std::nullopt;
-  const dbus_uint32_t pid = static_cast<dbus_uint32_t>(getpid());
-  dbus_message_append_args(call.get(), DBUS_TYPE_UINT32, &pid, DBUS_TYPE_INVALID);
+  const char* which = "auto";
+  dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &which, DBUS_TYPE_INVALID);
   const auto reply = bus.ask(call);
   if (!reply) return std::nullopt;
   if (dbus_message_get_type(reply.get()) == DBUS_MESSAGE_TYPE_ERROR) {
-    // logind's word that this process belongs to no session: a service, a cron job.
-    if (dbus_message_is_error(reply.get(), "org.freedesktop.login1.NoSessionForPID"))
+    // logind's word that there is no such session: over SSH without a session, a
+    // service or a cron job of a user who is not at the desk.
+    if (dbus_message_is_error(reply.get(), "org.freedesktop.login1.NoSuchSession"))
       return LoginSession{};
     return std::nullopt;
   }

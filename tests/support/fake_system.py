@@ -30,7 +30,7 @@ def session(mode):
     logind = bus.get_object(LOGIND, "/org/freedesktop/login1")
     if mode == "none":
         code = ('raise dbus.exceptions.DBusException("no session", '
-                'name="org.freedesktop.login1.NoSessionForPID")')
+                'name="org.freedesktop.login1.NoSuchSession")')
     else:
         active, remote, seat = SESSIONS[mode]
         path = f"/org/freedesktop/login1/session/{mode}"
@@ -49,7 +49,9 @@ def session(mode):
             f"/org/freedesktop/login1/seat/{seat}" if seat else "/")), signature="so"),
                   dbus_interface="org.freedesktop.DBus.Properties")
         code = f'ret = dbus.ObjectPath("{path}")'
-    logind.AddMethod(MANAGER, "GetSessionByPID", "u", "o", code, dbus_interface=MOCK)
+    # Only the caller's own session ("auto") is asked for.
+    code = f'if args[0] != "auto": raise dbus.exceptions.DBusException("no", name="org.freedesktop.login1.NoSuchSession")\n' + code
+    logind.AddMethod(MANAGER, "GetSession", "s", "o", code, dbus_interface=MOCK)
 
 
 def modem_manager():
