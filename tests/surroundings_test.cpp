@@ -180,7 +180,7 @@ class SurroundingsTest : public QObject {
     if (state == "clean") expected = text::nothing_in_the_way("ttyUSB0");
     if (state == "brltty") expected = text::adapter_claimed();
     if (state == "modem-manager") expected = text::modem_manager_probes("ttyUSB0");
-    QCOMPARE(check.out, q(expected) + "\n");
+    QVERIFY2(check.out == q(expected) + "\n", qPrintable(check.out + check.err));
     QCOMPARE(check.code, code);
     if (claimed) return;
     QCOMPARE(line_speed(), speed_t(B1200));
