@@ -33,22 +33,30 @@ bool settle(QApplication& application, const std::function<bool()>& done, int ms
   return done();
 }
 
-// The cable plugged in without a port: the line that says why, then the log's menu.
-int claimed_shots(QApplication& application, const char* fixture, const QDir& out) {
-  using tervik::test::UsbAdapter;
-  UsbAdapter adapter(UsbAdapter::without_port(UsbAdapter::fixture(fixture), "usbfs"), false);
-  QWidget root;
-  tervik::App app(&root);
+// The window opens, the cable is plugged in, and the log says something of its own
+// accord: that moment is pictured into `file`. False when the log stays empty.
+bool shot_of_a_line(QApplication& application, tervik::test::UsbAdapter& adapter, QWidget& root,
+                    const tervik::App& app, const QString& file) {
   root.show();
   settle(
       application, [] { return false; }, 500);
   adapter.plug();
   if (!settle(
           application, [&] { return !app.log->toPlainText().isEmpty(); }, 5000))
-    return 1;
+    return false;
   settle(
       application, [] { return false; }, 200);
-  root.grab().save(out.filePath("window-cable-claimed.png"));
+  return root.grab().save(file);
+}
+
+// The cable plugged in without a port: the line that says why, then the log's menu.
+int claimed_shots(QApplication& application, const char* fixture, const QDir& out) {
+  using tervik::test::UsbAdapter;
+  UsbAdapter adapter(UsbAdapter::without_port(UsbAdapter::fixture(fixture), "usbfs"), false);
+  QWidget root;
+  tervik::App app(&root);
+  if (!shot_of_a_line(application, adapter, root, app, out.filePath("window-cable-claimed.png")))
+    return 1;
   QTimer::singleShot(300, [&] {
     if (auto* menu = QApplication::activePopupWidget()) {
       menu->grab().save(out.filePath("log-menu.png"));
@@ -68,17 +76,9 @@ int modem_manager_shot(QApplication& application, const char* fixture, const QDi
   UsbAdapter adapter(UsbAdapter::fixture(fixture), false);
   QWidget root;
   tervik::App app(&root);
-  root.show();
-  settle(
-      application, [] { return false; }, 500);
-  adapter.plug();
-  if (!settle(
-          application, [&] { return !app.log->toPlainText().isEmpty(); }, 5000))
-    return 1;
-  settle(
-      application, [] { return false; }, 200);
-  root.grab().save(out.filePath("window-modem-manager.png"));
-  return 0;
+  return shot_of_a_line(application, adapter, root, app, out.filePath("window-modem-manager.png"))
+             ? 0
+             : 1;
 }
 
 }  // namespace
