@@ -9,6 +9,8 @@
 #include "messages.h"
 #include "port_holders.h"
 #include "ports.h"
+#include "qt_serial_line.h"
+#include "system_bus.h"
 #include "usb_adapters.h"
 
 #include <algorithm>
@@ -35,10 +37,8 @@ bool present(const std::vector<PortRecord>& ports, const std::string& name) {
 std::vector<std::string> port_findings(const std::string& port,
                                        const std::vector<UsbAdapterRecord>& devices) {
   std::vector<std::string> lines;
-  std::vector<std::string> holders;
-  for (const auto& h : find_port_holders(port))
-    holders.push_back(text::holder(h.program.empty() ? "?" : h.program, h.pid));
-  if (!holders.empty()) lines.push_back(text::port_held(port, holders));
+  if (const auto holders = named_holders(port); !holders.empty())
+    lines.push_back(text::port_held(port, holders));
   if (const auto rights = port_rights(port); rights.denied)
     lines.push_back(refused_away_from_desk(port) ? text::port_denied_away(port, rights.group, "")
                                                  : text::port_denied(port, rights.group, ""));
@@ -51,10 +51,8 @@ std::vector<std::string> port_findings(const std::string& port,
 // update would use.
 std::vector<std::string> findings(std::string& port) {
   const auto devices = find_usb_adapters();
-  const auto modem_manager =
-      modem_manager_matters(devices) ? modem_manager_running() : std::nullopt;
   std::vector<std::string> lines;
-  for (const auto& finding : diagnose(devices, modem_manager))
+  for (const auto& finding : diagnose_asking(devices, modem_manager_running))
     lines.push_back(finding_text(finding));
   const auto ports = find_ports();
   if (port.empty()) {

@@ -27,10 +27,6 @@ std::optional<AdapterCause> cause_of(const UsbAdapterRecord& device) {
   return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 bool unguarded_port(const UsbAdapterRecord& device) {
   return device.vid == RADIO_ADAPTER_VID && device.has_port && !device.port.empty() &&
          !device.modem_manager_ignores;
@@ -58,9 +54,15 @@ bool modem_manager_matters(const std::vector<UsbAdapterRecord>& devices) {
   return std::any_of(devices.begin(), devices.end(), unguarded_port);
 }
 
+std::vector<AdapterFinding> diagnose_asking(
+    const std::vector<UsbAdapterRecord>& devices,
+    const std::function<std::optional<bool>()>& ask_modem_manager) {
+  return diagnose(devices,
+                  modem_manager_matters(devices) ? ask_modem_manager() : std::nullopt);
+}
+
 std::vector<AdapterFinding> diagnose_system() {
-  const auto devices = find_usb_adapters();
-  return diagnose(devices, modem_manager_matters(devices) ? modem_manager_running() : std::nullopt);
+  return diagnose_asking(find_usb_adapters(), modem_manager_running);
 }
 
 bool below_in_tree(const std::string& path, const std::string& parent) {

@@ -4,6 +4,7 @@
 // includes only the texts and the cable's facts.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ std::vector<AdapterFinding> diagnose(const std::vector<UsbAdapterRecord>& device
 // radio-cable port without udev's word to ModemManager. Asking the bus costs time, and
 // with the package's rule in force there is nothing to ask.
 bool modem_manager_matters(const std::vector<UsbAdapterRecord>& devices);
+
+// diagnose(), with `ask_modem_manager` (the bus, or a test's stand-in) asked only when it
+// matters.
+std::vector<AdapterFinding> diagnose_asking(
+    const std::vector<UsbAdapterRecord>& devices,
+    const std::function<std::optional<bool>()>& ask_modem_manager);
 
 // The diagnosis as the programs use it: the system's adapters, and the bus asked only
 // when it matters.

@@ -1,6 +1,7 @@
 // Windows: the radio cable's USB devices that are present, each with its Device Manager
-// problem code, the COM port that sits on it, and its driver's version and provider. SetupAPI and CfgMgr32 only, free of Qt,
-// so that it cross-builds and runs under Wine like the device notifier.
+// problem code, the COM port that sits on it, and its driver's version and provider.
+// SetupAPI and CfgMgr32 only, free of Qt, so that it cross-builds and runs under Wine like
+// the device notifier.
 #include "usb_adapters.h"
 
 #include "radio_cable.h"

@@ -13,14 +13,14 @@
 
 namespace tervik {
 
-namespace {
-
 std::vector<std::string> named_holders(const std::string& port_name) {
   std::vector<std::string> names;
   for (const auto& h : find_port_holders(port_name))
     names.push_back(text::holder(h.program.empty() ? "?" : h.program, h.pid));
   return names;
 }
+
+namespace {
 
 constexpr int READ_TIMEOUT_MS = static_cast<int>(READ_TIMEOUT_S * 1000);
 constexpr qint64 WRITE_TIMEOUT_MS = static_cast<qint64>(WRITE_TIMEOUT_S * 1000);

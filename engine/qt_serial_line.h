@@ -2,8 +2,8 @@
 // destroy it on one thread; that thread must be a QThread (or the main thread).
 #pragma once
 
-#include "errors.h"
 #include "adapter_driver.h"
+#include "errors.h"
 #include "serial_line.h"
 
 #include <QSerialPort>
@@ -36,6 +36,10 @@ class QtSerialLine final : public SerialLine {
 };
 
 std::unique_ptr<SerialLine> open_qt_line(const std::string& port_name);
+
+// The other programs that hold the port, each named as the user reads it ("«minicom»
+// (PID 1234)"); none where none can be seen.
+std::vector<std::string> named_holders(const std::string& port_name);
 
 // What the system shows of a port that Qt refused.
 struct PortAccess {

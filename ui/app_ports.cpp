@@ -17,10 +17,8 @@ void App::refresh() {
 // once the port is there the cause is gone. The bus is asked about ModemManager only for
 // a port that the package's rule does not guard.
 void App::diagnose_adapters() {
-  const auto devices = services_.adapters();
-  const auto modem_manager =
-      modem_manager_matters(devices) ? services_.modem_manager() : std::nullopt;
-  for (const auto& finding : findings_.news(diagnose(devices, modem_manager)))
+  const auto findings = diagnose_asking(services_.adapters(), services_.modem_manager);
+  for (const auto& finding : findings_.news(findings))
     logline(QString::fromStdString(finding_text(finding)));
 }
 
