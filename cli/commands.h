@@ -2,11 +2,13 @@
 // room, at the top with ui: it may include every room but ui.
 #pragma once
 
+#include "journal_file.h"
 #include "options.h"
 
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tervik::cli {
 
@@ -14,12 +16,21 @@ std::string help_text();
 int show_help(std::FILE* out);
 int show_version(std::FILE* out);
 int list_ports(std::FILE* out);
-// Updates the radio on `port` (the window's own choice when empty).
-int update(std::string port, std::FILE* out, std::FILE* err, bool terminal);
+// Updates the radio on `port` (the window's own choice when empty); the journal, if any,
+// gets its line when the run ends.
+int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
+           JournalFile* journal);
+// Updates the radios on every one of `ports` at once, each on its own thread.
+int update_several(const std::vector<std::string>& ports, std::FILE* out, std::FILE* err,
+                   bool terminal, JournalFile* journal);
+// Until the first Ctrl-C, updates the radio on every radio-cable port that appears, at
+// once, beside the others running.
+int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal);
 // Says what stands between the cable and the radio on `port` (the window's own choice when
 // empty), without opening a port: DONE when nothing does, PORT_PROBLEM otherwise.
 int check(std::string port, std::FILE* out);
 // Waits for the next radio adapter to be plugged in, then updates the radio on it.
-int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* err, bool terminal);
+int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* err, bool terminal,
+                    JournalFile* journal);
 
 }  // namespace tervik::cli

@@ -15,6 +15,7 @@ enum ExitCode : int {
   FLASH_FAILED = 4,  // erase or write failed, or the link was lost, midway
   PORT_PROBLEM = 5,  // no such port, no radio adapter, busy, no rights, driver
   INTERRUPTED = 6,   // stopped by Ctrl-C (SIGINT, SIGTERM, Ctrl-Break)
+  NOT_ALL_UPDATED = 7,  // several radios: not every one that started was updated
 };
 
 struct ExitCodeRow {
@@ -30,6 +31,7 @@ inline constexpr ExitCodeRow EXIT_CODES[] = {
     {PORT_PROBLEM,
      "порт не найден, занят, нет прав на него или нет драйвера (с --check: есть препятствие)"},
     {INTERRUPTED, "остановлено по Ctrl-C"},
+    {NOT_ALL_UPDATED, "несколько раций: обновлены не все (что с каждой — в итоге и в журнале)"},
 };
 
 // The code for how a run ended: taken from the run's class, never from its words.

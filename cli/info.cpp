@@ -4,6 +4,9 @@
 #include "fw.h"
 #include "messages.h"
 #include "ports.h"
+#include "usb_socket.h"
+
+#include <algorithm>
 
 namespace tervik::cli {
 
@@ -16,11 +19,20 @@ int show_version(std::FILE* out) {
 int list_ports(std::FILE* out) {
   const auto ports = find_ports();
   const auto chosen = radio_port(ports);  // the one tervik-cli without --port would update
+  // Where each is plugged in, as a station names its radios ("-": no USB socket known).
+  std::vector<std::string> sockets;
+  int width = 1;
   for (const auto& port : ports) {
+    const std::string socket = usb_socket(port.device.toStdString());
+    sockets.push_back(socket.empty() ? std::string(1, '-') : socket);
+    width = std::max(width, static_cast<int>(sockets.back().size()));
+  }
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    const auto& port = ports[i];
     const auto hex = [](std::optional<int> id) { return id ? usb_id(*id) : QString("----"); };
-    std::fprintf(out, "%s %-14s %s:%s  %s\n", chosen && *chosen == port.device ? "*" : " ",
+    std::fprintf(out, "%s %-14s %s:%s  %-*s  %s\n", chosen && *chosen == port.device ? "*" : " ",
                  qPrintable(port.device), qPrintable(hex(port.vid)), qPrintable(hex(port.pid)),
-                 qPrintable(port.description));
+                 width, sockets[i].c_str(), qPrintable(port.description));
   }
   if (ports.empty())
     std::fprintf(out, "%.*s\n", int(text::NO_SERIAL_PORTS.size()), text::NO_SERIAL_PORTS.data());

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #ifdef _WIN32
 #include <io.h>
@@ -38,6 +39,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tervik-cli: %s\n", e.what());  // a damaged build: no code of ours
     return EXIT_FAILURE;
   }
+  // The journal is opened before any port: a workshop learns of a bad path at once.
+  std::unique_ptr<JournalFile> journal;
+  if (!options.journal.empty()) {
+    try {
+      journal = std::make_unique<JournalFile>(options.journal);
+    } catch (const JournalError& e) {
+      std::fprintf(stderr, "tervik-cli: %s\n", e.what());
+      return BAD_USAGE;
+    }
+  }
   QCoreApplication application(argc, argv);
   catch_stop_requests();
   const bool terminal = isatty(fileno(stdout)) != 0;
@@ -49,11 +60,16 @@ int main(int argc, char** argv) {
     case Command::list:
       return list_ports(stdout);
     case Command::check:
-      return check(options.port, stdout);
+      return check(options.ports.empty() ? "" : options.ports.front(), stdout);
     case Command::wait:
-      return wait_and_update(options.wait_seconds, stdout, stderr, terminal);
+      return wait_and_update(options.wait_seconds, stdout, stderr, terminal, journal.get());
+    case Command::station:
+      return run_station(stdout, stderr, terminal, journal.get());
     case Command::update:
       break;
   }
-  return update(options.port, stdout, stderr, terminal);
+  if (options.ports.size() > 1)
+    return update_several(options.ports, stdout, stderr, terminal, journal.get());
+  return update(options.ports.empty() ? "" : options.ports.front(), stdout, stderr, terminal,
+                journal.get());
 }

@@ -1,6 +1,7 @@
 // --port NAME and --port=NAME alike; one command at most; nothing left over.
 #include "options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -17,13 +18,23 @@ double seconds_from(const std::string& text) {
   return value;
 }
 
+// The same port, however it is spelled: /dev/ttyUSB0 and ttyUSB0; COM5 and com5 on Windows.
+std::string same_port(std::string name) {
+  if (name.starts_with("/dev/")) name.erase(0, 5);
+#ifdef _WIN32
+  for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+#endif
+  return name;
+}
+
 }  // namespace
 
 Options parse(const std::vector<std::string>& args) {
   Options options;
   std::optional<Command> chosen;
-  std::optional<std::string> port;
+  std::vector<std::string> ports;
   std::optional<std::string> timeout;
+  std::optional<std::string> journal;
   const auto choose = [&](Command command, const std::string& name) {
     if (chosen && *chosen != command)
       throw UsageError("Параметр " + name + " нельзя сочетать с другими командами.");
@@ -60,10 +71,20 @@ Options parse(const std::vector<std::string>& args) {
     } else if (arg == "--check") {
       flag();
       choose(Command::check, arg);
+    } else if (arg == "--station") {
+      flag();
+      choose(Command::station, arg);
     } else if (arg == "--port") {
-      if (port) throw UsageError("Параметр --port указан дважды.");
-      port = value();
-      if (port->empty()) throw UsageError("Параметру --port не хватает значения.");
+      std::string port = value();
+      if (port.empty()) throw UsageError("Параметру --port не хватает значения.");
+      for (const auto& named : ports)
+        if (same_port(named) == same_port(port))
+          throw UsageError("Порт " + port + " указан дважды.");
+      ports.push_back(std::move(port));
+    } else if (arg == "--journal") {
+      if (journal) throw UsageError("Параметр --journal указан дважды.");
+      journal = value();
+      if (journal->empty()) throw UsageError("Параметру --journal не хватает значения.");
     } else if (arg == "--timeout") {
       if (timeout) throw UsageError("Параметр --timeout указан дважды.");
       timeout = value();
@@ -74,10 +95,19 @@ Options parse(const std::vector<std::string>& args) {
     }
   }
   options.command = chosen.value_or(Command::update);
-  if (port) {
+  if (!ports.empty()) {
     if (options.command != Command::update && options.command != Command::check)
-      throw UsageError("Параметр --port нельзя сочетать с --wait, --list, --version и --help.");
-    options.port = *port;
+      throw UsageError(
+          "Параметр --port нельзя сочетать с --wait, --station, --list, --version и --help.");
+    if (options.command == Command::check && ports.size() > 1)
+      throw UsageError("С --check указывают один порт.");
+    options.ports = std::move(ports);
+  }
+  if (journal) {
+    if (options.command != Command::update && options.command != Command::wait &&
+        options.command != Command::station)
+      throw UsageError("Параметр --journal — только для обновления, --wait и --station.");
+    options.journal = *journal;
   }
   if (timeout) {
     if (options.command != Command::wait)

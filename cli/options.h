@@ -8,13 +8,14 @@
 
 namespace tervik::cli {
 
-enum class Command { help, version, list, update, wait, check };
+enum class Command { help, version, list, update, wait, check, station };
 
 struct Options {
   Command command = Command::update;
-  std::string port;                    // --port (with an update or --check); empty: the
-                                       // window's own choice
+  // --port, once or more with an update, once with --check; empty: the window's own choice.
+  std::vector<std::string> ports;
   std::optional<double> wait_seconds;  // --timeout, with --wait
+  std::string journal;                 // --journal, with an update, --wait or --station
 };
 
 // A command line that does not parse; its message is the user's one Russian line.

@@ -11,12 +11,14 @@
 #include "ports.h"
 #include "progress.h"
 #include "qt_serial_line.h"
+#include "radio_facts.h"
 #include "stop_policy.h"
 #include "usb_adapters.h"
 
 namespace tervik::cli {
 
-int update(std::string port, std::FILE* out, std::FILE* err, bool terminal) {
+int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
+           JournalFile* journal) {
   Progress progress(out, err, terminal, block_count(FW().size()));
   if (port.empty()) {
     const auto radio = radio_port(find_ports());
@@ -36,20 +38,48 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal) {
   const LineOpener open = [&](const std::string& name) -> std::unique_ptr<SerialLine> {
     return std::make_unique<StoppableLine>(open_qt_line(name), policy);
   };
-  Outcome outcome = Outcome::failed;
+  RadioRecord radio = journal ? radio_record_for(port) : RadioRecord{};
+  // Lines after the last block (the success line) wait for the journal: the radio is on
+  // the disk before its result is printed.
+  bool all_acknowledged = false;
+  std::vector<std::string> held;
   const EventFn events = [&](const RunEvent& event) {
-    if (const auto* stage = std::get_if<StageEntered>(&event)) policy.entered(stage->stage);
-    if (const auto* end = std::get_if<RunEnded>(&event)) outcome = end->outcome;
+    if (const auto* stage = std::get_if<StageEntered>(&event)) {
+      policy.entered(stage->stage);
+      radio.at_stake = radio.at_stake || stage->stage == Stage::erasing;
+    }
+    if (const auto* block = std::get_if<BlockAcknowledged>(&event)) {
+      radio.blocks = block->acknowledged;
+      all_acknowledged = block->acknowledged == block->total;
+    }
+    if (const auto* end = std::get_if<RunEnded>(&event)) radio.outcome = end->outcome;
     progress.event(event);
   };
+  const LogFn log = [&](const std::string& line) {
+    radio.line = line;
+    if (all_acknowledged && journal)
+      held.push_back(line);
+    else
+      progress.line(line);
+  };
+  std::string failure;
   try {
-    flash_image(
-        port, open, clock, FW(), [&](const std::string& line) { progress.line(line); },
-        [](double) {}, events);
+    flash_image(port, open, clock, FW(), log, [](double) {}, events);
   } catch (const std::exception& e) {
-    progress.error(e.what());
+    failure = e.what();
+    radio.line = failure;
   }
-  return exit_code(outcome);
+  if (journal) {
+    radio.end = std::chrono::system_clock::now();
+    try {
+      journal->append(journal_line(radio));
+    } catch (const JournalError& e) {
+      progress.note(e.what());
+    }
+  }
+  for (const auto& line : held) progress.line(line);
+  if (!failure.empty()) progress.error(failure);
+  return exit_code(radio.outcome);
 }
 
 }  // namespace tervik::cli

@@ -19,7 +19,17 @@ TEST(CliOptions, BadCommandLinesAreRefused) {
       {"--port"},                       // a missing value
       {"--port", "--list"},             // a missing value, another option after
       {"--port="},                      // an empty value
-      {"--port", "a", "--port", "b"},   // twice
+      {"--port", "a", "--port", "a"},   // the same port twice
+      {"--port", "/dev/ttyUSB0", "--port", "ttyUSB0"},  // the same, spelled two ways
+      {"--check", "--port", "a", "--port", "b"},        // --check looks at one
+      {"--station", "--port", "ttyUSB0"},
+      {"--station", "--wait"},
+      {"--journal"},
+      {"--journal="},
+      {"--journal", "a", "--journal", "b"},
+      {"--list", "--journal", "a"},  // nothing to record
+      {"--check", "--journal", "a"},
+      {"--station=yes"},
       {"--list", "--version"},          // two commands
       {"--wait", "--port", "ttyUSB0"},  // exclude each other
       {"--list", "--port", "COM5"},
@@ -38,9 +48,17 @@ TEST(CliOptions, BadCommandLinesAreRefused) {
 
 TEST(CliOptions, GoodCommandLines) {
   EXPECT_EQ(parse({}).command, Command::update);
-  EXPECT_EQ(parse({}).port, "");
-  EXPECT_EQ(parse({"--port", "COM5"}).port, "COM5");
-  EXPECT_EQ(parse({"--port=/dev/ttyUSB0"}).port, "/dev/ttyUSB0");
+  EXPECT_TRUE(parse({}).ports.empty());
+  EXPECT_EQ(parse({"--port", "COM5"}).ports, std::vector<std::string>{"COM5"});
+  EXPECT_EQ(parse({"--port=/dev/ttyUSB0"}).ports, std::vector<std::string>{"/dev/ttyUSB0"});
+  EXPECT_EQ(parse({"--port", "ttyUSB0", "--port=ttyUSB1", "--port", "/dev/ttyACM0"}).ports,
+            (std::vector<std::string>{"ttyUSB0", "ttyUSB1", "/dev/ttyACM0"}));
+  const Options station = parse({"--station", "--journal", "radios.jsonl"});
+  EXPECT_EQ(station.command, Command::station);
+  EXPECT_EQ(station.journal, "radios.jsonl");
+  for (const auto& with_journal : std::vector<std::vector<std::string>>{
+           {"--journal=j"}, {"--port", "a", "--journal", "j"}, {"--wait", "--journal", "j"}})
+    EXPECT_EQ(parse(with_journal).journal, "j") << with_journal.front();
   EXPECT_EQ(parse({"--list"}).command, Command::list);
   EXPECT_EQ(parse({"--version"}).command, Command::version);
   EXPECT_EQ(parse({"-h"}).command, Command::help);

@@ -3,6 +3,7 @@
 #include "exit_codes.h"
 #include "fw.h"
 #include "messages.h"
+#include "cli_process.h"
 #include "other_program.h"
 #include "pty_radio.h"
 
@@ -21,56 +22,20 @@
 namespace tervik::cli {
 namespace {
 
+using test::CliRun;
+using test::cli;
+using test::cli_command;
+using test::finish;
+using test::interrupt;
+using test::read_until;
+using test::start_cli;
 using test::PtyRadio;
 using test::RadioFaults;
-
-// The program as a workshop runs it: no display, and no GUI plugin to be found.
-struct Outcome {
-  int code = -1;
-  QString out, err;
-};
-
-// The program under test: this build's, or the one TERVIK_CLI_COMMAND names with what runs
-// it (the arm64 build's behind qemu-user: the test command holds it to these same tests).
-QStringList cli_command() {
-  const QString other = qEnvironmentVariable("TERVIK_CLI_COMMAND");
-  if (!other.isEmpty()) return other.split(' ', Qt::SkipEmptyParts);
-  return {TERVIK_CLI};
-}
-
-QProcess* start_cli(const QStringList& args) {
-  auto* cli = new QProcess;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove("DISPLAY");
-  env.remove("WAYLAND_DISPLAY");
-  env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent");
-  env.insert("QT_PLUGIN_PATH", "/nonexistent");
-  cli->setProcessEnvironment(env);
-  QStringList command = cli_command();
-  const QString program = command.takeFirst();
-  cli->start(program, command + args);
-  cli->waitForStarted();
-  return cli;
-}
-
-Outcome finish(QProcess* cli, int ms = 60000) {
-  Outcome run;
-  if (!cli->waitForFinished(ms)) cli->kill(), cli->waitForFinished();
-  run.code = cli->exitStatus() == QProcess::NormalExit ? cli->exitCode() : -2;
-  run.out = QString::fromUtf8(cli->readAllStandardOutput());
-  run.err = QString::fromUtf8(cli->readAllStandardError());
-  delete cli;
-  return run;
-}
-
-Outcome cli(const QStringList& args) {
-  return finish(start_cli(args));
-}
 
 TEST(CliProgram, UpdatesTheRadioWithTimestampedLinesWhenNotOnATerminal) {
   PtyRadio radio;
   radio.release_program_end();  // the program is another process
-  const Outcome run = cli({"--port", QString::fromStdString(radio.device())});
+  const CliRun run = cli({"--port", QString::fromStdString(radio.device())});
   const auto& model = radio.stop();
   EXPECT_EQ(run.code, DONE) << run.err.toStdString();
   EXPECT_TRUE(model.image() == FW());
@@ -91,7 +56,7 @@ TEST(CliProgram, OnATerminalOneLineRewritesItself) {
   p->start("script",
            {"-qec", cli_command().join(' ') + " --port " + QString::fromStdString(radio.device()),
             "/dev/null"});
-  const Outcome run = finish(p);
+  const CliRun run = finish(p);
   EXPECT_EQ(run.code, DONE) << run.out.toStdString();
   EXPECT_TRUE(radio.stop().image() == FW());
   EXPECT_GT(run.out.count("\r\x1b[K"), 100) << "the status line is not rewritten";
@@ -115,7 +80,7 @@ TEST_P(CliFailure, EachClassHasItsExitCode) {
   const auto& c = GetParam();
   PtyRadio radio(c.faults);
   radio.release_program_end();  // the program is another process
-  const Outcome run = cli({"--port", QString::fromStdString(radio.device())});
+  const CliRun run = cli({"--port", QString::fromStdString(radio.device())});
   radio.stop();
   EXPECT_EQ(run.code, c.code) << run.err.toStdString();
   EXPECT_TRUE(run.err.startsWith(QString("[ОШИБКА] ") + c.error_head)) << run.err.toStdString();
@@ -144,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliProgram, PortProblemsHaveTheirCode) {
-  const Outcome missing = cli({"--port", "/dev/tervik-no-such-port-cli"});
+  const CliRun missing = cli({"--port", "/dev/tervik-no-such-port-cli"});
   EXPECT_EQ(missing.code, PORT_PROBLEM);
   EXPECT_TRUE(missing.err.startsWith("[ОШИБКА] Порт /dev/tervik-no-such-port-cli не найден."))
       << missing.err.toStdString();
@@ -153,7 +118,7 @@ TEST(CliProgram, PortProblemsHaveTheirCode) {
 
   radio.release_program_end();  // the program is another process
   test::OtherProgram minicom("minicom", radio.device());
-  const Outcome held = cli({"--port", QString::fromStdString(radio.device())});
+  const CliRun held = cli({"--port", QString::fromStdString(radio.device())});
   EXPECT_EQ(held.code, PORT_PROBLEM);
   EXPECT_TRUE(held.err.contains("открыт программой «minicom»")) << held.err.toStdString();
   minicom.end();
@@ -183,7 +148,7 @@ TEST(CliCheck, NamesWhatStandsInTheWayOfANamedPort) {
   };
   for (const auto& c : cases) {
     if (c.held) minicom.emplace("minicom", device);
-    const Outcome run = cli({"--check", "--port", QString::fromStdString(c.port)});
+    const CliRun run = cli({"--check", "--port", QString::fromStdString(c.port)});
     const std::string line = c.held ? text::port_held(device, {holder()}) : c.line;
     EXPECT_EQ(run.out.toStdString(), line + "\n") << c.name;
     EXPECT_EQ(run.code, c.code) << c.name;
@@ -199,7 +164,7 @@ TEST(CliProgram, BadUsageOpensNothing) {
   for (const QStringList& args :
        {QStringList{"--port", device, "extra"}, QStringList{"--port", device, "--wait"},
         QStringList{"--port", device, "--bogus"}}) {
-    const Outcome run = cli(args);
+    const CliRun run = cli(args);
     EXPECT_EQ(run.code, BAD_USAGE) << args.join(' ').toStdString();
     // One line, then where to read more: not the whole help.
     const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
@@ -210,28 +175,9 @@ TEST(CliProgram, BadUsageOpensNothing) {
   EXPECT_EQ(radio.stop().probes(), 0);  // the port was never opened
 }
 
-// What the program writes on `channel` until it holds `when` (or 20 s pass, or it ends).
-QString read_until(QProcess* p, QProcess::ProcessChannel channel, const QString& when) {
-  p->setReadChannel(channel);
-  QString seen;
-  QElapsedTimer t;
-  t.start();
-  while (!seen.contains(when) && t.elapsed() < 20000 && p->state() == QProcess::Running) {
-    p->waitForReadyRead(50);
-    seen += QString::fromUtf8(p->readAll());
-  }
-  return seen;
-}
-
-// Sends SIGINT to the program, if it still runs: never to pid 0, which is this whole
-// process group (ctest, the shell).
-void interrupt(QProcess* p) {
-  if (const auto pid = static_cast<pid_t>(p->processId()); pid > 0) kill(pid, SIGINT);
-}
-
 // Sends SIGINT when the program's output first holds `when`, then again after `again_ms`
 // if that is not negative.
-Outcome interrupted(PtyRadio& radio, const QString& when, int again_ms) {
+CliRun interrupted(PtyRadio& radio, const QString& when, int again_ms) {
   QProcess* p = start_cli({"--port", QString::fromStdString(radio.device())});
   const QString seen = read_until(p, QProcess::StandardOutput, when);
   interrupt(p);
@@ -239,7 +185,7 @@ Outcome interrupted(PtyRadio& radio, const QString& when, int again_ms) {
     QThread::msleep(static_cast<unsigned long>(again_ms));
     interrupt(p);
   }
-  Outcome run = finish(p);
+  CliRun run = finish(p);
   run.out = seen + run.out;
   return run;
 }
@@ -251,7 +197,7 @@ TEST(CliStop, BeforeTheEraseAtOnce) {
   radio.release_program_end();  // the program is another process
   QElapsedTimer t;
   t.start();
-  const Outcome run = interrupted(radio, "Синхронизация", -1);
+  const CliRun run = interrupted(radio, "Синхронизация", -1);
   EXPECT_EQ(run.code, INTERRUPTED) << run.err.toStdString();
   EXPECT_LT(t.elapsed(), 3000);  // not the 7 s synchronisation window
   radio.stop();
@@ -262,7 +208,7 @@ TEST(CliStop, TwiceDuringTheWriteStops) {
   slow.ack_delay = 0.03;  // about 5 s of writing
   PtyRadio radio(slow);
   radio.release_program_end();  // the program is another process
-  const Outcome run = interrupted(radio, "Запись прошивки", 500);
+  const CliRun run = interrupted(radio, "Запись прошивки", 500);
   EXPECT_EQ(run.code, INTERRUPTED) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("нажмите Ctrl-C ещё раз")) << run.err.toStdString();
   EXPECT_LT(radio.stop().blocks(), 154);
@@ -275,7 +221,7 @@ TEST(CliStop, OnceWhileErasingOnlyWarns) {
   slow_erase.erase_ack_delay = 1.5;  // each erase command takes its time
   PtyRadio radio(slow_erase);
   radio.release_program_end();  // the program is another process
-  const Outcome run = interrupted(radio, "Стирание", -1);
+  const CliRun run = interrupted(radio, "Стирание", -1);
   EXPECT_EQ(run.code, DONE) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("нажмите Ctrl-C ещё раз")) << run.err.toStdString();
   EXPECT_TRUE(radio.stop().image() == FW());
@@ -285,7 +231,7 @@ TEST(CliStop, WhileWaitingForARadio) {
   QProcess* p = start_cli({"--wait"});
   const QString said = read_until(p, QProcess::StandardError, "Жду рацию");
   interrupt(p);
-  const Outcome run = finish(p, 10000);
+  const CliRun run = finish(p, 10000);
   EXPECT_EQ(run.code, INTERRUPTED) << (said + run.err).toStdString();
   EXPECT_TRUE(run.err.contains("Ожидание остановлено.")) << run.err.toStdString();
 }
@@ -295,7 +241,7 @@ TEST(CliStop, OnceDuringTheWriteOnlyWarns) {
   slow.ack_delay = 0.01;
   PtyRadio radio(slow);
   radio.release_program_end();  // the program is another process
-  const Outcome run = interrupted(radio, "Запись прошивки", -1);
+  const CliRun run = interrupted(radio, "Запись прошивки", -1);
   EXPECT_EQ(run.code, DONE) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("нажмите Ctrl-C ещё раз")) << run.err.toStdString();
   EXPECT_TRUE(radio.stop().image() == FW());
@@ -316,7 +262,7 @@ std::pair<std::set<std::string>, std::set<std::string>> named(const std::string&
 }
 
 TEST(CliProgram, HelpAndTheManualPageNameTheSameOptionsAndCodes) {
-  const Outcome help = cli({"--help"});
+  const CliRun help = cli({"--help"});
   EXPECT_EQ(help.code, DONE);
   QFile page(TERVIK_CLI_MANUAL);
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));

@@ -139,6 +139,25 @@ std::string nothing_in_the_way(std::string_view name) {
   return "Препятствий не найдено: прошивка пойдёт через порт " + std::string(name) + ".";
 }
 
+std::string radios_updated(std::size_t updated, std::size_t not_updated) {
+  return "Итог: обновлено — " + std::to_string(updated) + ", не обновлено — " +
+         std::to_string(not_updated) + ".";
+}
+
+std::string radio_not_updated(std::string_view radio, std::string_view line) {
+  return "Не обновлена " + std::string(radio) + ": " + std::string(line);
+}
+
+std::string journal_not_opened(std::string_view path, std::string_view reason) {
+  return "Журнал «" + std::string(path) + "» не открывается для дописывания: " +
+         std::string(reason) + ".";
+}
+
+std::string journal_not_written(std::string_view path, std::string_view reason) {
+  return "Запись в журнал «" + std::string(path) + "» не удалась: " + std::string(reason) +
+         ". Новые рации больше не принимаются; начатые будут доведены до конца.";
+}
+
 std::string report_copied() {
   return "Отчёт скопирован в буфер обмена: вставьте его в письмо или сообщение.";
 }

@@ -43,6 +43,12 @@ inline constexpr std::string_view WAITING = "Жду рацию: подключи
 inline constexpr std::string_view WAIT_TIMED_OUT = "Рацию так и не подключили за отведённое время.";
 inline constexpr std::string_view WAIT_STOPPED = "Ожидание остановлено.";
 inline constexpr std::string_view NO_SERIAL_PORTS = "Последовательных портов нет.";
+// The station (--station): waiting for radios, and the first Ctrl-C.
+inline constexpr std::string_view STATION_WAITING =
+    "Станция: подключайте рации кабелями в режиме прошивки, каждая начнёт обновляться "
+    "сразу. Ctrl-C — больше не принимать новые.";
+inline constexpr std::string_view STATION_CLOSING =
+    "Новые рации больше не принимаются; начатые записи будут доведены до конца.";
 // After a command line that does not parse, below its one line.
 inline constexpr std::string_view SEE_HELP = "Подробнее: tervik-cli --help";
 
@@ -79,6 +85,15 @@ std::string adapter_driver_problem(unsigned long problem);
 std::string modem_manager_probes(std::string_view port);
 // tervik-cli --check found nothing in the way; `port` is the one an update would use.
 std::string nothing_in_the_way(std::string_view port);
+
+// Several radios at once: how many were updated, and each one that was not, named by its
+// socket and port (`radio`) with its own final line.
+std::string radios_updated(std::size_t updated, std::size_t not_updated);
+std::string radio_not_updated(std::string_view radio, std::string_view line);
+// The journal of radios (--journal): it cannot be opened for appending, or a line could
+// not be written to it; `reason` is the system's own wording.
+std::string journal_not_opened(std::string_view path, std::string_view reason);
+std::string journal_not_written(std::string_view path, std::string_view reason);
 
 // The support report, made when the user asks.
 std::string report_copied();

@@ -17,7 +17,8 @@ declare -A may=(
   [ports]="cable"
   [report]="texts diagnosis engine"
   [ui]="texts cable port_access firmware devices power diagnosis engine ports report"
-  [cli]="texts cable port_access firmware devices power diagnosis engine ports report"
+  [sockets]=""
+  [cli]="texts cable port_access firmware devices power sockets diagnosis engine ports report"
 )
 
 declare -A home=()  # header name -> its room

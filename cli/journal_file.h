@@ -1,0 +1,38 @@
+// The journal file of radios: opened once for appending, each line written whole under an
+// advisory lock and flushed to disk, so that stations sharing one file never interleave
+// and a line that is there is on the disk. One file a platform.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tervik::cli {
+
+// What went wrong with the journal; its message is the user's one Russian line.
+class JournalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class JournalFile {
+ public:
+  // Opens `path` for appending, making it if it is not there. Throws JournalError.
+  explicit JournalFile(const std::string& path);
+  ~JournalFile();
+  JournalFile(const JournalFile&) = delete;
+  JournalFile& operator=(const JournalFile&) = delete;
+
+  // Appends `line` and its newline with a single write, under an exclusive lock, then
+  // flushes it to disk. Throws JournalError.
+  void append(const std::string& line);
+
+ private:
+  std::string path_;
+#ifdef _WIN32
+  void* handle_;
+#else
+  int fd_;
+#endif
+};
+
+}  // namespace tervik::cli

@@ -1,0 +1,69 @@
+// POSIX: O_APPEND puts every write at the end, flock() keeps stations sharing the file
+// apart (a short write continued would otherwise leave room for another's line), and
+// fsync() puts the line on the disk before the result is printed.
+#include "journal_file.h"
+
+#include "messages.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tervik::cli {
+
+namespace {
+
+std::string reason(int error) {
+  return std::strerror(error);
+}
+
+// Holds the file's exclusive lock for its lifetime.
+class Locked {
+ public:
+  explicit Locked(int fd) : fd_(fd) {
+    while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~Locked() { flock(fd_, LOCK_UN); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+JournalFile::JournalFile(const std::string& path) : path_(path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd_ < 0) throw JournalError(text::journal_not_opened(path, reason(errno)));
+  struct stat status {};
+  if (fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {  // not reached: open refuses
+    ::close(fd_);
+    throw JournalError(text::journal_not_opened(path, reason(EISDIR)));
+  }
+}
+
+JournalFile::~JournalFile() {
+  ::close(fd_);
+}
+
+void JournalFile::append(const std::string& line) {
+  const std::string whole = line + "\n";
+  const Locked lock(fd_);
+  std::size_t done = 0;
+  while (done < whole.size()) {
+    const ssize_t wrote = ::write(fd_, whole.data() + done, whole.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) throw JournalError(text::journal_not_written(path_, reason(wrote < 0 ? errno : ENOSPC)));
+    done += static_cast<std::size_t>(wrote);
+  }
+  // A journal on a device that cannot be synced (a pipe, /dev/stdout) is written all the same.
+  if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+    throw JournalError(text::journal_not_written(path_, reason(errno)));
+}
+
+}  // namespace tervik::cli

@@ -1,0 +1,83 @@
+// Windows: FILE_APPEND_DATA puts every write at the end, LockFileEx keeps stations sharing
+// the file apart, FlushFileBuffers puts the line on the disk.
+#include "journal_file.h"
+
+#include "messages.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+namespace tervik::cli {
+
+namespace {
+
+std::wstring wide(const std::string& text) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring out(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), size);
+  out.resize(out.size() - 1);  // the terminating zero
+  return out;
+}
+
+// The system's words for an error, in UTF-8, without the trailing line break.
+std::string reason(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD size = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string out;
+  if (size) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, int(size), nullptr, 0, nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(bytes));
+    WideCharToMultiByte(CP_UTF8, 0, text, int(size), out.data(), bytes, nullptr, nullptr);
+    LocalFree(text);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.'))
+    out.pop_back();
+  return out.empty() ? "error " + std::to_string(error) : out;
+}
+
+// Holds the file's exclusive lock for its lifetime: the whole possible range, as every
+// station locks it the same way.
+class Locked {
+ public:
+  explicit Locked(HANDLE file) : file_(file) {
+    LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole_);
+  }
+  ~Locked() { UnlockFileEx(file_, 0, MAXDWORD, MAXDWORD, &whole_); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  HANDLE file_;
+  OVERLAPPED whole_{};
+};
+
+}  // namespace
+
+JournalFile::JournalFile(const std::string& path) : path_(path) {
+  handle_ = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle_ == INVALID_HANDLE_VALUE) throw JournalError(text::journal_not_opened(path, reason(GetLastError())));
+}
+
+JournalFile::~JournalFile() {
+  CloseHandle(handle_);
+}
+
+void JournalFile::append(const std::string& line) {
+  const std::string whole = line + "\n";
+  const Locked lock(handle_);
+  DWORD wrote = 0;
+  if (!WriteFile(handle_, whole.data(), static_cast<DWORD>(whole.size()), &wrote, nullptr) ||
+      wrote != whole.size())
+    throw JournalError(text::journal_not_written(path_, reason(GetLastError())));
+  if (!FlushFileBuffers(handle_))
+    throw JournalError(text::journal_not_written(path_, reason(GetLastError())));
+}
+
+}  // namespace tervik::cli

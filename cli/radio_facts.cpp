@@ -1,0 +1,42 @@
+// The port list and the device tree, read once as a run starts.
+#include "radio_facts.h"
+
+#include "fw.h"
+#include "ports.h"
+#include "usb_socket.h"
+
+#include <QSysInfo>
+
+namespace tervik::cli {
+
+namespace {
+
+bool same_port(const PortRecord& record, const std::string& port) {
+  const QString name = QString::fromStdString(port);
+  return record.device == name || record.location == name ||
+         (name.startsWith("/dev/") && record.device == name.mid(5));
+}
+
+}  // namespace
+
+RadioRecord radio_record_for(const std::string& port) {
+  RadioRecord radio;
+  radio.start = std::chrono::system_clock::now();
+  radio.host = QSysInfo::machineHostName().toStdString();
+  radio.port = port;
+  radio.socket = usb_socket(port);
+  for (const auto& record : find_ports()) {
+    if (!same_port(record, port)) continue;
+    radio.vid = record.vid;
+    radio.pid = record.pid;
+    radio.serial = record.serial.toStdString();
+    radio.manufacturer = record.manufacturer.toStdString();
+    radio.product = record.description.toStdString();
+    break;
+  }
+  radio.version = TERVIK_VERSION;
+  radio.image_sha256 = image_sha256();
+  return radio;
+}
+
+}  // namespace tervik::cli

@@ -1,0 +1,146 @@
+// The journal's JSON, written by hand: a flat object of strings and numbers needs no
+// library, and the core stays free of Qt.
+#include "radio_record.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tervik::cli {
+
+namespace {
+
+std::string json_string(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;  // UTF-8 as it is
+    }
+  }
+  return out + "\"";
+}
+
+std::string hex_id(const std::optional<int>& id) {
+  if (!id) return "";
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(*id) & 0xFFFFu);
+  return text;
+}
+
+std::string local_time(std::chrono::system_clock::time_point at) {
+  const std::time_t when = std::chrono::system_clock::to_time_t(at);
+  return iso8601(when, local_utc_offset(when));
+}
+
+std::tm broken_down(std::time_t when, bool local) {
+  std::tm out{};
+#ifdef _WIN32
+  local ? localtime_s(&out, &when) : gmtime_s(&out, &when);
+#else
+  local ? localtime_r(&when, &out) : gmtime_r(&when, &out);
+#endif
+  return out;
+}
+
+}  // namespace
+
+std::string radio_label(const RadioRecord& radio) {
+  return radio.socket.empty() ? radio.port : radio.socket + " " + radio.port;
+}
+
+std::string_view result_name(Outcome outcome) {
+  if (is_port_problem(outcome)) return "port_problem";
+  switch (outcome) {
+    case Outcome::done:
+      return "done";
+    case Outcome::no_answer:
+      return "no_answer";
+    case Outcome::link_lost:
+      return "link_lost";
+    case Outcome::interrupted:
+      return "interrupted";
+    default:
+      break;
+  }
+  return "erase_or_write_failed";  // the class whose exit code a failure without one gets
+}
+
+std::string iso8601(std::time_t when, long offset_seconds) {
+  const std::tm at = broken_down(when + offset_seconds, false);
+  const long minutes = (offset_seconds < 0 ? -offset_seconds : offset_seconds) / 60;
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
+                at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, at.tm_hour, at.tm_min, at.tm_sec,
+                offset_seconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  return text;
+}
+
+long local_utc_offset(std::time_t when) {
+  // The local and the UTC calendar time of one moment, both read as if they were UTC.
+  const std::tm local = broken_down(when, true);
+  const std::tm utc = broken_down(when, false);
+  const auto days = [](const std::tm& t) {
+    // Days since 1970 by the civil calendar (Howard Hinnant's days_from_civil).
+    long y = t.tm_year + 1900 - (t.tm_mon < 2);
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long m = t.tm_mon + 1;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + t.tm_mday - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+  };
+  const auto seconds = [&](const std::tm& t) {
+    return days(t) * 86400 + t.tm_hour * 3600L + t.tm_min * 60L + t.tm_sec;
+  };
+  return seconds(local) - seconds(utc);
+}
+
+std::string journal_line(const RadioRecord& radio) {
+  const double seconds =
+      std::chrono::duration<double>(radio.end - radio.start).count();
+  char figures[64];
+  std::snprintf(figures, sizeof figures, "%.1f", std::max(seconds, 0.0));
+  std::string line = "{";
+  const auto field = [&](std::string_view name, const std::string& value) {
+    if (line.size() > 1) line += ",";
+    line += json_string(name) + ":" + value;
+  };
+  field("start", json_string(local_time(radio.start)));
+  field("end", json_string(local_time(radio.end)));
+  field("host", json_string(radio.host));
+  field("socket", json_string(radio.socket));
+  field("port", json_string(radio.port));
+  field("vid", json_string(hex_id(radio.vid)));
+  field("pid", json_string(hex_id(radio.pid)));
+  field("serial", json_string(radio.serial));
+  field("manufacturer", json_string(radio.manufacturer));
+  field("product", json_string(radio.product));
+  field("version", json_string(radio.version));
+  field("image_sha256", json_string(radio.image_sha256));
+  field("result", json_string(result_name(radio.outcome)));
+  field("exit_code", std::to_string(int(exit_code(radio.outcome))));
+  field("seconds", figures);
+  field("blocks", std::to_string(radio.blocks));
+  field("line", json_string(radio.line));
+  return line + "}";
+}
+
+ExitCode batch_exit_code(const std::vector<RadioRecord>& radios, bool station) {
+  const bool interrupted = std::any_of(radios.begin(), radios.end(), [&](const RadioRecord& r) {
+    return r.outcome == Outcome::interrupted && (r.at_stake || !station);
+  });
+  if (interrupted) return INTERRUPTED;
+  const bool all_done = std::all_of(radios.begin(), radios.end(),
+                                    [](const RadioRecord& r) { return r.outcome == Outcome::done; });
+  return all_done ? DONE : NOT_ALL_UPDATED;
+}
+
+}  // namespace tervik::cli

@@ -1,0 +1,55 @@
+// One radio's run as the journal and the summary of several radios keep it, and the
+// journal's line for it. Free of Qt: the terminal program fills it in.
+#pragma once
+
+#include "exit_codes.h"
+#include "run_events.h"
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tervik::cli {
+
+struct RadioRecord {
+  std::chrono::system_clock::time_point start{};
+  std::chrono::system_clock::time_point end{};
+  std::string host;    // the computer's name
+  std::string socket;  // where its adapter is plugged in; "" where the system does not say
+  std::string port;
+  // The adapter, as the port list shows it; unknown or "" where it has none.
+  std::optional<int> vid, pid;
+  std::string serial, manufacturer, product;
+  std::string version;       // the program's
+  std::string image_sha256;  // the built-in image's
+  Outcome outcome = Outcome::failed;
+  bool at_stake = false;  // the run had begun erasing when it ended
+  std::size_t blocks = 0;  // acknowledged
+  std::string line;        // the run's final Russian line
+};
+
+// The radio as the operator sees it: its socket, then its port ("1-1.3 ttyUSB0"); the
+// port alone where no socket is known.
+std::string radio_label(const RadioRecord& radio);
+
+// The journal's word for how a run ended: done, no_answer, erase_or_write_failed,
+// link_lost, port_problem or interrupted.
+std::string_view result_name(Outcome outcome);
+
+// A time as ISO 8601 with its offset from UTC ("2026-12-15T21:07:03+03:00"), given the
+// offset in seconds; and the offset of this computer's local time at `when`.
+std::string iso8601(std::time_t when, long offset_seconds);
+long local_utc_offset(std::time_t when);
+
+// The radio's journal line: one JSON object, without its newline.
+std::string journal_line(const RadioRecord& radio);
+
+// How several radios' runs end the program: 0 when every radio that started was updated;
+// 6 when the user interrupted a run (in a station: one already erasing or writing, as
+// only a second Ctrl-C does; the first ends a station normally); 7 otherwise.
+ExitCode batch_exit_code(const std::vector<RadioRecord>& radios, bool station);
+
+}  // namespace tervik::cli

@@ -1,0 +1,60 @@
+// The run thread: the same engine call as one radio's update, told as news.
+#include "radio_run.h"
+
+#include "console.h"
+#include "fw.h"
+#include "link_format.h"
+#include "qt_serial_line.h"
+#include "update.h"
+
+namespace tervik::cli {
+
+RadioRun::RadioRun(int radio, std::string port, Mailbox<News>& q)
+    : radio_(radio), port_(std::move(port)), q_(q),
+      policy_(clock_, stop_requests, [this] { q_.post({radio_, StopWarned{}}); }) {
+  thread_.reset(QThread::create([this] { run(); }));
+  thread_->start();
+}
+
+RadioRun::~RadioRun() {
+  thread_->wait();
+}
+
+void RadioRun::run() {
+  RunOver over;
+  bool all_acknowledged = false;
+  const LineOpener open = [this](const std::string& name) -> std::unique_ptr<SerialLine> {
+    return std::make_unique<StoppableLine>(open_qt_line(name), policy_);
+  };
+  const LogFn log = [&](const std::string& line) {
+    over.final_line = line;
+    if (all_acknowledged)
+      over.held.push_back(line);
+    else
+      q_.post({radio_, LogLine{line}});
+  };
+  const EventFn events = [&](const RunEvent& event) {
+    if (const auto* stage = std::get_if<StageEntered>(&event)) {
+      policy_.entered(stage->stage);
+      over.at_stake = over.at_stake || stage->stage == Stage::erasing;
+    }
+    if (const auto* block = std::get_if<BlockAcknowledged>(&event)) {
+      over.blocks = block->acknowledged;
+      all_acknowledged = block->acknowledged == block->total;
+    }
+    if (const auto* end = std::get_if<RunEnded>(&event)) {
+      over.outcome = end->outcome;
+      return;  // told by RunOver
+    }
+    q_.post({radio_, event});
+  };
+  try {
+    flash_image(port_, open, clock_, FW(), log, [](double) {}, events);
+  } catch (const std::exception& e) {
+    over.failed = true;
+    over.final_line = e.what();
+  }
+  q_.post({radio_, std::move(over)});
+}
+
+}  // namespace tervik::cli

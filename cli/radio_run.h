@@ -1,0 +1,57 @@
+// One radio's update among several, on a thread of its own: the engine on its port, the
+// user's stop requests heeded through its line, and everything that happens posted to the
+// queue `q` as news for the main thread. Nothing else is shared.
+#pragma once
+
+#include "mailbox.h"
+#include "run_events.h"
+#include "stop_policy.h"
+
+#include <QThread>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace tervik::cli {
+
+struct LogLine {
+  std::string text;
+};
+struct StopWarned {};
+struct RunOver {
+  Outcome outcome = Outcome::failed;
+  bool at_stake = false;     // it had begun erasing
+  std::size_t blocks = 0;    // acknowledged
+  std::string final_line;    // its last word: the success line, or the failure's
+  bool failed = false;
+  // Its log lines after the last block (the success line), held back so that the journal
+  // has the radio before its result is printed.
+  std::vector<std::string> held;
+};
+struct News {
+  int radio;
+  std::variant<LogLine, RunEvent, StopWarned, RunOver> what;
+};
+
+class RadioRun {
+ public:
+  // Starts at once. The policy counts requests from now on.
+  RadioRun(int radio, std::string port, Mailbox<News>& q);
+  ~RadioRun();  // waits for the thread, which ends soon after its RunOver was posted
+  RadioRun(const RadioRun&) = delete;
+  RadioRun& operator=(const RadioRun&) = delete;
+
+  const std::string& port() const { return port_; }
+
+ private:
+  void run();
+
+  int radio_;
+  std::string port_;
+  Mailbox<News>& q_;
+  SteadyClock clock_;
+  StopPolicy policy_;
+  std::unique_ptr<QThread> thread_;
+};
+
+}  // namespace tervik::cli

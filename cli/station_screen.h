@@ -1,0 +1,64 @@
+// What tervik-cli prints while it updates several radios at once. On a terminal: one
+// status line for each running radio (socket, port, stage, %, block n/N, elapsed), redrawn
+// in place below everything else; each finished radio leaves one result line above them.
+// Elsewhere (a pipe, a workshop's log file): every line stamped with its time and prefixed
+// with its radio. Then the summary. Free of Qt; the main thread alone calls it.
+#pragma once
+
+#include "radio_record.h"
+#include "run_events.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tervik::cli {
+
+class StationScreen {
+ public:
+  using Now = std::function<std::chrono::steady_clock::time_point()>;
+  using Stamp = std::function<std::string()>;  // the time before a line in a log file
+
+  StationScreen(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks,
+                Now now = std::chrono::steady_clock::now, Stamp stamp = local_stamp);
+
+  // A radio's run starts; it is named by `label` (its socket and port) from now on.
+  int add(std::string label);
+  void line(int radio, const std::string& text);  // a log line of its run
+  void event(int radio, const RunEvent& event);   // a stage, a block
+  // Its run ended; `failed`: its final line is a failure's.
+  void finished(int radio, const std::string& final_line, bool failed);
+  void note(const std::string& text);  // a word to the user, on stderr
+  void tick();                         // the elapsed times move on
+  void summary(const std::vector<RadioRecord>& radios);
+
+  static std::string local_stamp();
+
+ private:
+  struct Radio {
+    std::string label;
+    std::string stage;
+    bool heading_due = false;
+    std::size_t acknowledged = 0;
+    std::size_t blocks = 0;
+    std::chrono::steady_clock::time_point start;
+    bool running = true;
+  };
+  std::string status_line(const Radio& radio) const;
+  void permanent(std::FILE* to, const std::string& text);  // a line above the status lines
+  void erase_status();
+  void draw_status();
+
+  std::FILE* out_;
+  std::FILE* err_;
+  bool terminal_;
+  std::size_t blocks_;
+  Now now_;
+  Stamp stamp_;
+  std::vector<Radio> radios_;
+  int drawn_ = 0;  // status lines on the screen now
+};
+
+}  // namespace tervik::cli

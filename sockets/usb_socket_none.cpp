@@ -1,0 +1,10 @@
+// Where the system's device tree is not read (the core-only build): no socket is known.
+#include "usb_socket.h"
+
+namespace tervik {
+
+std::string usb_socket(const std::string&) {
+  return {};
+}
+
+}  // namespace tervik

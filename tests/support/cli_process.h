@@ -1,0 +1,77 @@
+// tervik-cli started as a workshop starts it (no display, no GUI plugin to be found),
+// waited for, read, and stopped as a user stops it. POSIX only.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+
+#include <csignal>
+
+namespace tervik::test {
+
+// How a run of the program ended: its exit code (-2: it did not end by itself) and what
+// it printed.
+struct CliRun {
+  int code = -1;
+  QString out, err;
+};
+
+// The program under test: this build's, or the one TERVIK_CLI_COMMAND names with what runs
+// it (the arm64 build's behind qemu-user: the test command holds it to these same tests).
+inline QStringList cli_command() {
+  const QString other = qEnvironmentVariable("TERVIK_CLI_COMMAND");
+  if (!other.isEmpty()) return other.split(' ', Qt::SkipEmptyParts);
+  return {TERVIK_CLI};
+}
+
+// The program as a workshop runs it: no display, and no GUI plugin to be found.
+inline QProcess* start_cli(const QStringList& args) {
+  auto* cli = new QProcess;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent");
+  env.insert("QT_PLUGIN_PATH", "/nonexistent");
+  cli->setProcessEnvironment(env);
+  QStringList command = cli_command();
+  const QString program = command.takeFirst();
+  cli->start(program, command + args);
+  cli->waitForStarted();
+  return cli;
+}
+
+inline CliRun finish(QProcess* cli, int ms = 60000) {
+  CliRun run;
+  if (!cli->waitForFinished(ms)) cli->kill(), cli->waitForFinished();
+  run.code = cli->exitStatus() == QProcess::NormalExit ? cli->exitCode() : -2;
+  run.out = QString::fromUtf8(cli->readAllStandardOutput());
+  run.err = QString::fromUtf8(cli->readAllStandardError());
+  delete cli;
+  return run;
+}
+
+inline CliRun cli(const QStringList& args) {
+  return finish(start_cli(args));
+}
+
+// What the program writes on `channel` until it holds `when` (or 20 s pass, or it ends).
+inline QString read_until(QProcess* p, QProcess::ProcessChannel channel, const QString& when) {
+  p->setReadChannel(channel);
+  QString seen;
+  QElapsedTimer t;
+  t.start();
+  while (!seen.contains(when) && t.elapsed() < 20000 && p->state() == QProcess::Running) {
+    p->waitForReadyRead(50);
+    seen += QString::fromUtf8(p->readAll());
+  }
+  return seen;
+}
+
+// Sends SIGINT to the program, if it still runs: never to pid 0, which is this whole
+// process group (ctest, the shell).
+inline void interrupt(QProcess* p) {
+  if (const auto pid = static_cast<pid_t>(p->processId()); pid > 0) kill(pid, SIGINT);
+}
+
+}  // namespace tervik::test
