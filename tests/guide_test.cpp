@@ -102,7 +102,11 @@ std::vector<std::string> cli_lines() {
           failure(text::WAIT_TIMED_OUT),      std::string(text::WAIT_STOPPED),
           std::string(text::STOP_WARNING),    failure(text::INTERRUPTED),
           std::string(text::NO_SERIAL_PORTS), std::string(text::SEE_HELP),
-          text::nothing_in_the_way("COM5")};
+          text::nothing_in_the_way("COM5"),   std::string(text::STATION_WAITING),
+          std::string(text::STATION_CLOSING), text::radios_updated(3, 1),
+          text::radio_not_updated("1-1.3 ttyUSB1", text::NO_ANSWER),
+          "tervik-cli: " + text::journal_not_opened("radios.jsonl", "No such file or directory"),
+          text::journal_not_written("radios.jsonl", "No space left on device")};
 }
 
 struct Table {

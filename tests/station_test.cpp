@@ -139,16 +139,18 @@ TEST(CliStation, AJournalThatCannotBeOpenedStopsTheProgramFirst) {
     QString path;
     const char* reason;
   };
-  std::vector<Case> cases = {
+  const Case cases[] = {
       {"a missing folder", dir.filePath("no-such-folder/radios.jsonl"), "No such file or directory"},
       {"a folder", dir.path(), "Is a directory"},
+      {"a read-only file", read_only, "Permission denied"},
   };
-  // Root may write to a read-only file: the case says something only to another user.
-  if (geteuid() != 0) cases.push_back({"a read-only file", read_only, "Permission denied"});
   for (const auto& c : cases) {
     PtyRadio radio;
     radio.release_program_end();
-    const CliRun run = cli({"--port", name(radio), "--journal", c.path});
+    // Root writes to a read-only file all the same: without its capabilities it does not.
+    const CliRun run = test::finish(test::start_program(
+        "setpriv", QStringList{"--inh-caps=-all", "--bounding-set=-all"} + test::cli_command() +
+                       QStringList{"--port", name(radio), "--journal", c.path}));
     EXPECT_EQ(run.code, BAD_USAGE) << c.name;
     EXPECT_EQ(run.err, "tervik-cli: Журнал «" + c.path + "» не открывается для дописывания: " +
                            c.reason + ".\n")

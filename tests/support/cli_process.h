@@ -25,8 +25,9 @@ inline QStringList cli_command() {
   return {TERVIK_CLI};
 }
 
-// The program as a workshop runs it: no display, and no GUI plugin to be found.
-inline QProcess* start_cli(const QStringList& args) {
+// `program` with `args`, as a workshop runs tervik-cli: no display, and no GUI plugin to
+// be found.
+inline QProcess* start_program(const QString& program, const QStringList& args) {
   auto* cli = new QProcess;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("DISPLAY");
@@ -34,11 +35,16 @@ inline QProcess* start_cli(const QStringList& args) {
   env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent");
   env.insert("QT_PLUGIN_PATH", "/nonexistent");
   cli->setProcessEnvironment(env);
-  QStringList command = cli_command();
-  const QString program = command.takeFirst();
-  cli->start(program, command + args);
+  cli->start(program, args);
   cli->waitForStarted();
   return cli;
+}
+
+// The program under test, as a workshop runs it.
+inline QProcess* start_cli(const QStringList& args) {
+  QStringList command = cli_command();
+  const QString program = command.takeFirst();
+  return start_program(program, command + args);
 }
 
 inline CliRun finish(QProcess* cli, int ms = 60000) {

@@ -1,0 +1,235 @@
+// The station's pieces free of Qt (natively and, cross-built, under Wine): the journal's
+// line and file, how several radios end the program, and the terminal's screen.
+#include "journal_file.h"
+#include "radio_record.h"
+#include "station_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+namespace tervik::cli {
+namespace {
+
+TEST(Journal, ALineHoldsEveryFieldEscaped) {
+  RadioRecord radio;
+  radio.start = std::chrono::system_clock::from_time_t(1797346800);  // 2026-12-15 15:00 UTC
+  radio.end = radio.start + std::chrono::milliseconds(14250);
+  radio.host = "bench";
+  radio.socket = "1-1.3";
+  radio.port = "ttyUSB1";
+  radio.vid = 0x1a86;
+  radio.pid = 0x7523;
+  radio.manufacturer = "QinHeng \"WCH\"";
+  radio.product = "USB2.0-Serial\\x";
+  radio.version = "3.25";
+  radio.image_sha256 = "ab";
+  radio.outcome = Outcome::no_answer;
+  radio.blocks = 0;
+  radio.line = "Рация не отвечает.\n\tВторая строка";
+  const std::string offset = iso8601(1797346800, local_utc_offset(1797346800));
+  const std::string end = iso8601(1797346814, local_utc_offset(1797346814));
+  EXPECT_EQ(journal_line(radio),
+            "{\"start\":\"" + offset + "\",\"end\":\"" + end +
+                "\",\"host\":\"bench\",\"socket\":\"1-1.3\",\"port\":\"ttyUSB1\",\"vid\":\"1A86\","
+                "\"pid\":\"7523\",\"serial\":\"\",\"manufacturer\":\"QinHeng \\\"WCH\\\"\","
+                "\"product\":\"USB2.0-Serial\\\\x\",\"version\":\"3.25\",\"image_sha256\":\"ab\","
+                "\"result\":\"no_answer\",\"exit_code\":3,\"seconds\":14.2,\"blocks\":0,"
+                "\"line\":\"Рация не отвечает.\\n\\u0009Вторая строка\"}");
+}
+
+TEST(Journal, TimesCarryTheirOffsetFromUtc) {
+  const std::time_t at = 1797346800;  // 2026-12-15 15:00:00 UTC
+  const std::pair<long, const char*> table[] = {
+      {0, "2026-12-15T15:00:00+00:00"},
+      {3 * 3600, "2026-12-15T18:00:00+03:00"},
+      {-5 * 3600, "2026-12-15T10:00:00-05:00"},
+      {5 * 3600 + 1800, "2026-12-15T20:30:00+05:30"},
+      {10 * 3600, "2026-12-16T01:00:00+10:00"},  // the next day there
+  };
+  for (const auto& [offset, text] : table) EXPECT_EQ(iso8601(at, offset), text);
+  EXPECT_LE(std::abs(local_utc_offset(at)), 14 * 3600L);
+}
+
+TEST(Journal, ResultsAreTheRunsClasses) {
+  const std::pair<Outcome, const char*> table[] = {
+      {Outcome::done, "done"},
+      {Outcome::no_answer, "no_answer"},
+      {Outcome::erase_or_write_failed, "erase_or_write_failed"},
+      {Outcome::failed, "erase_or_write_failed"},
+      {Outcome::link_lost, "link_lost"},
+      {Outcome::port_missing, "port_problem"},
+      {Outcome::port_held, "port_problem"},
+      {Outcome::port_denied, "port_problem"},
+      {Outcome::port_unusable, "port_problem"},
+      {Outcome::interrupted, "interrupted"},
+  };
+  for (const auto& [outcome, name] : table) EXPECT_EQ(result_name(outcome), name);
+}
+
+// Two stations appending to one file at once, each with its own handle (the lock is taken
+// on the handle, as between processes): every line whole, none lost.
+TEST(Journal, TwoWritersNeverInterleave) {
+  const auto path = std::filesystem::temp_directory_path() / "tervik-journal-test.jsonl";
+  std::filesystem::remove(path);
+  constexpr int LINES = 200;
+  const auto writer = [&](char mark) {
+    JournalFile journal(path.string());
+    for (int i = 0; i < LINES; ++i)
+      journal.append(std::string(1, mark) + std::to_string(i) + std::string(70000, mark));
+  };
+  std::thread a(writer, 'a'), b(writer, 'b');
+  a.join();
+  b.join();
+  std::ifstream in(path, std::ios::binary);
+  std::set<std::string> seen;
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_GE(line.size(), 70001u);
+    const char mark = line.front();
+    ASSERT_EQ(line.find_first_not_of(mark, line.size() - 70000), std::string::npos)
+        << "a line holds another's bytes";
+    seen.insert(line.substr(0, line.size() - 70000));
+  }
+  EXPECT_EQ(seen.size(), 2u * LINES);
+  in.close();
+  std::filesystem::remove(path);
+}
+
+TEST(Journal, AFileThatCannotBeOpenedIsNamed) {
+  const auto missing = std::filesystem::temp_directory_path() / "tervik-no-such-folder" / "j";
+  try {
+    JournalFile journal(missing.string());
+    FAIL() << "opened";
+  } catch (const JournalError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Журнал «" + missing.string() + "» не открывается", 0),
+              0u)
+        << e.what();
+  }
+}
+
+TEST(BatchExit, ComesFromEveryRadioThatStarted) {
+  const auto radios = [](std::vector<std::pair<Outcome, bool>> runs) {
+    std::vector<RadioRecord> out;
+    for (const auto& [outcome, at_stake] : runs) {
+      RadioRecord r;
+      r.outcome = outcome;
+      r.at_stake = at_stake;
+      out.push_back(r);
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::vector<RadioRecord> radios;
+    bool station;
+    ExitCode code;
+  };
+  const Case cases[] = {
+      {"all done", radios({{Outcome::done, true}, {Outcome::done, true}}), false, DONE},
+      {"a station with no radio", {}, true, DONE},
+      {"one silent", radios({{Outcome::done, true}, {Outcome::no_answer, false}}), false,
+       NOT_ALL_UPDATED},
+      {"one port missing", radios({{Outcome::port_missing, false}, {Outcome::done, true}}), false,
+       NOT_ALL_UPDATED},
+      {"ports: stopped before the erase", radios({{Outcome::interrupted, false}}), false,
+       INTERRUPTED},
+      {"station: the first Ctrl-C stopped one not yet erasing",
+       radios({{Outcome::done, true}, {Outcome::interrupted, false}}), true, NOT_ALL_UPDATED},
+      {"station: a second Ctrl-C interrupted a write",
+       radios({{Outcome::done, true}, {Outcome::interrupted, true}}), true, INTERRUPTED},
+  };
+  for (const auto& c : cases) EXPECT_EQ(batch_exit_code(c.radios, c.station), c.code) << c.name;
+}
+
+// The screen as a terminal shows it: a few of its control sequences played onto lines.
+std::vector<std::string> screen(const std::string& bytes) {
+  std::vector<std::string> lines(1);
+  std::size_t row = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') {
+      if (++row == lines.size()) lines.emplace_back();
+    } else if (bytes[i] == '\r') {
+      // each line here is written whole after a \r or a clear
+    } else if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      std::size_t end = i + 2;
+      int n = 0;
+      while (std::isdigit(static_cast<unsigned char>(bytes[end]))) n = n * 10 + (bytes[end++] - '0');
+      if (bytes[end] == 'A') row -= static_cast<std::size_t>(n);
+      if (bytes[end] == 'J') lines.resize(row + 1), lines[row].clear();
+      if (bytes[end] == 'K') lines[row].clear();
+      i = end;
+    } else {
+      lines[row] += bytes[i];
+    }
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string contents(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+TEST(StationScreen, OnATerminalRunningRadiosKeepTheirLinesBelowTheFinished) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = out;  // a terminal shows both
+  auto now = std::chrono::steady_clock::time_point{};
+  StationScreen station(out, err, true, 154, [&] { return now; }, [] { return "TIME"; });
+  const int a = station.add("1-1.1 ttyUSB0");
+  const int b = station.add("1-1.3 ttyUSB1");
+  const int c = station.add("1-1.4 ttyUSB2");
+  for (const int radio : {a, b, c}) {
+    station.event(radio, StageEntered{Stage::writing});
+    station.line(radio, "Запись прошивки...");
+  }
+  now += std::chrono::seconds(9);
+  station.event(a, BlockAcknowledged{154, 154});
+  station.event(b, BlockAcknowledged{96, 154});
+  station.event(c, BlockAcknowledged{28, 154});
+  station.line(a, "[OK] Готово!");
+  station.finished(a, "[OK] Готово!", false);
+  station.finished(c, "Рация не отвечает.", true);
+  EXPECT_EQ(screen(contents(out)),
+            (std::vector<std::string>{"1-1.1 ttyUSB0  [OK] Готово!",
+                                      "1-1.4 ttyUSB2  [ОШИБКА] Рация не отвечает.",
+                                      "1-1.3 ttyUSB1  Запись прошивки...   62%  блок 96/154  00:09"}));
+  std::fclose(out);
+}
+
+TEST(StationScreen, IntoAPipeEveryLineSaysWhenAndWhichRadio) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  StationScreen station(out, err, false, 154, std::chrono::steady_clock::now,
+                        [] { return "2026-12-15 15:00:00"; });
+  const int a = station.add("1-1.1 ttyUSB0");
+  station.event(a, StageEntered{Stage::syncing});
+  station.line(a, "Поиск загрузчика...");
+  station.finished(a, "Рация не отвечает.\nВключите её.", true);
+  RadioRecord record;
+  record.socket = "1-1.1";
+  record.port = "ttyUSB0";
+  record.outcome = Outcome::no_answer;
+  record.line = "Рация не отвечает.\nВключите её.";
+  station.summary({record});
+  EXPECT_EQ(contents(out),
+            "2026-12-15 15:00:00  [1-1.1 ttyUSB0]  Поиск загрузчика...\n"
+            "2026-12-15 15:00:00  [1-1.1 ttyUSB0]  [ОШИБКА] Рация не отвечает.\n"
+            "2026-12-15 15:00:00  [1-1.1 ttyUSB0]  Включите её.\n"
+            "2026-12-15 15:00:00  Итог: обновлено — 0, не обновлено — 1.\n"
+            "2026-12-15 15:00:00  Не обновлена 1-1.1 ttyUSB0: Рация не отвечает.\n"
+            "2026-12-15 15:00:00  Включите её.\n");
+  EXPECT_EQ(contents(err), "");
+  std::fclose(out);
+  std::fclose(err);
+}
+
+}  // namespace
+}  // namespace tervik::cli
