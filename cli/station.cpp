@@ -135,7 +135,6 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
   // Counted from before the first word: a Ctrl-C as soon as the user reads it counts.
   const int requests_at_start = stop_requests();
   Batch batch(out, err, terminal, journal);
-  batch.screen().note(std::string(text::STATION_WAITING));
   auto ports = find_ports();
   PortArrivals arrivals(radio_port_names(ports));
   PortWatch watch(
@@ -154,6 +153,8 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
     QObject::connect(&poll, &QTimer::timeout, &watch, [&watch] { watch.touched(); });
     poll.start(1000);
   }
+  // Said once the watch is on: a radio plugged in after this line is taken.
+  batch.screen().note(std::string(text::STATION_WAITING));
   QEventLoop loop;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, &loop, [&] {

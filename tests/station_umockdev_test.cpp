@@ -1,0 +1,180 @@
+// The station under umockdev: a hub (1-1) whose radio-cable adapters are plugged in one
+// after the other (fixture usb-hub-four-1a86: ttyUSB0 on socket 1-1.1, ttyUSB1 on 1-1.3,
+// ttyUSB2 on 1-1.4, ttyUSB3 on 1-1.2), each with a virtual radio on its node.
+// Runs under umockdev-wrapper; tervik-cli, its child, sees the same testbed.
+#include "cli_process.h"
+#include "exit_codes.h"
+#include "fw.h"
+#include "pty_radio.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <umockdev.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace tervik::cli {
+namespace {
+
+using test::PtyRadio;
+
+constexpr const char* HUB = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1";
+
+// One testbed for the process (umockdev keeps one), with the hub and a tty that is no
+// serial port (without one an empty testbed looks like a system without udev).
+class Hub {
+ public:
+  Hub() : testbed_(umockdev_testbed_new(), &g_object_unref) {
+    std::ifstream in(TERVIK_FIXTURE);
+    std::ostringstream text;
+    text << in.rdbuf();
+    fixture_ = text.str();
+    load("P: /devices/virtual/tty/tty0\nE: SUBSYSTEM=tty\nE: DEVNAME=/dev/tty0\nE: MAJOR=4\n"
+         "E: MINOR=0\n");
+    load(fixture_.substr(0, fixture_.find("\n\nP: " + std::string(HUB).substr(4) + "/")));
+  }
+  static Hub& the() {
+    static Hub hub;
+    return hub;
+  }
+
+  // The adapter on `socket` is plugged in: its devices appear, udev says "add"; a virtual
+  // radio with `faults` answers on its port.
+  std::unique_ptr<PtyRadio> plug(const std::string& socket, int tty, test::RadioFaults faults) {
+    load(adapter(socket));
+    const std::string device = "/dev/ttyUSB" + std::to_string(tty);
+    auto radio = std::make_unique<PtyRadio>(
+        faults, std::make_unique<test::Pty>(umockdev_testbed_get_dev_fd(testbed_.get(),
+                                                                         device.c_str()),
+                                            device));
+    umockdev_testbed_uevent(testbed_.get(), (std::string(HUB) + "/" + socket).c_str(), "add");
+    umockdev_testbed_uevent(testbed_.get(), tty_path(socket, tty).c_str(), "add");
+    return radio;
+  }
+  // udev announces the tty again, nothing changed.
+  void touch(const std::string& socket, int tty) {
+    umockdev_testbed_uevent(testbed_.get(), tty_path(socket, tty).c_str(), "change");
+  }
+  // The cable comes out: udev's "remove", and the devices are gone.
+  void unplug(const std::string& socket, int tty) {
+    umockdev_testbed_uevent(testbed_.get(), tty_path(socket, tty).c_str(), "remove");
+    const std::string usb = std::string(HUB) + "/" + socket;
+    const std::string name = "ttyUSB" + std::to_string(tty);
+    for (const std::string& device : {tty_path(socket, tty), usb + "/" + socket + ":1.0/" + name,
+                                      usb + "/" + socket + ":1.0", usb})
+      umockdev_testbed_remove_device(testbed_.get(), device.c_str());
+  }
+
+ private:
+  // The adapter's part of the fixture: from its USB device to the next device on the hub.
+  std::string adapter(const std::string& socket) const {
+    const std::string head = "P: " + std::string(HUB).substr(4) + "/";
+    const auto from = fixture_.find(head + socket + "\n");
+    auto to = from;
+    do {
+      to = fixture_.find("\n" + head, to + 1);
+    } while (to != std::string::npos && fixture_.compare(to + 1 + head.size() + socket.size(), 1, "/") == 0 &&
+             fixture_.compare(to + 1 + head.size(), socket.size(), socket) == 0);
+    return fixture_.substr(from, to == std::string::npos ? to : to - from);
+  }
+  static std::string tty_path(const std::string& socket, int tty) {
+    const std::string name = "ttyUSB" + std::to_string(tty);
+    return std::string(HUB) + "/" + socket + "/" + socket + ":1.0/" + name + "/tty/" + name;
+  }
+  void load(const std::string& description) {
+    GError* error = nullptr;
+    if (!umockdev_testbed_add_from_string(testbed_.get(), description.c_str(), &error)) {
+      const std::string why = error ? error->message : "unknown";
+      g_clear_error(&error);
+      throw std::runtime_error("umockdev description not loaded: " + why);
+    }
+  }
+
+  std::unique_ptr<UMockdevTestbed, decltype(&g_object_unref)> testbed_;
+  std::string fixture_;
+};
+
+std::vector<QJsonObject> journal_lines(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  std::vector<QJsonObject> lines;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (!line.isEmpty()) lines.push_back(QJsonDocument::fromJson(line).object());
+  return lines;
+}
+
+// Two radios plugged in one after the other at two sockets of the hub: each is named by
+// its socket; a repeated udev event starts nothing; the one whose cable is pulled alone
+// fails. Then one Ctrl-C: the running write finishes, a radio plugged in after it is
+// not started, and the station ends with its summary.
+TEST(StationUnderUmockdev, RadiosAreNamedByTheirSocketsAndRunApart) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  QProcess* p = test::start_cli({"--station", "--journal", journal});
+  test::read_until(p, QProcess::StandardError, "Станция");
+
+  auto first = hub.plug("1-1.1", 0, {.ack_delay = 0.04});  // about 6 s of writing
+  QString out = test::read_until(p, QProcess::StandardOutput, "[1-1.1 ttyUSB0]  Запись");
+  auto second = hub.plug("1-1.3", 1, {.hang_up_at_block = 10});
+  hub.touch("1-1.1", 0);  // again: nothing new starts
+  out += test::read_until(p, QProcess::StandardOutput, "[1-1.3 ttyUSB1]  [ОШИБКА]");
+  hub.unplug("1-1.3", 1);
+  test::interrupt(p);  // the first Ctrl-C, while the first radio is being written
+  test::read_until(p, QProcess::StandardError, "больше не принимаются");
+  auto late = hub.plug("1-1.4", 2, {});
+  test::CliRun run = test::finish(p);
+  run.out = out + run.out;
+
+  EXPECT_EQ(run.code, NOT_ALL_UPDATED) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(first->stop().image() == FW());
+  second->stop();
+  EXPECT_EQ(late->stop().probes(), 0);  // taken no more
+  EXPECT_EQ(run.out.count("[1-1.1 ttyUSB0]  Порт ttyUSB0 открыт"), 1) << run.out.toStdString();
+  EXPECT_EQ(run.out.count("[1-1.3 ttyUSB1]  Порт ttyUSB1 открыт"), 1);
+  EXPECT_FALSE(run.out.contains("ttyUSB2"));
+  EXPECT_TRUE(run.out.contains("Не обновлена 1-1.3 ttyUSB1: ")) << run.out.toStdString();
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 2u);
+  std::map<QString, QJsonObject> by_socket;
+  for (const auto& line : lines) by_socket[line["socket"].toString()] = line;
+  EXPECT_EQ(by_socket["1-1.1"]["result"], "done");
+  EXPECT_EQ(by_socket["1-1.1"]["port"], "ttyUSB0");
+  EXPECT_EQ(by_socket["1-1.1"]["vid"], "1A86");
+  EXPECT_EQ(by_socket["1-1.1"]["pid"], "7523");
+  EXPECT_EQ(by_socket["1-1.3"]["port"], "ttyUSB1");
+  EXPECT_EQ(by_socket["1-1.3"]["exit_code"], 4);
+}
+
+// Ctrl-C twice within 5 s interrupts the radio being written: 6, and "interrupted" in the
+// journal.
+TEST(StationUnderUmockdev, TwiceInterruptsEveryRun) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  QProcess* p = test::start_cli({"--station", "--journal", journal});
+  test::read_until(p, QProcess::StandardError, "Станция");
+  auto radio = hub.plug("1-1.2", 3, {.ack_delay = 0.04});
+  test::read_until(p, QProcess::StandardOutput, "[1-1.2 ttyUSB3]  Запись");
+  test::interrupt(p);
+  QThread::msleep(300);
+  test::interrupt(p);
+  const test::CliRun run = test::finish(p);
+  EXPECT_EQ(run.code, INTERRUPTED) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_LT(radio->stop().blocks(), 154);
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["result"], "interrupted");
+  EXPECT_EQ(lines[0]["socket"], "1-1.2");
+}
+
+}  // namespace
+}  // namespace tervik::cli
