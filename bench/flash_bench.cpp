@@ -161,7 +161,8 @@ struct CliFigures {
   double total = 0;    // process start to exit
   double started = 0;  // process start to its first line (the port is open)
   double cpu = 0;      // the process's CPU time, user and system
-  bool ok = false;     // exit code 0 and the radio holds the image
+  bool ok = false;     // exit code 0 and every radio holds the image
+  long peak_kib = 0;   // the process's peak resident memory
   double update() const { return total - started; }
 };
 
@@ -169,14 +170,19 @@ struct CliFigures {
 // output into a pipe as into a log file; timed from its start, from its first line, to
 // its exit.
 // `command`: the program and what runs it (empty: this build's own tervik-cli).
-CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}) {
+// With `radios` above one, that many virtual radios, one --port each, in one process.
+CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}, int radios = 1) {
   if (command.empty()) command = {TERVIK_CLI};
-  test::PtyRadio radio({.line_baud = BAUD});
-  command.insert(command.end(), {"--port", radio.device()});
+  std::vector<std::unique_ptr<test::PtyRadio>> all;
+  for (int i = 0; i < radios; ++i) {
+    all.push_back(std::make_unique<test::PtyRadio>(test::RadioFaults{.line_baud = BAUD}));
+    command.insert(command.end(), {"--port", all.back()->device()});
+  }
+  test::PtyRadio& radio = *all.front();
   std::vector<char*> args;
   for (auto& word : command) args.push_back(word.data());
   args.push_back(nullptr);
-  radio.release_program_end();  // the program is another process
+  for (auto& each : all) each->release_program_end();  // the program is another process
   CliFigures f;
   int out[2];
   if (pipe(out) != 0) return f;
@@ -201,14 +207,17 @@ CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}) {
   f.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
           static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
   f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && radio.stop().image() == FW();
+  for (auto& each : all) f.ok = f.ok && each->stop().image() == FW();
+  f.peak_kib = ru.ru_maxrss;
   return f;
 }
 
 // The median of three runs of `command` (as time_cli_at_line_rate takes it), and whether
 // every one of them updated the radio.
-std::pair<CliFigures, bool> median_cli_run(const std::vector<std::string>& command = {}) {
+std::pair<CliFigures, bool> median_cli_run(const std::vector<std::string>& command = {},
+                                           int radios = 1) {
   std::vector<CliFigures> runs;
-  for (int i = 0; i < 3; ++i) runs.push_back(time_cli_at_line_rate(command));
+  for (int i = 0; i < 3; ++i) runs.push_back(time_cli_at_line_rate(command, radios));
   std::sort(runs.begin(), runs.end(),
             [](const auto& a, const auto& b) { return a.total < b.total; });
   const bool ok = std::all_of(runs.begin(), runs.end(), [](const auto& c) { return c.ok; });
@@ -472,6 +481,21 @@ int main(int argc, char** argv) {
                   cli_ok && cli.update() / wire.total <= 1.005});
   rows.push_back({"command line: CPU of the process / wall",
                   fmt("%.3f %%", cli.cpu / cli.total * 100), "< 1 %", cli.cpu / cli.total < 0.01});
+
+  // Four radios at once on four lines, one process with four --ports, against one radio
+  // alone in this same run: each line is bound by its own wire.
+  const auto [four, four_ok] = median_cli_run({}, 4);
+  rows.push_back({"command line: four radios, four --ports, process start to exit (median of 3)",
+                  fmt("%.3f s", four.total), four_ok ? "" : "a run FAILED", four_ok});
+  rows.push_back({"command line: four radios / one radio alone, whole run",
+                  fmt("%.4f", four.total / cli.total), "<= 1.02",
+                  four_ok && four.total / cli.total <= 1.02});
+  rows.push_back({"command line: four radios, CPU of the process / wall, per radio",
+                  fmt("%.3f %%", four.cpu / four.total / 4 * 100), "<= 1 %",
+                  four.cpu / four.total / 4 <= 0.01});
+  rows.push_back({"command line: peak resident memory, one radio / four radios",
+                  fmt("%.1f", cli.peak_kib / 1024.0) + " / " + fmt("%.1f MiB", four.peak_kib / 1024.0),
+                  "", true});
 
   // The arm64 build's terminal program on the same line under qemu-user, when the bench is
   // told where it is: emulation costs CPU, but the update is bound by the wire.
