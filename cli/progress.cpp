@@ -1,9 +1,9 @@
 // The status line and the timestamped lines.
 #include "progress.h"
 
+#include "log_stamp.h"
 #include "messages.h"
 
-#include <ctime>
 
 namespace tervik::cli {
 
@@ -11,16 +11,7 @@ Progress::Progress(std::FILE* out, std::FILE* err, bool terminal, std::size_t bl
     : out_(out), err_(err), terminal_(terminal), blocks_(blocks) {}
 
 std::string Progress::stamp() const {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
+  return log_stamp();
 }
 
 void Progress::line(const std::string& text) {

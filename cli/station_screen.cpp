@@ -4,7 +4,6 @@
 
 #include "messages.h"
 
-#include <ctime>
 
 namespace tervik::cli {
 
@@ -31,19 +30,6 @@ StationScreen::StationScreen(std::FILE* out, std::FILE* err, bool terminal, std:
                              Now now, Stamp stamp)
     : out_(out), err_(err), terminal_(terminal), blocks_(blocks), now_(std::move(now)),
       stamp_(std::move(stamp)) {}
-
-std::string StationScreen::local_stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
 
 int StationScreen::add(std::string label) {
   Radio radio;

@@ -5,6 +5,7 @@
 // with its radio. Then the summary. Free of Qt; the main thread alone calls it.
 #pragma once
 
+#include "log_stamp.h"
 #include "radio_record.h"
 #include "run_events.h"
 
@@ -22,7 +23,7 @@ class StationScreen {
   using Stamp = std::function<std::string()>;  // the time before a line in a log file
 
   StationScreen(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks,
-                Now now = std::chrono::steady_clock::now, Stamp stamp = local_stamp);
+                Now now = std::chrono::steady_clock::now, Stamp stamp = log_stamp);
 
   // A radio's run starts; it is named by `label` (its socket and port) from now on.
   int add(std::string label);
@@ -33,8 +34,6 @@ class StationScreen {
   void note(const std::string& text);  // a word to the user, on stderr
   void tick();                         // the elapsed times move on
   void summary(const std::vector<RadioRecord>& radios);
-
-  static std::string local_stamp();
 
  private:
   struct Radio {
