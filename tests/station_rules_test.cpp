@@ -3,6 +3,7 @@
 #include "journal_file.h"
 #include "radio_record.h"
 #include "station_screen.h"
+#include "terminal_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -145,31 +146,6 @@ TEST(BatchExit, ComesFromEveryRadioThatStarted) {
   for (const auto& c : cases) EXPECT_EQ(batch_exit_code(c.radios, c.station), c.code) << c.name;
 }
 
-// The screen as a terminal shows it: a few of its control sequences played onto lines.
-std::vector<std::string> screen(const std::string& bytes) {
-  std::vector<std::string> lines(1);
-  std::size_t row = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n') {
-      if (++row == lines.size()) lines.emplace_back();
-    } else if (bytes[i] == '\r') {
-      // each line here is written whole after a \r or a clear
-    } else if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-      std::size_t end = i + 2;
-      int n = 0;
-      while (std::isdigit(static_cast<unsigned char>(bytes[end]))) n = n * 10 + (bytes[end++] - '0');
-      if (bytes[end] == 'A') row -= static_cast<std::size_t>(n);
-      if (bytes[end] == 'J') lines.resize(row + 1), lines[row].clear();
-      if (bytes[end] == 'K') lines[row].clear();
-      i = end;
-    } else {
-      lines[row] += bytes[i];
-    }
-  }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
 std::string contents(std::FILE* file) {
   std::fflush(file);
   std::rewind(file);
@@ -197,7 +173,7 @@ TEST(StationScreen, OnATerminalRunningRadiosKeepTheirLinesBelowTheFinished) {
   station.line(a, "[OK] Готово!");
   station.finished(a, "[OK] Готово!", false);
   station.finished(c, "Рация не отвечает.", true);
-  EXPECT_EQ(screen(contents(out)),
+  EXPECT_EQ(test::terminal_screen(contents(out)),
             (std::vector<std::string>{"1-1.1 ttyUSB0  [OK] Готово!",
                                       "1-1.4 ttyUSB2  [ОШИБКА] Рация не отвечает.",
                                       "1-1.3 ttyUSB1  Запись прошивки...   62%  блок 96/154  00:09"}));

@@ -5,6 +5,7 @@
 #include "fw.h"
 #include "other_program.h"
 #include "pty_radio.h"
+#include "terminal_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,38 @@ TEST(CliStation, CtrlCOverSeveralRadios) {
     for (const auto& line : journal_lines(journal))
       EXPECT_EQ(line["result"].toString(), twice ? "interrupted" : "done");
   }
+}
+
+// On a terminal: a status line for each running radio, redrawn in place, and a result
+// line for each finished one above them; no timestamps.
+TEST(CliStation, OnATerminalRunningRadiosHaveStatusLinesBelowTheFinished) {
+  PtyRadio quick, slow1({.ack_delay = 0.02}), slow2({.ack_delay = 0.02});
+  for (auto* radio : {&quick, &slow1, &slow2}) radio->release_program_end();
+  // script(1) gives the program a terminal for its output.
+  auto* p = new QProcess;
+  p->start("script", {"-qec",
+                      test::cli_command().join(' ') + " --port " + name(quick) + " --port " +
+                          name(slow1) + " --port " + name(slow2),
+                      "/dev/null"});
+  p->waitForStarted();
+  const QString seen = test::read_until(p, QProcess::StandardOutput, "[OK] Готово!");
+  QThread::msleep(300);  // the redraw that follows it
+  const QString more = QString::fromUtf8(p->readAllStandardOutput());
+  const CliRun run = test::finish(p);
+  const auto while_running = test::terminal_screen((seen + more).toStdString());
+  ASSERT_EQ(while_running.size(), 3u) << (seen + more).toStdString();
+  EXPECT_EQ(while_running[0], (name(quick) + "  [OK] Готово! Выключите и включите рацию обычно.").toStdString());
+  static const QRegularExpression status(R"(^/dev/pts/\d+  \S.*\s+\d+%  блок \d+/154  00:\d\d$)");
+  for (const int row : {1, 2})
+    EXPECT_TRUE(status.match(QString::fromStdString(while_running[row])).hasMatch())
+        << while_running[row];
+  EXPECT_EQ(run.code, DONE);
+  const auto at_the_end = test::terminal_screen((seen + more + run.out).toStdString());
+  ASSERT_GE(at_the_end.size(), 4u);
+  EXPECT_EQ(at_the_end.back(), "Итог: обновлено — 3, не обновлено — 0.");
+  static const QRegularExpression stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+  EXPECT_FALSE(stamped.match(run.out).hasMatch()) << "timestamps are for log files";
+  for (auto* radio : {&quick, &slow1, &slow2}) EXPECT_TRUE(radio->stop().image() == FW());
 }
 
 }  // namespace
