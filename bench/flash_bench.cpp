@@ -14,6 +14,7 @@
 #include "pty_pair.h"
 #include "pty_radio.h"
 #include "qt_serial_line.h"
+#include "station_soak.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -381,6 +382,30 @@ std::vector<Row> plug_rows(const char* self) {
            "< 1 s", worst < 1.0}};
 }
 
+// Forty radios through one station, four at a time, with faults: its memory and its
+// descriptors, from a child under umockdev (see station_soak.cpp).
+std::vector<Row> soak_rows(const char* self) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(UMOCKDEV_WRAPPER, {self, "--soak"});
+  child.waitForFinished(600000);
+  const auto figures = child.readAllStandardOutput().trimmed().split(' ');
+  const std::string what = "station soak: 40 radios, 4 at a time, faults mixed in";
+  if (child.exitCode() != 0 || figures.size() != 6) return {{what, "no figures", "", false}};
+  const double first = figures[0].toDouble() / 1024, last = figures[1].toDouble() / 1024;
+  const long fds_ready = figures[2].toLong(), fds_last = figures[3].toLong();
+  const long recorded = figures[4].toLong(), updated = figures[5].toLong();
+  return {{what + ": radios in the journal / updated",
+           std::to_string(recorded) + " / " + std::to_string(updated), "40 / 24",
+           recorded == 40 && updated == 24},
+          {"station soak: resident memory after the first four / after the last",
+           fmt("%.2f", first) + " / " + fmt("%.2f MiB", last), "within 1 MB",
+           std::abs(last - first) * 1024 * 1024 <= 1e6},
+          {"station soak: descriptors open when ready / after the last",
+           std::to_string(fds_ready) + " / " + std::to_string(fds_last), "equal",
+           fds_ready == fds_last}};
+}
+
 // Child, under umockdev-wrapper: the window up with no port, then the fake adapter
 // plugged in; prints the seconds from the plug to the selected entry.
 int plug_child(int argc, char** argv) {
@@ -406,6 +431,7 @@ int main(int argc, char** argv) {
   if (mode == "--window") return window_child(argc, argv, true);
   if (mode == "--window-unwatched") return window_child(argc, argv, false);
   if (mode == "--plug") return plug_child(argc, argv);
+  if (mode == "--soak") return tervik::bench::station_soak_child();
   QCoreApplication application(argc, argv);
   std::vector<Row> rows;
 
@@ -515,6 +541,7 @@ int main(int argc, char** argv) {
 
   for (auto& row : window_rows(argv[0])) rows.push_back(row);
   for (auto& row : plug_rows(argv[0])) rows.push_back(row);
+  for (auto& row : soak_rows(argv[0])) rows.push_back(row);
 
   std::printf("| figure | measured | target | met |\n|---|---|---|---|\n");
   for (const auto& r : rows)

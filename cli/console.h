@@ -5,7 +5,8 @@
 
 namespace tervik::cli {
 
-// The messages are UTF-8: a Windows console shows them as such only when told.
+// The messages are UTF-8 and the status lines use the terminal's control sequences: a
+// Windows console takes both only when told.
 void use_utf8_output();
 
 // Starts counting; from then on the requests do not end the process by themselves.

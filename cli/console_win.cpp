@@ -25,6 +25,15 @@ BOOL WINAPI on_control(DWORD event) {
 
 void use_utf8_output() {
   SetConsoleOutputCP(CP_UTF8);
+  // The status lines are redrawn with the terminal's control sequences (clear the line,
+  // cursor up): the classic console follows them only when told. Not a console (a pipe,
+  // a file): nothing to tell, and no status lines are drawn there.
+  for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    const HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode))
+      SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
 }
 
 void catch_stop_requests() {

@@ -80,8 +80,11 @@ TEST(Journal, TwoWritersNeverInterleave) {
   constexpr int LINES = 200;
   const auto writer = [&](char mark) {
     JournalFile journal(path.string());
-    for (int i = 0; i < LINES; ++i)
-      journal.append(std::string(1, mark) + std::to_string(i) + std::string(70000, mark));
+    for (int i = 0; i < LINES; ++i) {
+      std::string line(1, mark);
+      line.append(std::to_string(i)).append(70000, mark);
+      journal.append(line);
+    }
   };
   std::thread a(writer, 'a'), b(writer, 'b');
   a.join();

@@ -1,0 +1,151 @@
+// Ten hubs (1-1 … 1-10) of four radio-cable adapters each, under umockdev: round after
+// round, four adapters are plugged in at once, each with a virtual radio, and pulled out
+// when their runs have ended. Every fifth radio's cable is pulled mid-write and every
+// fifth (another) leaves a block unanswered. The station's memory and descriptors are
+// read from /proc between the rounds.
+#include "station_soak.h"
+
+#include "fw.h"
+#include "pty_pair.h"
+#include "pty_radio.h"
+
+#include <umockdev.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tervik::bench {
+
+namespace {
+
+constexpr int ROUNDS = 10;
+constexpr int CABLES = 4;
+const std::string ROOT = "/devices/pci0000:00/0000:00:14.0/usb1";
+
+std::string hub(int h) {
+  return "P: " + ROOT + "/1-" + std::to_string(h) +
+         "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DRIVER=usb\nA: idVendor=05e3\n"
+         "A: idProduct=0610\nA: product=USB2.0 Hub\n";
+}
+
+std::string socket_of(int h, int s) {
+  return "1-" + std::to_string(h) + "." + std::to_string(s);
+}
+
+std::string tty_path(int h, int s, int n) {
+  const std::string socket = socket_of(h, s);
+  const std::string name = "ttyUSB" + std::to_string(n);
+  return ROOT + "/1-" + std::to_string(h) + "/" + socket + "/" + socket + ":1.0/" + name +
+         "/tty/" + name;
+}
+
+std::string adapter(int h, int s, int n) {
+  const std::string socket = socket_of(h, s);
+  const std::string usb = ROOT + "/1-" + std::to_string(h) + "/" + socket;
+  const std::string name = "ttyUSB" + std::to_string(n);
+  return "P: " + usb +
+         "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DRIVER=usb\nE: ID_VENDOR_ID=1a86\n"
+         "E: ID_MODEL_ID=7523\nA: idVendor=1a86\nA: idProduct=7523\nA: product=USB2.0-Serial\n\n"
+         "P: " + usb + "/" + socket + ":1.0\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\n"
+         "E: DRIVER=ch341\n\n"
+         "P: " + usb + "/" + socket + ":1.0/" + name + "\nE: SUBSYSTEM=usb-serial\n"
+         "E: DRIVER=ch341-uart\n\n"
+         "P: " + tty_path(h, s, n) + "\nN: " + name + "\nE: SUBSYSTEM=tty\nE: DEVNAME=/dev/" +
+         name + "\nE: MAJOR=188\nE: MINOR=" + std::to_string(n) +
+         "\nE: ID_VENDOR_ID=1a86\nE: ID_MODEL_ID=7523\nE: ID_MODEL=USB2.0-Serial\n"
+         "E: ID_VENDOR=1a86\n";
+}
+
+long resident_kib(qint64 pid) {
+  QFile status(QString("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+  return -1;
+}
+
+long open_descriptors(qint64 pid) {
+  std::error_code error;
+  long count = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error);
+       !error && it != std::filesystem::directory_iterator(); ++it)
+    ++count;
+  return count;
+}
+
+long journal_lines(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+}
+
+}  // namespace
+
+int station_soak_child() {
+  std::unique_ptr<UMockdevTestbed, decltype(&g_object_unref)> testbed(umockdev_testbed_new(),
+                                                                      &g_object_unref);
+  const auto load = [&](const std::string& description) {
+    return umockdev_testbed_add_from_string(testbed.get(), description.c_str(), nullptr);
+  };
+  load("P: /devices/virtual/tty/tty0\nE: SUBSYSTEM=tty\nE: DEVNAME=/dev/tty0\nE: MAJOR=4\n"
+       "E: MINOR=0\n");
+  for (int h = 1; h <= ROUNDS; ++h) load(hub(h));
+
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("soak.jsonl");
+  QProcess station;
+  station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  station.setStandardOutputFile(QProcess::nullDevice());
+  station.start(TERVIK_CLI, {"--station", "--journal", journal});
+  station.waitForStarted();
+  QThread::msleep(1000);  // its watch is on
+  const long fds_ready = open_descriptors(station.processId());
+  long rss_first = 0, fds_last = 0, rss_last = 0;
+  int done = 0;
+  for (int h = 1; h <= ROUNDS; ++h) {
+    std::vector<std::unique_ptr<test::PtyRadio>> radios;
+    for (int s = 1; s <= CABLES; ++s) {
+      const int n = (h - 1) * CABLES + (s - 1);
+      test::RadioFaults faults;
+      if (n % 5 == 1) faults.hang_up_at_block = 20;
+      if (n % 5 == 3) faults.drop_block_ack = 30;
+      load(adapter(h, s, n));
+      const std::string device = "/dev/ttyUSB" + std::to_string(n);
+      radios.push_back(std::make_unique<test::PtyRadio>(
+          faults, std::make_unique<test::Pty>(
+                      umockdev_testbed_get_dev_fd(testbed.get(), device.c_str()), device)));
+      umockdev_testbed_uevent(testbed.get(), tty_path(h, s, n).c_str(), "add");
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (journal_lines(journal) < h * CABLES && waited.elapsed() < 30000) QThread::msleep(50);
+    for (auto& radio : radios) done += radio->stop().image() == FW();
+    for (int s = 1; s <= CABLES; ++s) {
+      const int n = (h - 1) * CABLES + (s - 1);
+      umockdev_testbed_uevent(testbed.get(), tty_path(h, s, n).c_str(), "remove");
+      umockdev_testbed_remove_device(testbed.get(), tty_path(h, s, n).c_str());
+    }
+    QThread::msleep(300);  // the runs' threads are joined, the lists looked at
+    if (h == 1) rss_first = resident_kib(station.processId());
+    if (h == ROUNDS) {
+      rss_last = resident_kib(station.processId());
+      fds_last = open_descriptors(station.processId());
+    }
+  }
+  kill(static_cast<pid_t>(station.processId()), SIGINT);
+  const bool ended = station.waitForFinished(30000);
+  std::printf("%ld %ld %ld %ld %ld %d\n", rss_first, rss_last, fds_ready, fds_last,
+              journal_lines(journal), done);
+  return ended ? 0 : 1;
+}
+
+}  // namespace tervik::bench
