@@ -2,6 +2,7 @@
 // journal read back, its bad paths, and Ctrl-C over all runs at once.
 #include "cli_process.h"
 #include "exit_codes.h"
+#include "journal_file.h"
 #include "fw.h"
 #include "other_program.h"
 #include "pty_radio.h"
@@ -17,8 +18,11 @@
 #include <QThread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
+#include <set>
 
 namespace tervik::cli {
 namespace {
@@ -158,6 +162,47 @@ TEST(CliStation, AJournalThatCannotBeOpenedStopsTheProgramFirst) {
         << c.name << ": " << run.err.toStdString();
     EXPECT_EQ(radio.stop().probes(), 0) << c.name;
   }
+}
+
+// Two processes (two stations) appending big lines to one journal at once: every line
+// whole and none lost.
+TEST(CliStation, TwoProcessesAppendingNeverInterleave) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("shared.jsonl").toStdString();
+  constexpr int LINES = 100;
+  constexpr std::size_t BODY = 100000;
+  std::vector<pid_t> children;
+  for (const char mark : {'a', 'b'}) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {  // the child appends, then leaves without touching the parent's state
+      JournalFile journal(path);
+      for (int i = 0; i < LINES; ++i) {
+        std::string line(1, mark);
+        line.append(std::to_string(i)).append(BODY, mark);
+        journal.append(line);
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  std::set<QByteArray> heads;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (line.isEmpty()) continue;
+    ASSERT_GT(line.size(), qsizetype(BODY));
+    const char mark = line.front();
+    EXPECT_EQ(line.count(mark), qsizetype(BODY) + 1)
+        << "a line holds another's bytes";
+    heads.insert(line.left(line.size() - qsizetype(BODY)));
+  }
+  EXPECT_EQ(heads.size(), 2u * LINES);
 }
 
 // A journal that fails later (a full disk) is said at once; the radios still finish.
