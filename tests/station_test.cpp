@@ -249,7 +249,7 @@ TEST(CliStation, CtrlCOverSeveralRadios) {
 // On a terminal: a status line for each running radio, redrawn in place, and a result
 // line for each finished one above them; no timestamps.
 TEST(CliStation, OnATerminalRunningRadiosHaveStatusLinesBelowTheFinished) {
-  PtyRadio quick, slow1({.ack_delay = 0.02}), slow2({.ack_delay = 0.02});
+  PtyRadio quick, slow1({.ack_delay = 0.05}), slow2({.ack_delay = 0.05});  // about 8 s
   for (auto* radio : {&quick, &slow1, &slow2}) radio->release_program_end();
   // script(1) gives the program a terminal for its output.
   auto* p = new QProcess;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -127,6 +128,14 @@ TEST(StationUnderUmockdev, RadiosAreNamedByTheirSocketsAndRunApart) {
   auto second = hub.plug("1-1.3", 1, {.hang_up_at_block = 10});
   hub.touch("1-1.1", 0);  // again: nothing new starts
   out += test::read_until(p, QProcess::StandardOutput, "[1-1.3 ttyUSB1]  [ОШИБКА]");
+  // Its journal line was on the disk before its result was printed.
+  const auto recorded = journal_lines(journal);
+  ASSERT_EQ(recorded.size(), 1u) << out.toStdString();
+  EXPECT_EQ(recorded[0]["socket"], "1-1.3");
+  // --list names the sockets too.
+  const test::CliRun list = test::cli({"--list"});
+  EXPECT_TRUE(list.out.contains(QRegularExpression(R"(ttyUSB0 +1A86:7523  1-1\.1 )")))
+      << list.out.toStdString();
   hub.unplug("1-1.3", 1);
   test::interrupt(p);  // the first Ctrl-C, while the first radio is being written
   test::read_until(p, QProcess::StandardError, "больше не принимаются");
