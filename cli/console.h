@@ -9,6 +9,9 @@ namespace tervik::cli {
 // Windows console takes both only when told.
 void use_utf8_output();
 
+// The terminal's width in columns where stdout is a terminal that says it, else 0.
+int terminal_columns();
+
 // Starts counting; from then on the requests do not end the process by themselves.
 void catch_stop_requests();
 // How many requests have come so far.

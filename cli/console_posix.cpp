@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace tervik::cli {
 
@@ -17,6 +19,11 @@ extern "C" void on_signal(int) {
 }  // namespace
 
 void use_utf8_output() {}
+
+int terminal_columns() {
+  winsize size{};
+  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
 
 void catch_stop_requests() {
   struct sigaction action {};

@@ -36,6 +36,12 @@ void use_utf8_output() {
   }
 }
 
+int terminal_columns() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 void catch_stop_requests() {
   SetConsoleCtrlHandler(on_control, TRUE);
 }

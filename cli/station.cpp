@@ -30,7 +30,8 @@ namespace {
 class Batch {
  public:
   Batch(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal)
-      : screen_(out, err, terminal, block_count(FW().size())), journal_(journal) {}
+      : screen_(out, err, terminal, block_count(FW().size()), terminal_columns),
+        journal_(journal) {}
 
   // Whether new radios are still taken: not after the first Ctrl-C of a station, nor
   // after the journal failed.

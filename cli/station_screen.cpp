@@ -24,12 +24,24 @@ void stamped(std::FILE* to, const std::string& stamp, const std::string& prefix,
   std::fflush(to);
 }
 
+// `text` cut to at most `columns` characters (UTF-8: a character is one column here, as
+// the program's Cyrillic and Latin are); 0 leaves it whole.
+std::string fitted(const std::string& text, int columns) {
+  if (columns <= 0) return text;
+  int characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool starts_character = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (starts_character && ++characters > columns) return text.substr(0, i);
+  }
+  return text;
+}
+
 }  // namespace
 
 StationScreen::StationScreen(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks,
-                             Now now, Stamp stamp)
-    : out_(out), err_(err), terminal_(terminal), blocks_(blocks), now_(std::move(now)),
-      stamp_(std::move(stamp)) {}
+                             Columns columns, Now now, Stamp stamp)
+    : out_(out), err_(err), terminal_(terminal), blocks_(blocks), columns_(std::move(columns)),
+      now_(std::move(now)), stamp_(std::move(stamp)) {}
 
 int StationScreen::add(std::string label) {
   Radio radio;
@@ -143,7 +155,9 @@ void StationScreen::erase_status() {
 void StationScreen::draw_status() {
   for (const auto& radio : radios_) {
     if (!radio.running) continue;
-    std::fprintf(out_, "\x1b[K%s\n", status_line(radio).c_str());
+    // One column short of the width: a line that fills it leaves some terminals' cursor
+    // waiting to wrap.
+    std::fprintf(out_, "\x1b[K%s\n", fitted(status_line(radio), columns_() - 1).c_str());
     ++drawn_;
   }
   std::fflush(out_);

@@ -2,7 +2,8 @@
 // status line for each running radio (socket, port, stage, %, block n/N, elapsed), redrawn
 // in place below everything else; each finished radio leaves one result line above them.
 // Elsewhere (a pipe, a workshop's log file): every line stamped with its time and prefixed
-// with its radio. Then the summary. Free of Qt; the main thread alone calls it.
+// with its radio. Then the summary. A status line is cut to the terminal's width: one that
+// wrapped would take two rows, and the redraw would go up one row too few. Free of Qt; the main thread alone calls it.
 #pragma once
 
 #include "log_stamp.h"
@@ -21,9 +22,11 @@ class StationScreen {
  public:
   using Now = std::function<std::chrono::steady_clock::time_point()>;
   using Stamp = std::function<std::string()>;  // the time before a line in a log file
+  using Columns = std::function<int()>;        // the terminal's width now; 0: unknown
 
   StationScreen(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks,
-                Now now = std::chrono::steady_clock::now, Stamp stamp = log_stamp);
+                Columns columns = [] { return 0; }, Now now = std::chrono::steady_clock::now,
+                Stamp stamp = log_stamp);
 
   // A radio's run starts; it is named by `label` (its socket and port) from now on.
   int add(std::string label);
@@ -54,6 +57,7 @@ class StationScreen {
   std::FILE* err_;
   bool terminal_;
   std::size_t blocks_;
+  Columns columns_;
   Now now_;
   Stamp stamp_;
   std::vector<Radio> radios_;

@@ -161,7 +161,8 @@ TEST(StationScreen, OnATerminalRunningRadiosKeepTheirLinesBelowTheFinished) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = out;  // a terminal shows both
   auto now = std::chrono::steady_clock::time_point{};
-  StationScreen station(out, err, true, 154, [&] { return now; }, [] { return "TIME"; });
+  StationScreen station(out, err, true, 154, [] { return 80; }, [&] { return now; },
+                        [] { return "TIME"; });
   const int a = station.add("1-1.1 ttyUSB0");
   const int b = station.add("1-1.3 ttyUSB1");
   const int c = station.add("1-1.4 ttyUSB2");
@@ -183,10 +184,27 @@ TEST(StationScreen, OnATerminalRunningRadiosKeepTheirLinesBelowTheFinished) {
   std::fclose(out);
 }
 
+// A status line wider than the terminal would wrap onto a second row, and the next redraw
+// would go up one row too few: it is cut to the width, by characters, not bytes.
+TEST(StationScreen, AStatusLineFitsTheTerminal) {
+  std::FILE* out = std::tmpfile();
+  int columns = 40;
+  StationScreen station(out, out, true, 154, [&] { return columns; },
+                        [] { return std::chrono::steady_clock::time_point{}; },
+                        [] { return ""; });
+  const int radio = station.add("1-1.3 ttyUSB1");
+  station.event(radio, StageEntered{Stage::syncing});
+  station.line(radio, "Порт ttyUSB1 открыт. Синхронизация...");
+  const auto lines = test::terminal_screen(contents(out));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "1-1.3 ttyUSB1  Порт ttyUSB1 открыт. Син");  // 39 characters
+  std::fclose(out);
+}
+
 TEST(StationScreen, IntoAPipeEveryLineSaysWhenAndWhichRadio) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  StationScreen station(out, err, false, 154, std::chrono::steady_clock::now,
+  StationScreen station(out, err, false, 154, [] { return 80; }, std::chrono::steady_clock::now,
                         [] { return "2026-12-15 15:00:00"; });
   const int a = station.add("1-1.1 ttyUSB0");
   station.event(a, StageEntered{Stage::syncing});

@@ -259,18 +259,20 @@ TEST(CliStation, OnATerminalRunningRadiosHaveStatusLinesBelowTheFinished) {
                       "/dev/null"});
   p->waitForStarted();
   const QString seen = test::read_until(p, QProcess::StandardOutput, "[OK] Готово!");
-  QThread::msleep(300);  // the redraw that follows it
-  const QString more = QString::fromUtf8(p->readAllStandardOutput());
   const CliRun run = test::finish(p);
-  const auto while_running = test::terminal_screen((seen + more).toStdString());
-  ASSERT_EQ(while_running.size(), 3u) << (seen + more).toStdString();
+  const QString all = seen + run.out;
+  // The screen as it stood once the status lines below the result line were drawn: up to
+  // the next redraw (cursor up two rows).
+  const auto next_redraw = all.indexOf("\x1b[2A", all.indexOf("[OK] Готово!"));
+  const auto while_running = test::terminal_screen(all.left(next_redraw).toStdString());
+  ASSERT_EQ(while_running.size(), 3u) << all.left(next_redraw).toStdString();
   EXPECT_EQ(while_running[0], (name(quick) + "  [OK] Готово! Выключите и включите рацию обычно.").toStdString());
   static const QRegularExpression status(R"(^/dev/pts/\d+  \S.*\s+\d+%  блок \d+/154  00:\d\d$)");
   for (const int row : {1, 2})
     EXPECT_TRUE(status.match(QString::fromStdString(while_running[row])).hasMatch())
         << while_running[row];
   EXPECT_EQ(run.code, DONE);
-  const auto at_the_end = test::terminal_screen((seen + more + run.out).toStdString());
+  const auto at_the_end = test::terminal_screen(all.toStdString());
   ASSERT_GE(at_the_end.size(), 4u);
   EXPECT_EQ(at_the_end.back(), "Итог: обновлено — 3, не обновлено — 0.");
   static const QRegularExpression stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
