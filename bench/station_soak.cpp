@@ -42,6 +42,7 @@ std::string socket_of(int h, int s) {
   return "1-" + std::to_string(h) + "." + std::to_string(s);
 }
 
+// The tty's path below /sys.
 std::string tty_path(int h, int s, int n) {
   const std::string socket = socket_of(h, s);
   const std::string name = "ttyUSB" + std::to_string(n);
@@ -123,7 +124,7 @@ int station_soak_child() {
       radios.push_back(std::make_unique<test::PtyRadio>(
           faults, std::make_unique<test::Pty>(
                       umockdev_testbed_get_dev_fd(testbed.get(), device.c_str()), device)));
-      umockdev_testbed_uevent(testbed.get(), tty_path(h, s, n).c_str(), "add");
+      umockdev_testbed_uevent(testbed.get(), ("/sys" + tty_path(h, s, n)).c_str(), "add");
     }
     QElapsedTimer waited;
     waited.start();
@@ -131,8 +132,12 @@ int station_soak_child() {
     for (auto& radio : radios) done += radio->stop().image() == FW();
     for (int s = 1; s <= CABLES; ++s) {
       const int n = (h - 1) * CABLES + (s - 1);
-      umockdev_testbed_uevent(testbed.get(), tty_path(h, s, n).c_str(), "remove");
-      umockdev_testbed_remove_device(testbed.get(), tty_path(h, s, n).c_str());
+      const std::string usb = "/sys" + ROOT + "/1-" + std::to_string(h) + "/" + socket_of(h, s);
+      const std::string interface = usb + "/" + socket_of(h, s) + ":1.0";
+      umockdev_testbed_uevent(testbed.get(), ("/sys" + tty_path(h, s, n)).c_str(), "remove");
+      for (const std::string& device : {"/sys" + tty_path(h, s, n),
+                                        interface + "/ttyUSB" + std::to_string(n), interface, usb})
+        umockdev_testbed_remove_device(testbed.get(), device.c_str());
     }
     QThread::msleep(300);  // the runs' threads are joined, the lists looked at
     if (h == 1) rss_first = resident_kib(station.processId());
