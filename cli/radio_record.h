@@ -26,7 +26,7 @@ struct RadioRecord {
   std::string version;       // the program's
   std::string image_sha256;  // the built-in image's
   Outcome outcome = Outcome::failed;
-  bool at_stake = false;  // the run had begun erasing when it ended
+  bool at_stake = false;  // the run had begun erasing when it ended (see RunTally)
   std::size_t blocks = 0;  // acknowledged
   std::string line;        // the run's final Russian line
 };

@@ -22,31 +22,20 @@ RadioRun::~RadioRun() {
 
 void RadioRun::run() {
   RunOver over;
-  bool all_acknowledged = false;
   const LineOpener open = [this](const std::string& name) -> std::unique_ptr<SerialLine> {
     return std::make_unique<StoppableLine>(open_qt_line(name), policy_);
   };
   const LogFn log = [&](const std::string& line) {
     over.final_line = line;
-    if (all_acknowledged)
+    if (over.tally.all_acknowledged)
       over.held.push_back(line);
     else
       q_.post({radio_, LogLine{line}});
   };
   const EventFn events = [&](const RunEvent& event) {
-    if (const auto* stage = std::get_if<StageEntered>(&event)) {
-      policy_.entered(stage->stage);
-      over.at_stake = over.at_stake || stage->stage == Stage::erasing;
-    }
-    if (const auto* block = std::get_if<BlockAcknowledged>(&event)) {
-      over.blocks = block->acknowledged;
-      all_acknowledged = block->acknowledged == block->total;
-    }
-    if (const auto* end = std::get_if<RunEnded>(&event)) {
-      over.outcome = end->outcome;
-      return;  // told by RunOver
-    }
-    q_.post({radio_, event});
+    over.tally.heard(event);
+    if (const auto* stage = std::get_if<StageEntered>(&event)) policy_.entered(stage->stage);
+    if (!std::holds_alternative<RunEnded>(event)) q_.post({radio_, event});  // RunOver tells it
   };
   try {
     flash_image(port_, open, clock_, FW(), log, [](double) {}, events);

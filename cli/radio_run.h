@@ -5,6 +5,7 @@
 
 #include "mailbox.h"
 #include "run_events.h"
+#include "run_tally.h"
 #include "stop_policy.h"
 
 #include <QThread>
@@ -19,9 +20,7 @@ struct LogLine {
 };
 struct StopWarned {};
 struct RunOver {
-  Outcome outcome = Outcome::failed;
-  bool at_stake = false;     // it had begun erasing
-  std::size_t blocks = 0;    // acknowledged
+  RunTally tally;
   std::string final_line;    // its last word: the success line, or the failure's
   bool failed = false;
   // Its log lines after the last block (the success line), held back so that the journal

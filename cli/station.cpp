@@ -82,9 +82,9 @@ class Batch {
     runs_.erase(id);  // the thread has nothing left to do: joined here
     RadioRecord& radio = records_.at(static_cast<std::size_t>(id));
     radio.end = std::chrono::system_clock::now();
-    radio.outcome = over.outcome;
-    radio.at_stake = over.at_stake;
-    radio.blocks = over.blocks;
+    radio.outcome = over.tally.outcome;
+    radio.at_stake = over.tally.at_stake;
+    radio.blocks = over.tally.blocks;
     radio.line = over.final_line;
     // On the disk before the result is printed.
     if (journal_) {

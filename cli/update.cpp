@@ -12,6 +12,7 @@
 #include "progress.h"
 #include "qt_serial_line.h"
 #include "radio_facts.h"
+#include "run_tally.h"
 #include "stop_policy.h"
 #include "usb_adapters.h"
 
@@ -41,23 +42,16 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
   RadioRecord radio = journal ? radio_record_for(port) : RadioRecord{};
   // Lines after the last block (the success line) wait for the journal: the radio is on
   // the disk before its result is printed.
-  bool all_acknowledged = false;
+  RunTally tally;
   std::vector<std::string> held;
   const EventFn events = [&](const RunEvent& event) {
-    if (const auto* stage = std::get_if<StageEntered>(&event)) {
-      policy.entered(stage->stage);
-      radio.at_stake = radio.at_stake || stage->stage == Stage::erasing;
-    }
-    if (const auto* block = std::get_if<BlockAcknowledged>(&event)) {
-      radio.blocks = block->acknowledged;
-      all_acknowledged = block->acknowledged == block->total;
-    }
-    if (const auto* end = std::get_if<RunEnded>(&event)) radio.outcome = end->outcome;
+    tally.heard(event);
+    if (const auto* stage = std::get_if<StageEntered>(&event)) policy.entered(stage->stage);
     progress.event(event);
   };
   const LogFn log = [&](const std::string& line) {
     radio.line = line;
-    if (all_acknowledged && journal)
+    if (tally.all_acknowledged && journal)
       held.push_back(line);
     else
       progress.line(line);
@@ -69,6 +63,9 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
     failure = e.what();
     radio.line = failure;
   }
+  radio.outcome = tally.outcome;
+  radio.at_stake = tally.at_stake;
+  radio.blocks = tally.blocks;
   if (journal) {
     radio.end = std::chrono::system_clock::now();
     try {
@@ -79,7 +76,7 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
   }
   for (const auto& line : held) progress.line(line);
   if (!failure.empty()) progress.error(failure);
-  return exit_code(radio.outcome);
+  return exit_code(tally.outcome);
 }
 
 }  // namespace tervik::cli

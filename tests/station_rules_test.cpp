@@ -2,6 +2,7 @@
 // line and file, how several radios end the program, and the terminal's screen.
 #include "journal_file.h"
 #include "radio_record.h"
+#include "run_tally.h"
 #include "station_screen.h"
 #include "terminal_screen.h"
 
@@ -182,6 +183,38 @@ TEST(StationScreen, OnATerminalRunningRadiosKeepTheirLinesBelowTheFinished) {
                                       "1-1.4 ttyUSB2  [ОШИБКА] Рация не отвечает.",
                                       "1-1.3 ttyUSB1  Запись прошивки...   62%  блок 96/154  00:09"}));
   std::fclose(out);
+}
+
+TEST(RunTally, HowFarARunGotFromItsEventsAlone) {
+  struct Case {
+    const char* name;
+    std::vector<RunEvent> events;
+    bool at_stake;
+    std::size_t blocks;
+    bool all_acknowledged;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"silent radio",
+       {StageEntered{Stage::opening}, StageEntered{Stage::syncing}, RunEnded{Outcome::no_answer, ""}},
+       false, 0, false, Outcome::no_answer},
+      {"cut mid-write",
+       {StageEntered{Stage::erasing}, StageEntered{Stage::writing}, BlockAcknowledged{20, 154},
+        RunEnded{Outcome::link_lost, ""}},
+       true, 20, false, Outcome::link_lost},
+      {"stopped while erasing", {StageEntered{Stage::erasing}, RunEnded{Outcome::interrupted, ""}},
+       true, 0, false, Outcome::interrupted},
+      {"done", {StageEntered{Stage::writing}, BlockAcknowledged{154, 154}, RunEnded{Outcome::done, ""}},
+       true, 154, true, Outcome::done},
+  };
+  for (const auto& c : cases) {
+    RunTally tally;
+    for (const auto& event : c.events) tally.heard(event);
+    EXPECT_EQ(tally.at_stake, c.at_stake) << c.name;
+    EXPECT_EQ(tally.blocks, c.blocks) << c.name;
+    EXPECT_EQ(tally.all_acknowledged, c.all_acknowledged) << c.name;
+    EXPECT_EQ(tally.outcome, c.outcome) << c.name;
+  }
 }
 
 // A status line wider than the terminal would wrap onto a second row, and the next redraw

@@ -6,6 +6,7 @@
 #include "exit_codes.h"
 #include "fw.h"
 #include "pty_radio.h"
+#include "usb_adapter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <umockdev.h>
 
 #include <fstream>
 #include <memory>
@@ -90,14 +89,7 @@ class Hub {
     const std::string name = "ttyUSB" + std::to_string(tty);
     return std::string(HUB) + "/" + socket + "/" + socket + ":1.0/" + name + "/tty/" + name;
   }
-  void load(const std::string& description) {
-    GError* error = nullptr;
-    if (!umockdev_testbed_add_from_string(testbed_.get(), description.c_str(), &error)) {
-      const std::string why = error ? error->message : "unknown";
-      g_clear_error(&error);
-      throw std::runtime_error("umockdev description not loaded: " + why);
-    }
-  }
+  void load(const std::string& description) { test::load_into(testbed_.get(), description); }
 
   std::unique_ptr<UMockdevTestbed, decltype(&g_object_unref)> testbed_;
   std::string fixture_;

@@ -15,6 +15,16 @@
 
 namespace tervik::test {
 
+// Adds the devices a umockdev description holds to `testbed`, or throws.
+inline void load_into(UMockdevTestbed* testbed, const std::string& description) {
+  GError* error = nullptr;
+  if (!umockdev_testbed_add_from_string(testbed, description.c_str(), &error)) {
+    const std::string why = error ? error->message : "unknown";
+    g_clear_error(&error);
+    throw std::runtime_error("umockdev description not loaded: " + why);
+  }
+}
+
 class UsbAdapter {
  public:
   // `description`: the adapter as umockdev describes it (see fixture()); unless `plugged`,
@@ -150,14 +160,7 @@ class UsbAdapter {
     load(description_);
     if (has_port()) radio_end_ = umockdev_testbed_get_dev_fd(testbed_.get(), DEVICE);
   }
-  void load(const std::string& description) {
-    GError* error = nullptr;
-    if (!umockdev_testbed_add_from_string(testbed_.get(), description.c_str(), &error)) {
-      const std::string why = error ? error->message : "unknown";
-      g_clear_error(&error);
-      throw std::runtime_error("umockdev description not loaded: " + why);
-    }
-  }
+  void load(const std::string& description) { load_into(testbed_.get(), description); }
 
   std::unique_ptr<UMockdevTestbed, decltype(&g_object_unref)> testbed_;
   std::string description_;
