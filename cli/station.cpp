@@ -8,10 +8,7 @@
 #include "journal_file.h"
 #include "link_format.h"
 #include "messages.h"
-#include "port_arrivals.h"
-#include "port_events.h"
-#include "port_watch.h"
-#include "ports.h"
+#include "radio_arrivals.h"
 #include "radio_facts.h"
 #include "radio_run.h"
 #include "station_screen.h"
@@ -108,12 +105,6 @@ class Batch {
   int warned_for_ = -1;
 };
 
-std::vector<std::string> radio_port_names(const std::vector<PortRecord>& ports) {
-  std::vector<std::string> names;
-  for (const auto& name : radio_ports(ports)) names.push_back(name.toStdString());
-  return names;
-}
-
 }  // namespace
 
 int update_several(const std::vector<std::string>& ports, std::FILE* out, std::FILE* err,
@@ -136,24 +127,9 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
   // Counted from before the first word: a Ctrl-C as soon as the user reads it counts.
   const int requests_at_start = stop_requests();
   Batch batch(out, err, terminal, journal);
-  auto ports = find_ports();
-  PortArrivals arrivals(radio_port_names(ports));
-  PortWatch watch(
-      find_ports,
-      [&](const std::vector<PortRecord>& now) {
-        // As for --wait: a port gone and back must differ from the list without it.
-        watch.shown(now);
-        for (const auto& port : arrivals.look(radio_port_names(now)))
-          if (batch.taking() && !batch.running_on(port)) batch.start(port);
-      },
-      {}, nullptr);
-  watch.shown(ports);
-  auto events = watch_ports([&watch] { watch.touched(); });
-  QTimer poll;  // where the system gives no events, a light look now and then
-  if (!events) {
-    QObject::connect(&poll, &QTimer::timeout, &watch, [&watch] { watch.touched(); });
-    poll.start(1000);
-  }
+  const RadioArrivals arrivals([&](const std::string& port) {
+    if (batch.taking() && !batch.running_on(port)) batch.start(port);
+  });
   // Said once the watch is on: a radio plugged in after this line is taken.
   batch.screen().note(std::string(text::STATION_WAITING));
   QEventLoop loop;

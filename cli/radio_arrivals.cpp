@@ -1,0 +1,42 @@
+// The watch tells only of lists that differ from the last one it was shown: a port that
+// went away and came back must differ from the list without it, so each list is shown.
+#include "radio_arrivals.h"
+
+#include "port_events.h"
+#include "ports.h"
+
+namespace tervik::cli {
+
+namespace {
+
+std::vector<std::string> radio_port_names(const std::vector<PortRecord>& ports) {
+  std::vector<std::string> names;
+  for (const auto& name : radio_ports(ports)) names.push_back(name.toStdString());
+  return names;
+}
+
+}  // namespace
+
+RadioArrivals::RadioArrivals(std::function<void(const std::string& port)> arrived)
+    : RadioArrivals(std::move(arrived), find_ports()) {}
+
+RadioArrivals::RadioArrivals(std::function<void(const std::string& port)> arrived,
+                             const std::vector<PortRecord>& at_start)
+    : arrived_(std::move(arrived)),
+      arrivals_(radio_port_names(at_start)),
+      watch_(
+          find_ports,
+          [this](const std::vector<PortRecord>& now) {
+            watch_.shown(now);
+            for (const auto& port : arrivals_.look(radio_port_names(now))) arrived_(port);
+          },
+          {}, nullptr) {
+  watch_.shown(at_start);
+  events_ = watch_ports([this] { watch_.touched(); });
+  if (!events_) {
+    QObject::connect(&look_, &QTimer::timeout, &watch_, [this] { watch_.touched(); });
+    look_.start(1000);
+  }
+}
+
+}  // namespace tervik::cli

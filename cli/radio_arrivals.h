@@ -1,0 +1,35 @@
+// The radio-cable ports plugged in from now on, told one at a time as they arrive: the
+// window's port watch (udev's events, or a light look each second where the system gives
+// none) with PortArrivals' rule over its lists. --wait takes the first; --station, each.
+#pragma once
+
+#include "port_arrivals.h"
+#include "port_watch.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tervik::cli {
+
+class RadioArrivals {
+ public:
+  // Looks at the ports now (they do not count), then watches; `arrived` hears each port
+  // that counts, on this thread.
+  explicit RadioArrivals(std::function<void(const std::string& port)> arrived);
+
+ private:
+  RadioArrivals(std::function<void(const std::string& port)> arrived,
+                const std::vector<PortRecord>& at_start);
+
+  std::function<void(const std::string&)> arrived_;
+  PortArrivals arrivals_;
+  PortWatch watch_;
+  std::unique_ptr<QObject> events_;
+  QTimer look_;
+};
+
+}  // namespace tervik::cli
