@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tervik::cli {
@@ -39,12 +38,8 @@ class Locked {
 
 JournalFile::JournalFile(const std::string& path) : path_(path) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+  // A folder is refused here too (EISDIR): it cannot be opened for writing.
   if (fd_ < 0) throw JournalError(text::journal_not_opened(path, reason(errno)));
-  struct stat status {};
-  if (fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {  // not reached: open refuses
-    ::close(fd_);
-    throw JournalError(text::journal_not_opened(path, reason(EISDIR)));
-  }
 }
 
 JournalFile::~JournalFile() {
