@@ -4,6 +4,7 @@
 #include "exit_codes.h"
 #include "journal_file.h"
 #include "fw.h"
+#include "journal_lines.h"
 #include "other_program.h"
 #include "pty_radio.h"
 #include "terminal_screen.h"
@@ -29,25 +30,12 @@ namespace {
 
 using test::cli;
 using test::CliRun;
+using test::journal_lines;
 using test::PtyRadio;
 using test::RadioFaults;
 
 QString name(const PtyRadio& radio) {
   return QString::fromStdString(radio.device());
-}
-
-std::vector<QJsonObject> journal_lines(const QString& path) {
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-  std::vector<QJsonObject> lines;
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    if (line.isEmpty()) continue;
-    QJsonParseError error{};
-    const auto document = QJsonDocument::fromJson(line, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
-    lines.push_back(document.object());
-  }
-  return lines;
 }
 
 // Six radios named at once: two good, one silent, one whose cable is pulled mid-write,

@@ -5,6 +5,7 @@
 #include "cli_process.h"
 #include "exit_codes.h"
 #include "fw.h"
+#include "journal_lines.h"
 #include "pty_radio.h"
 #include "usb_adapter.h"
 
@@ -17,13 +18,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace tervik::cli {
 namespace {
 
+using test::journal_lines;
 using test::PtyRadio;
 
 constexpr const char* HUB = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1";
@@ -32,13 +32,10 @@ constexpr const char* HUB = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1";
 // serial port (without one an empty testbed looks like a system without udev).
 class Hub {
  public:
-  Hub() : testbed_(umockdev_testbed_new(), &g_object_unref) {
-    std::ifstream in(TERVIK_FIXTURE);
-    std::ostringstream text;
-    text << in.rdbuf();
-    fixture_ = text.str();
-    load("P: /devices/virtual/tty/tty0\nE: SUBSYSTEM=tty\nE: DEVNAME=/dev/tty0\nE: MAJOR=4\n"
-         "E: MINOR=0\n");
+  Hub()
+      : testbed_(umockdev_testbed_new(), &g_object_unref),
+        fixture_(test::UsbAdapter::fixture(TERVIK_FIXTURE)) {
+    load(test::UsbAdapter::VIRTUAL_CONSOLE);
     load(fixture_.substr(0, fixture_.find("\n\nP: " + std::string(HUB).substr(4) + "/")));
   }
   static Hub& the() {
@@ -94,15 +91,6 @@ class Hub {
   std::unique_ptr<UMockdevTestbed, decltype(&g_object_unref)> testbed_;
   std::string fixture_;
 };
-
-std::vector<QJsonObject> journal_lines(const QString& path) {
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  std::vector<QJsonObject> lines;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.isEmpty()) lines.push_back(QJsonDocument::fromJson(line).object());
-  return lines;
-}
 
 // Two radios plugged in one after the other at two sockets of the hub: each is named by
 // its socket; a repeated udev event starts nothing; the one whose cable is pulled alone
