@@ -28,12 +28,15 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -78,10 +81,27 @@ struct Row {
   bool met;
 };
 
-std::string fmt(const char* f, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, f, v);
-  return buf;
+// A figure, with a point before its fraction whatever the locale: the table goes into
+// docs/performance.md, and the children's figures are read back by the parent.
+std::string decimal(double v, int digits) {
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, digits);
+  return error == std::errc{} ? std::string(text, end) : "?";
+}
+
+// `f` holds one "%.Nf" and the words around it ("floor %.2f s").
+std::string fmt(std::string_view f, double v) {
+  const auto at = f.find("%.");
+  const auto end = f.find('f', at);
+  return std::string(f.substr(0, at)) + decimal(v, std::stoi(std::string(f.substr(at + 2, end - at - 2)))) +
+         std::string(f.substr(end + 1));
+}
+
+// Numbers a child prints for its parent, one line.
+void print_figures(std::initializer_list<double> figures) {
+  std::string line;
+  for (const double figure : figures) line += (line.empty() ? "" : " ") + decimal(figure, 6);
+  std::printf("%s\n", line.c_str());
 }
 
 struct FlashFigures {
@@ -300,8 +320,10 @@ WindowFigures window_child_figures(const char* self, const char* mode) {
   child.waitForReadyRead(10000);
   f.shown = seconds_since(t0);
   child.waitForFinished(30000);
-  std::sscanf(child.readAllStandardOutput().constData(), "shown\n%lf %lf %lf", &f.rss_mb,
-              &f.idle_cpu, &f.idle_wakeups);
+  // "shown", then the figures; QByteArray reads numbers as a program writes them.
+  const auto figures = child.readAllStandardOutput().split('\n').value(1).split(' ');
+  if (figures.size() == 3)
+    f.rss_mb = figures[0].toDouble(), f.idle_cpu = figures[1].toDouble(), f.idle_wakeups = figures[2].toDouble();
   return f;
 }
 
@@ -353,7 +375,7 @@ int window_child(int argc, char** argv, bool watched) {
       const double wakeups = (voluntary_switches() - switches0) / wall;
       rusage ru{};
       getrusage(RUSAGE_SELF, &ru);
-      std::printf("%f %f %f\n", static_cast<double>(ru.ru_maxrss) / 1024.0, idle, wakeups);
+      print_figures({static_cast<double>(ru.ru_maxrss) / 1024.0, idle, wakeups});
       application.quit();
     });
   });
@@ -420,7 +442,7 @@ int plug_child(int argc, char** argv) {
   while (app.port_cb->count() == 0 && waited.elapsed() < 5000)
     application.processEvents(QEventLoop::AllEvents, 5);
   if (app.port_cb->count() == 0) return 1;
-  std::printf("%f\n", seconds_since(t0));
+  print_figures({seconds_since(t0)});
   return 0;
 }
 

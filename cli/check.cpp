@@ -58,7 +58,7 @@ std::vector<std::string> findings(std::string& port) {
   if (port.empty()) {
     if (const auto radio = radio_port(ports)) port = radio->toStdString();
   } else if (!present(ports, port)) {
-    lines.push_back(text::port_not_found(port, ""));
+    lines.push_back(text::port_not_found_in_terminal(port, ""));
     return lines;
   }
   if (port.empty()) {

@@ -3,6 +3,7 @@
 #include "radio_record.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace tervik::cli {
@@ -39,6 +40,15 @@ std::string hex_id(const std::optional<int>& id) {
 std::string local_time(std::chrono::system_clock::time_point at) {
   const std::time_t when = std::chrono::system_clock::to_time_t(at);
   return iso8601(when, local_utc_offset(when));
+}
+
+// A number for a reader that is a program: a point before the fraction whatever the
+// locale (printf follows LC_NUMERIC, and a Russian one writes "0,1").
+std::string decimal(double value, int digits) {
+  char text[64];
+  const auto [end, error] =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
+  return error == std::errc{} ? std::string(text, end) : "0";
 }
 
 std::tm broken_down(std::time_t when, bool local) {
@@ -106,8 +116,6 @@ long local_utc_offset(std::time_t when) {
 std::string journal_line(const RadioRecord& radio) {
   const double seconds =
       std::chrono::duration<double>(radio.end - radio.start).count();
-  char figures[64];
-  std::snprintf(figures, sizeof figures, "%.1f", std::max(seconds, 0.0));
   std::string line = "{";
   const auto field = [&](std::string_view name, const std::string& value) {
     if (line.size() > 1) line += ",";
@@ -127,7 +135,7 @@ std::string journal_line(const RadioRecord& radio) {
   field("image_sha256", json_string(radio.image_sha256));
   field("result", json_string(result_name(radio.outcome)));
   field("exit_code", std::to_string(int(exit_code(radio.outcome))));
-  field("seconds", figures);
+  field("seconds", decimal(std::max(seconds, 0.0), 1));
   field("blocks", std::to_string(radio.blocks));
   field("line", json_string(radio.line));
   return line + "}";

@@ -4,7 +4,7 @@
 #include "console.h"
 #include "fw.h"
 #include "link_format.h"
-#include "qt_serial_line.h"
+#include "terminal_line.h"
 #include "update.h"
 
 namespace tervik::cli {
@@ -23,7 +23,7 @@ RadioRun::~RadioRun() {
 void RadioRun::run() {
   RunOver over;
   const LineOpener open = [this](const std::string& name) -> std::unique_ptr<SerialLine> {
-    return std::make_unique<StoppableLine>(open_qt_line(name), policy_);
+    return open_terminal_line(name, policy_);
   };
   const LogFn log = [&](const std::string& line) {
     over.final_line = line;

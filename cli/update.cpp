@@ -10,10 +10,10 @@
 #include "messages.h"
 #include "ports.h"
 #include "progress.h"
-#include "qt_serial_line.h"
 #include "radio_facts.h"
 #include "run_tally.h"
 #include "stop_policy.h"
+#include "terminal_line.h"
 #include "usb_adapters.h"
 
 namespace tervik::cli {
@@ -37,7 +37,7 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
   SteadyClock clock;
   StopPolicy policy(clock, stop_requests, [&] { progress.note(std::string(text::STOP_WARNING)); });
   const LineOpener open = [&](const std::string& name) -> std::unique_ptr<SerialLine> {
-    return std::make_unique<StoppableLine>(open_qt_line(name), policy);
+    return open_terminal_line(name, policy);
   };
   RadioRecord radio = journal ? radio_record_for(port) : RadioRecord{};
   // Lines after the last block (the success line) wait for the journal: the radio is on

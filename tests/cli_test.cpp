@@ -52,11 +52,7 @@ TEST(CliProgram, OnATerminalOneLineRewritesItself) {
   PtyRadio radio;
   radio.release_program_end();  // the program is another process
   // script(1) gives the program a terminal for its output.
-  QProcess* p = new QProcess;
-  p->start("script",
-           {"-qec", cli_command().join(' ') + " --port " + QString::fromStdString(radio.device()),
-            "/dev/null"});
-  const CliRun run = finish(p);
+  const CliRun run = finish(test::start_cli_on_terminal({"--port", QString::fromStdString(radio.device())}));
   EXPECT_EQ(run.code, DONE) << run.out.toStdString();
   EXPECT_TRUE(radio.stop().image() == FW());
   EXPECT_GT(run.out.count("\r\x1b[K"), 100) << "the status line is not rewritten";
@@ -144,7 +140,7 @@ TEST(CliCheck, NamesWhatStandsInTheWayOfANamedPort) {
   const Case cases[] = {
       {"free", device, false, text::nothing_in_the_way(device), DONE},
       {"held", device, true, "", PORT_PROBLEM},
-      {"missing", missing, false, text::port_not_found(missing, ""), PORT_PROBLEM},
+      {"missing", missing, false, text::port_not_found_in_terminal(missing, ""), PORT_PROBLEM},
   };
   for (const auto& c : cases) {
     if (c.held) minicom.emplace("minicom", device);
@@ -178,14 +174,14 @@ TEST(CliProgram, BadUsageOpensNothing) {
 // Sends SIGINT when the program's output first holds `when`, then again after `again_ms`
 // if that is not negative.
 CliRun interrupted(PtyRadio& radio, const QString& when, int again_ms) {
-  QProcess* p = start_cli({"--port", QString::fromStdString(radio.device())});
+  auto p = start_cli({"--port", QString::fromStdString(radio.device())});
   const QString seen = read_until(p, QProcess::StandardOutput, when);
   interrupt(p);
   if (again_ms >= 0) {
     QThread::msleep(static_cast<unsigned long>(again_ms));
     interrupt(p);
   }
-  CliRun run = finish(p);
+  CliRun run = finish(std::move(p));
   run.out = seen + run.out;
   return run;
 }
@@ -228,10 +224,10 @@ TEST(CliStop, OnceWhileErasingOnlyWarns) {
 }
 
 TEST(CliStop, WhileWaitingForARadio) {
-  QProcess* p = start_cli({"--wait"});
+  auto p = start_cli({"--wait"});
   const QString said = read_until(p, QProcess::StandardError, "Жду рацию");
   interrupt(p);
-  const CliRun run = finish(p, 10000);
+  const CliRun run = finish(std::move(p), 10000);
   EXPECT_EQ(run.code, INTERRUPTED) << (said + run.err).toStdString();
   EXPECT_TRUE(run.err.contains("Ожидание остановлено.")) << run.err.toStdString();
 }

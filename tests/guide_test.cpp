@@ -98,7 +98,9 @@ std::vector<std::string> cli_lines() {
   const auto failure = [](std::string_view text) {
     return std::string(text::FAILURE_MARK) + std::string(text);
   };
-  return {failure(text::NO_RADIO_PORT),       std::string(text::WAITING),
+  return {failure(text::NO_RADIO_PORT),
+          failure(text::port_not_found_in_terminal("ttyUSB0", "")),
+          std::string(text::WAITING),
           failure(text::WAIT_TIMED_OUT),      std::string(text::WAIT_STOPPED),
           std::string(text::STOP_WARNING),    failure(text::INTERRUPTED),
           std::string(text::NO_SERIAL_PORTS), std::string(text::SEE_HELP),

@@ -5,25 +5,31 @@
 #include "journal_file.h"
 #include "fw.h"
 #include "journal_lines.h"
+#include "messages.h"
 #include "other_program.h"
 #include "pty_radio.h"
+#include "russian_locale.h"
 #include "terminal_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
 #include <set>
+#include <thread>
 
 namespace tervik::cli {
 namespace {
@@ -207,30 +213,52 @@ TEST(CliStation, AJournalThatFailsLaterIsSaidAndTheRunsFinish) {
 }
 
 // With several ports, Ctrl-C follows the one-radio rule for all of them at once: once
-// while they are written only warns (once), twice stops them all.
+// while they are written only warns (once), twice stops them all; once while one is
+// written and the other still looks for its bootloader stops only the one not at stake,
+// and the run the user interrupted makes the exit code 6, not 7.
 TEST(CliStation, CtrlCOverSeveralRadios) {
-  for (const bool twice : {false, true}) {
-    PtyRadio one({.ack_delay = 0.02}), two({.ack_delay = 0.02});
+  struct Case {
+    const char* name;
+    bool second_at_stake;  // else it never finds the bootloader
+    bool twice;
+    int code;
+    bool first_whole, second_whole;
+    const char* first_result;
+    const char* second_result;
+  };
+  const Case cases[] = {
+      {"once, both written", true, false, DONE, true, true, "done", "done"},
+      {"twice, both written", true, true, INTERRUPTED, false, false, "interrupted", "interrupted"},
+      {"once, one written and one looking", false, false, INTERRUPTED, true, false, "done",
+       "interrupted"},
+  };
+  for (const auto& c : cases) {
+    PtyRadio one({.ack_delay = 0.02});
+    PtyRadio two(c.second_at_stake ? RadioFaults{.ack_delay = 0.02} : RadioFaults{.never_ready = true});
     one.release_program_end();
     two.release_program_end();
     QTemporaryDir dir;
     const QString journal = dir.filePath("radios.jsonl");
-    QProcess* p = test::start_cli({"--port", name(one), "--port", name(two), "--journal", journal});
-    // Both at stake: a radio still looking for its bootloader would stop at once.
+    auto p = test::start_cli({"--port", name(one), "--port", name(two), "--journal", journal});
     const auto writing = [](const PtyRadio& radio) { return "[" + name(radio) + "]  Запись"; };
-    if (!test::read_until(p, QProcess::StandardOutput, writing(one)).contains(writing(two)))
-      test::read_until(p, QProcess::StandardOutput, writing(two));
+    if (c.second_at_stake) {
+      // Both at stake: a radio still looking for its bootloader would stop at once.
+      if (!test::read_until(p, QProcess::StandardOutput, writing(one)).contains(writing(two)))
+        test::read_until(p, QProcess::StandardOutput, writing(two));
+    } else {
+      test::read_until(p, QProcess::StandardOutput, writing(one));
+    }
     test::interrupt(p);
-    if (twice) QThread::msleep(300), test::interrupt(p);
-    CliRun run = test::finish(p);
-    const bool one_whole = one.stop().image() == FW();
-    const bool two_whole = two.stop().image() == FW();
-    EXPECT_EQ(run.err.count("нажмите Ctrl-C ещё раз"), 1) << run.err.toStdString();
-    EXPECT_EQ(run.code, twice ? INTERRUPTED : DONE) << run.err.toStdString();
-    EXPECT_EQ(one_whole, !twice);
-    EXPECT_EQ(two_whole, !twice);
-    for (const auto& line : journal_lines(journal))
-      EXPECT_EQ(line["result"].toString(), twice ? "interrupted" : "done");
+    if (c.twice) QThread::msleep(300), test::interrupt(p);
+    CliRun run = test::finish(std::move(p));
+    EXPECT_EQ(one.stop().image() == FW(), c.first_whole) << c.name;
+    EXPECT_EQ(two.stop().image() == FW(), c.second_whole) << c.name;
+    EXPECT_EQ(run.err.count("нажмите Ctrl-C ещё раз"), 1) << c.name << ": " << run.err.toStdString();
+    EXPECT_EQ(run.code, c.code) << c.name << ": " << run.err.toStdString();
+    std::map<QString, QString> results;
+    for (const auto& line : journal_lines(journal)) results[line["port"].toString()] = line["result"].toString();
+    EXPECT_EQ(results[name(one)], c.first_result) << c.name;
+    EXPECT_EQ(results[name(two)], c.second_result) << c.name;
   }
 }
 
@@ -240,14 +268,10 @@ TEST(CliStation, OnATerminalRunningRadiosHaveStatusLinesBelowTheFinished) {
   PtyRadio quick, slow1({.ack_delay = 0.05}), slow2({.ack_delay = 0.05});  // about 8 s
   for (auto* radio : {&quick, &slow1, &slow2}) radio->release_program_end();
   // script(1) gives the program a terminal for its output.
-  auto* p = new QProcess;
-  p->start("script", {"-qec",
-                      test::cli_command().join(' ') + " --port " + name(quick) + " --port " +
-                          name(slow1) + " --port " + name(slow2),
-                      "/dev/null"});
-  p->waitForStarted();
+  auto p = test::start_cli_on_terminal(
+      {"--port", name(quick), "--port", name(slow1), "--port", name(slow2)});
   const QString seen = test::read_until(p, QProcess::StandardOutput, "[OK] Готово!");
-  const CliRun run = test::finish(p);
+  const CliRun run = test::finish(std::move(p));
   const QString all = seen + run.out;
   // The screen as it stood once the status lines below the result line were drawn: up to
   // the next redraw (cursor up two rows).
@@ -266,6 +290,116 @@ TEST(CliStation, OnATerminalRunningRadiosHaveStatusLinesBelowTheFinished) {
   static const QRegularExpression stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
   EXPECT_FALSE(stamped.match(run.out).hasMatch()) << "timestamps are for log files";
   for (auto* radio : {&quick, &slow1, &slow2}) EXPECT_TRUE(radio->stop().image() == FW());
+}
+
+
+// Under a Russian locale (a decimal comma) the journal is still JSON, and the terminal's
+// lines point at its own commands, never at the window's refresh button. One radio, then
+// a missing port, then both at once, on one file: every line kept, in order.
+TEST(CliJournal, UnderARussianLocaleEveryLineIsJsonAndKeptInOrder) {
+  const test::RussianLocale russian;
+  ASSERT_EQ(russian.one_tenth(), "0,1") << "no decimal comma: the test would prove nothing";
+  PtyRadio first, second;
+  first.release_program_end();
+  second.release_program_end();
+  const QString missing = "/dev/tervik-no-such-port-journal";
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  const auto& env = russian.environment();
+
+  const CliRun one = cli({"--port", name(first), "--journal", journal}, env);
+  const CliRun gone = cli({"--port", missing, "--journal", journal}, env);
+  const CliRun both = cli({"--port", missing, "--port", name(second), "--journal", journal}, env);
+  EXPECT_EQ(one.code, DONE) << one.err.toStdString();
+  EXPECT_EQ(gone.code, PORT_PROBLEM);
+  EXPECT_EQ(both.code, NOT_ALL_UPDATED);
+  EXPECT_TRUE(first.stop().image() == FW());
+  EXPECT_TRUE(second.stop().image() == FW());
+
+  QFile file(journal);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  static const QRegularExpression seconds(R"("seconds":\d+\.\d,)");
+  for (const QByteArray& line : written.split('\n')) {
+    if (!line.isEmpty())
+      EXPECT_TRUE(seconds.match(QString::fromUtf8(line)).hasMatch()) << line.toStdString();
+  }
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 4u) << written.toStdString();
+  // The one-radio path's line after a good update.
+  EXPECT_EQ(lines[0]["port"].toString(), name(first));
+  EXPECT_EQ(lines[0]["result"], "done");
+  EXPECT_EQ(lines[0]["blocks"].toInt(), 154);
+  EXPECT_EQ(lines[0]["image_sha256"].toString(), QString::fromStdString(image_sha256()));
+  EXPECT_GT(lines[0]["seconds"].toDouble(), 0.0);
+  EXPECT_EQ(lines[1]["port"].toString(), missing);
+  EXPECT_EQ(std::set<QString>({lines[2]["port"].toString(), lines[3]["port"].toString()}),
+            std::set<QString>({missing, name(second)}));
+
+  // The missing port in the terminal's words, on the terminal and in the journal.
+  const QString words = QString::fromStdString(text::port_not_found_in_terminal(missing.toStdString(), ""));
+  EXPECT_TRUE(gone.err.contains(words.chopped(1))) << gone.err.toStdString();
+  EXPECT_TRUE(lines[1]["line"].toString().startsWith(words.chopped(1)))
+      << lines[1]["line"].toString().toStdString();
+  for (const QString& said : {one.out, one.err, gone.out, gone.err, both.out, both.err,
+                              QString::fromUtf8(written)})
+    EXPECT_FALSE(said.contains("↻")) << said.toStdString();
+}
+
+// The journal into a pipe: a FIFO, or standard output when that is a pipe. Each line
+// arrives whole and parses, and a pipe that cannot be synced to a disk is no failure.
+TEST(CliJournal, IntoAPipeEachLineArrivesWhole) {
+  for (const bool fifo : {true, false}) {
+    const char* name_of_case = fifo ? "a FIFO" : "standard output";
+    PtyRadio radio;
+    radio.release_program_end();
+    QTemporaryDir dir;
+    const QString path = fifo ? dir.filePath("journal.fifo") : "/dev/stdout";
+    QByteArray through_fifo;
+    std::thread reader;
+    if (fifo) {
+      ASSERT_EQ(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+      reader = std::thread([&] {
+        QFile end(path);
+        if (end.open(QIODevice::ReadOnly)) through_fifo = end.readAll();
+      });
+    }
+    const CliRun run =
+        cli({"--port", name(radio), "--port", "/dev/tervik-no-such-port-pipe", "--journal", path});
+    if (reader.joinable()) reader.join();
+    EXPECT_TRUE(radio.stop().image() == FW()) << name_of_case;
+    EXPECT_EQ(run.code, NOT_ALL_UPDATED) << name_of_case << ": " << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Запись в журнал")) << name_of_case << ": " << run.err.toStdString();
+    std::set<QString> ports;
+    for (const QByteArray& line : (fifo ? through_fifo : run.out.toUtf8()).split('\n')) {
+      if (!line.startsWith('{')) continue;
+      QJsonParseError error{};
+      const auto parsed = QJsonDocument::fromJson(line, &error);
+      EXPECT_EQ(error.error, QJsonParseError::NoError) << name_of_case << ": " << line.toStdString();
+      ports.insert(parsed.object()["port"].toString());
+    }
+    EXPECT_EQ(ports, std::set<QString>({name(radio), "/dev/tervik-no-such-port-pipe"})) << name_of_case;
+  }
+}
+
+// The journal's lock is really taken: while another process holds it, the program's line
+// waits (on a local disk one append is whole anyway; on a network file system the lock
+// is what keeps two benches' lines apart).
+TEST(CliJournal, ALineWaitsWhileAnotherHoldsTheLock) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("shared.jsonl");
+  const int held = ::open(journal.toLocal8Bit().constData(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  auto p = test::start_cli({"--port", "/dev/tervik-no-such-port-lock", "--journal", journal});
+  // Without the lock the run is over in a fraction of this.
+  EXPECT_FALSE(p->waitForFinished(2000)) << "the line did not wait for the lock";
+  EXPECT_EQ(QFileInfo(journal).size(), 0);
+  flock(held, LOCK_UN);
+  ::close(held);
+  const CliRun run = test::finish(std::move(p));
+  EXPECT_EQ(run.code, PORT_PROBLEM);
+  EXPECT_EQ(journal_lines(journal).size(), 1u);
 }
 
 }  // namespace

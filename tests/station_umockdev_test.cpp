@@ -100,7 +100,7 @@ TEST(StationUnderUmockdev, RadiosAreNamedByTheirSocketsAndRunApart) {
   Hub& hub = Hub::the();
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
-  QProcess* p = test::start_cli({"--station", "--journal", journal});
+  auto p = test::start_cli({"--station", "--journal", journal});
   test::read_until(p, QProcess::StandardError, "Станция");
 
   auto first = hub.plug("1-1.1", 0, {.ack_delay = 0.04});  // about 6 s of writing
@@ -120,7 +120,7 @@ TEST(StationUnderUmockdev, RadiosAreNamedByTheirSocketsAndRunApart) {
   test::interrupt(p);  // the first Ctrl-C, while the first radio is being written
   test::read_until(p, QProcess::StandardError, "больше не принимаются");
   auto late = hub.plug("1-1.4", 2, {});
-  test::CliRun run = test::finish(p);
+  test::CliRun run = test::finish(std::move(p));
   run.out = out + run.out;
 
   EXPECT_EQ(run.code, NOT_ALL_UPDATED) << run.out.toStdString() << run.err.toStdString();
@@ -149,14 +149,14 @@ TEST(StationUnderUmockdev, TwiceInterruptsEveryRun) {
   Hub& hub = Hub::the();
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
-  QProcess* p = test::start_cli({"--station", "--journal", journal});
+  auto p = test::start_cli({"--station", "--journal", journal});
   test::read_until(p, QProcess::StandardError, "Станция");
   auto radio = hub.plug("1-1.2", 3, {.ack_delay = 0.04});
   test::read_until(p, QProcess::StandardOutput, "[1-1.2 ttyUSB3]  Запись");
   test::interrupt(p);
   QThread::msleep(300);
   test::interrupt(p);
-  const test::CliRun run = test::finish(p);
+  const test::CliRun run = test::finish(std::move(p));
   EXPECT_EQ(run.code, INTERRUPTED) << run.out.toStdString() << run.err.toStdString();
   EXPECT_LT(radio->stop().blocks(), 154);
   const auto lines = journal_lines(journal);

@@ -163,16 +163,21 @@ class SurroundingsTest : public QObject {
     QTest::newRow("nothing in the way") << "clean" << 0;
     QTest::newRow("brltty took the adapter") << "brltty" << 5;
     QTest::newRow("ModemManager may probe the port") << "modem-manager" << 5;
+    // No cable: an update would have no port, so something stands in the way.
+    QTest::newRow("no radio cable") << "no-cable" << 5;
+    QTest::newRow("no radio cable, ModemManager runs") << "no-cable modem-manager" << 5;
   }
 
   void checkSaysWhatStandsInTheWay() {
     QFETCH(QString, state);
     QFETCH(int, code);
     const bool claimed = state == "brltty";
-    test::UsbAdapter adapter(claimed ? test::UsbAdapter::without_port(FIXTURE, "usbfs") : FIXTURE);
+    const bool no_cable = state.startsWith("no-cable");
+    test::UsbAdapter adapter(claimed ? test::UsbAdapter::without_port(FIXTURE, "usbfs") : FIXTURE,
+                             !no_cable);
     std::optional<test::FakeModemManager> modem_manager;
-    if (state == "modem-manager") modem_manager.emplace();
-    if (!claimed) QVERIFY(set_line_speed(B1200));  // not what an open would set
+    if (state.endsWith("modem-manager")) modem_manager.emplace();
+    if (!claimed && !no_cable) QVERIFY(set_line_speed(B1200));  // not what an open would set
 
     const Said check = tervik_cli({"--check"});
 
@@ -180,9 +185,10 @@ class SurroundingsTest : public QObject {
     if (state == "clean") expected = text::nothing_in_the_way("ttyUSB0");
     if (state == "brltty") expected = text::adapter_claimed();
     if (state == "modem-manager") expected = text::modem_manager_probes("ttyUSB0");
+    if (no_cable) expected = text::NO_RADIO_PORT;
     QVERIFY2(check.out == q(expected) + "\n", qPrintable(check.out + check.err));
     QCOMPARE(check.code, code);
-    if (claimed) return;
+    if (claimed || no_cable) return;
     QCOMPARE(line_speed(), speed_t(B1200));
     const int radio = adapter.radio_end();
     fcntl(radio, F_SETFL, fcntl(radio, F_GETFL) | O_NONBLOCK);

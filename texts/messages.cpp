@@ -31,6 +31,13 @@ std::string port_not_found(std::string_view name, std::string_view detail) {
                      detail);
 }
 
+std::string port_not_found_in_terminal(std::string_view name, std::string_view detail) {
+  return with_detail(port(name) +
+                         " не найден. Проверьте, что рация подключена кабелем, найдите её "
+                         "порт (tervik-cli --list) и укажите его: tervik-cli --port ИМЯ.",
+                     detail);
+}
+
 std::string port_held(std::string_view name, const std::vector<std::string>& holders) {
   if (holders.empty()) return port_busy(name, "");
   std::string names;

@@ -57,6 +57,8 @@ std::string port_opened(std::string_view port_name);
 // Failures of the serial port itself. `detail` is the system's own wording, kept at the
 // end for support questions.
 std::string port_not_found(std::string_view port, std::string_view detail);
+// The same in the terminal program, which has no refresh button: it names its commands.
+std::string port_not_found_in_terminal(std::string_view port, std::string_view detail);
 // Other programs have the port open: `holders` names each ("«minicom» (PID 1234)", made
 // by holder()); none where the holder cannot be seen.
 std::string port_held(std::string_view port, const std::vector<std::string>& holders);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <memory>
 
 namespace tervik::test {
 
@@ -25,15 +26,22 @@ inline QStringList cli_command() {
   return {TERVIK_CLI};
 }
 
+// A program a test started. Whatever way the test leaves, failed assertions included, the
+// program ends with it: QProcess's destructor kills what still runs, so no station is
+// left behind waiting for radios.
+using Running = std::unique_ptr<QProcess>;
+
 // `program` with `args`, as a workshop runs tervik-cli: no display, and no GUI plugin to
-// be found.
-inline QProcess* start_program(const QString& program, const QStringList& args) {
-  auto* cli = new QProcess;
+// be found; `extra` is added to the environment.
+inline Running start_program(const QString& program, const QStringList& args,
+                             const QProcessEnvironment& extra = {}) {
+  Running cli = std::make_unique<QProcess>();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("DISPLAY");
   env.remove("WAYLAND_DISPLAY");
   env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent");
   env.insert("QT_PLUGIN_PATH", "/nonexistent");
+  env.insert(extra);
   cli->setProcessEnvironment(env);
   cli->start(program, args);
   cli->waitForStarted();
@@ -41,28 +49,35 @@ inline QProcess* start_program(const QString& program, const QStringList& args) 
 }
 
 // The program under test, as a workshop runs it.
-inline QProcess* start_cli(const QStringList& args) {
+inline Running start_cli(const QStringList& args, const QProcessEnvironment& extra = {}) {
   QStringList command = cli_command();
   const QString program = command.takeFirst();
-  return start_program(program, command + args);
+  return start_program(program, command + args, extra);
 }
 
-inline CliRun finish(QProcess* cli, int ms = 60000) {
+// The program under test with a terminal for its output: script(1) gives it one.
+inline Running start_cli_on_terminal(const QStringList& args) {
+  Running p = std::make_unique<QProcess>();
+  p->start("script", {"-qec", (cli_command() + args).join(' '), "/dev/null"});
+  p->waitForStarted();
+  return p;
+}
+
+inline CliRun finish(Running cli, int ms = 60000) {
   CliRun run;
   if (!cli->waitForFinished(ms)) cli->kill(), cli->waitForFinished();
   run.code = cli->exitStatus() == QProcess::NormalExit ? cli->exitCode() : -2;
   run.out = QString::fromUtf8(cli->readAllStandardOutput());
   run.err = QString::fromUtf8(cli->readAllStandardError());
-  delete cli;
   return run;
 }
 
-inline CliRun cli(const QStringList& args) {
-  return finish(start_cli(args));
+inline CliRun cli(const QStringList& args, const QProcessEnvironment& extra = {}) {
+  return finish(start_cli(args, extra));
 }
 
 // What the program writes on `channel` until it holds `when` (or 20 s pass, or it ends).
-inline QString read_until(QProcess* p, QProcess::ProcessChannel channel, const QString& when) {
+inline QString read_until(const Running& p, QProcess::ProcessChannel channel, const QString& when) {
   p->setReadChannel(channel);
   QString seen;
   QElapsedTimer t;
@@ -76,7 +91,7 @@ inline QString read_until(QProcess* p, QProcess::ProcessChannel channel, const Q
 
 // Sends SIGINT to the program, if it still runs: never to pid 0, which is this whole
 // process group (ctest, the shell).
-inline void interrupt(QProcess* p) {
+inline void interrupt(const Running& p) {
   if (const auto pid = static_cast<pid_t>(p->processId()); pid > 0) kill(pid, SIGINT);
 }
 
