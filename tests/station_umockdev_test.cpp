@@ -2,6 +2,7 @@
 // after the other (fixture usb-hub-four-1a86: ttyUSB0 on socket 1-1.1, ttyUSB1 on 1-1.3,
 // ttyUSB2 on 1-1.4, ttyUSB3 on 1-1.2), each with a virtual radio on its node.
 // Runs under umockdev-wrapper; tervik-cli, its child, sees the same testbed.
+// A cable plugged in again comes back on the node umockdev made the first time (see Hub).
 #include "cli_process.h"
 #include "exit_codes.h"
 #include "fw.h"
@@ -19,6 +20,7 @@
 #include <QThread>
 
 #include <memory>
+#include <set>
 
 namespace tervik::cli {
 namespace {
@@ -44,17 +46,29 @@ class Hub {
   }
 
   // The adapter on `socket` is plugged in: its devices appear, udev says "add"; a virtual
-  // radio with `faults` answers on its port.
+  // radio with `faults` answers on its port. umockdev makes a device node only once a
+  // process: a cable plugged in again gets its devices back without one, and the node it
+  // had, with the same pseudo-terminal behind it, serves again (unless a radio hung up
+  // that line for good).
   std::unique_ptr<PtyRadio> plug(const std::string& socket, int tty, test::RadioFaults faults) {
-    load(adapter(socket));
-    const std::string device = "/dev/ttyUSB" + std::to_string(tty);
-    auto radio = std::make_unique<PtyRadio>(
-        faults, std::make_unique<test::Pty>(umockdev_testbed_get_dev_fd(testbed_.get(),
-                                                                         device.c_str()),
-                                            device));
+    std::string description = adapter(socket);
+    if (!made_.insert(tty).second) {
+      const std::string node = "N: ttyUSB" + std::to_string(tty) + "\n";
+      description.erase(description.find(node), node.size());
+    }
+    load(description);
+    auto radio = radio_on(tty, faults);
     umockdev_testbed_uevent(testbed_.get(), (std::string(HUB) + "/" + socket).c_str(), "add");
     umockdev_testbed_uevent(testbed_.get(), tty_path(socket, tty).c_str(), "add");
     return radio;
+  }
+  // The next radio on a plugged-in adapter's port, the cable left in.
+  std::unique_ptr<PtyRadio> radio_on(int tty, test::RadioFaults faults) {
+    const std::string device = "/dev/ttyUSB" + std::to_string(tty);
+    return std::make_unique<PtyRadio>(
+        faults, std::make_unique<test::Pty>(umockdev_testbed_get_dev_fd(testbed_.get(),
+                                                                         device.c_str()),
+                                            device));
   }
   // udev announces the tty again, nothing changed.
   void touch(const std::string& socket, int tty) {
@@ -90,6 +104,7 @@ class Hub {
 
   std::unique_ptr<UMockdevTestbed, decltype(&g_object_unref)> testbed_;
   std::string fixture_;
+  std::set<int> made_;  // the ttys whose node umockdev made
 };
 
 // Two radios plugged in one after the other at two sockets of the hub: each is named by
@@ -141,6 +156,8 @@ TEST(StationUnderUmockdev, RadiosAreNamedByTheirSocketsAndRunApart) {
   EXPECT_EQ(by_socket["1-1.1"]["pid"], "7523");
   EXPECT_EQ(by_socket["1-1.3"]["port"], "ttyUSB1");
   EXPECT_EQ(by_socket["1-1.3"]["exit_code"], 4);
+  hub.unplug("1-1.1", 0);
+  hub.unplug("1-1.4", 2);
 }
 
 // Ctrl-C twice within 5 s interrupts the radio being written: 6, and "interrupted" in the
@@ -163,6 +180,103 @@ TEST(StationUnderUmockdev, TwiceInterruptsEveryRun) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["result"], "interrupted");
   EXPECT_EQ(lines[0]["socket"], "1-1.2");
+  hub.unplug("1-1.2", 3);
+}
+
+// A journal that fails (a full disk) stops the station taking radios: a radio plugged in
+// after the failure is never probed, the one being written finishes, and the station
+// ends by itself, having said why.
+TEST(StationUnderUmockdev, AJournalThatFailsTakesNoNewRadio) {
+  Hub& hub = Hub::the();
+  auto p = test::start_cli({"--station", "--journal", "/dev/full"});
+  test::read_until(p, QProcess::StandardError, "Станция");
+  auto writing = hub.plug("1-1.1", 0, {.ack_delay = 0.06});  // about 9 s of writing
+  test::read_until(p, QProcess::StandardOutput, "[1-1.1 ttyUSB0]  Запись");
+  auto failing = hub.plug("1-1.2", 3, {.drop_block_ack = 2});  // fails about 3 s later
+  const QString said = test::read_until(p, QProcess::StandardError, "Запись в журнал «/dev/full»");
+  auto late = hub.plug("1-1.4", 2, {});
+  const test::CliRun run = test::finish(std::move(p));
+  EXPECT_EQ(run.code, NOT_ALL_UPDATED) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(said.contains("Запись в журнал «/dev/full» не удалась: No space left on device."))
+      << said.toStdString();
+  EXPECT_TRUE(writing->stop().image() == FW());
+  failing->stop();
+  EXPECT_EQ(late->stop().probes(), 0);  // taken no more
+  EXPECT_FALSE(run.out.contains("ttyUSB2"));
+  for (const auto& [socket, tty] : {std::pair{"1-1.1", 0}, {"1-1.2", 3}, {"1-1.4", 2}})
+    hub.unplug(socket, tty);
+}
+
+// One cable, radio after radio (a workshop with a single cable): pulled once its radio is
+// done and plugged back into the same socket, it starts the next radio.
+TEST(StationUnderUmockdev, OneCableRadioAfterRadio) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  auto p = test::start_cli({"--station", "--journal", journal});
+  test::read_until(p, QProcess::StandardError, "Станция");
+  QString out;
+  for (int radio = 1; radio <= 2; ++radio) {
+    auto next = hub.plug("1-1.1", 0, {});
+    out += test::read_until(p, QProcess::StandardOutput, "[1-1.1 ttyUSB0]  [OK]");
+    EXPECT_TRUE(next->stop().image() == FW()) << "radio " << radio;
+    hub.unplug("1-1.1", 0);
+    QThread::msleep(1000);  // a person's pause: the station's watch sees the socket empty
+  }
+  test::interrupt(p);
+  const test::CliRun run = test::finish(std::move(p));
+  out += run.out;
+  EXPECT_EQ(run.code, DONE) << out.toStdString() << run.err.toStdString();
+  EXPECT_EQ(out.count("[1-1.1 ttyUSB0]  Порт ttyUSB0 открыт"), 2) << out.toStdString();
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto& line : lines) {
+    EXPECT_EQ(line["socket"], "1-1.1");
+    EXPECT_EQ(line["result"], "done");
+  }
+}
+
+// --port /dev/ttyUSB2 names the radio's socket as --port ttyUSB2 does, in the lines and
+// in the journal.
+TEST(StationUnderUmockdev, AFullPathNamesTheSocketAsTheNameDoes) {
+  Hub& hub = Hub::the();
+  auto radio = hub.plug("1-1.4", 2, {});
+  for (const QString port : {"/dev/ttyUSB2", "ttyUSB2"}) {
+    if (!radio) radio = hub.radio_on(2, {});
+    QTemporaryDir dir;
+    const QString journal = dir.filePath("radios.jsonl");
+    // With a second port the lines carry each radio's label.
+    const test::CliRun run =
+        test::cli({"--port", port, "--port", "/dev/tervik-no-such-port-socket", "--journal", journal});
+    EXPECT_TRUE(radio->stop().image() == FW()) << port.toStdString();
+    radio.reset();
+    EXPECT_TRUE(run.out.contains("[1-1.4 " + port + "]  [OK] Готово!")) << run.out.toStdString();
+    std::map<QString, QString> sockets;
+    for (const auto& line : journal_lines(journal)) sockets[line["port"].toString()] = line["socket"].toString();
+    EXPECT_EQ(sockets[port], "1-1.4") << port.toStdString();
+  }
+  hub.unplug("1-1.4", 2);
+}
+
+// The one-radio path keeps its journal too: --wait with --journal, after a good update, a
+// line with the result, every block and the image's SHA-256.
+TEST(StationUnderUmockdev, WaitKeepsItsJournalLine) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  auto p = test::start_cli({"--wait", "--journal", journal});
+  test::read_until(p, QProcess::StandardError, "Жду рацию");
+  auto radio = hub.plug("1-1.2", 3, {});
+  const test::CliRun run = test::finish(std::move(p));
+  EXPECT_EQ(run.code, DONE) << run.err.toStdString();
+  EXPECT_TRUE(radio->stop().image() == FW());
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["result"], "done");
+  EXPECT_EQ(lines[0]["blocks"], 154);
+  EXPECT_EQ(lines[0]["socket"], "1-1.2");
+  EXPECT_EQ(lines[0]["image_sha256"].toString(), QString::fromStdString(image_sha256()));
+  hub.unplug("1-1.2", 3);
 }
 
 }  // namespace
