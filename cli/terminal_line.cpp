@@ -10,8 +10,8 @@ std::unique_ptr<SerialLine> open_terminal_line(const std::string& port_name, Sto
     return std::make_unique<StoppableLine>(open_qt_line(port_name), policy);
   } catch (const SerialError& e) {
     if (e.outcome() != Outcome::port_missing) throw;
-    throw SerialError(Outcome::port_missing, text::port_not_found_in_terminal(port_name, e.detail()),
-                      e.detail());
+    throw SerialError(Outcome::port_missing,
+                      text::port_not_found_in_terminal(port_name, e.detail()), e.detail());
   }
 }
 

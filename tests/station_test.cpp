@@ -321,8 +321,8 @@ TEST(CliJournal, UnderARussianLocaleEveryLineIsJsonAndKeptInOrder) {
   const QByteArray written = file.readAll();
   static const QRegularExpression seconds(R"("seconds":\d+\.\d,)");
   for (const QByteArray& line : written.split('\n')) {
-    if (!line.isEmpty())
-      EXPECT_TRUE(seconds.match(QString::fromUtf8(line)).hasMatch()) << line.toStdString();
+    if (line.isEmpty()) continue;
+    EXPECT_TRUE(seconds.match(QString::fromUtf8(line)).hasMatch()) << line.toStdString();
   }
   const auto lines = journal_lines(journal);
   ASSERT_EQ(lines.size(), 4u) << written.toStdString();

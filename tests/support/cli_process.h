@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <memory>
 
 namespace tervik::test {
@@ -27,15 +28,22 @@ inline QStringList cli_command() {
 }
 
 // A program a test started. Whatever way the test leaves, failed assertions included, the
-// program ends with it: QProcess's destructor kills what still runs, so no station is
+// program ends with it: QProcess's destructor kills what still runs, and should the test
+// process itself die, the kernel kills the program (PR_SET_PDEATHSIG), so no station is
 // left behind waiting for radios.
 using Running = std::unique_ptr<QProcess>;
+
+inline Running new_process() {
+  Running p = std::make_unique<QProcess>();
+  p->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  return p;
+}
 
 // `program` with `args`, as a workshop runs tervik-cli: no display, and no GUI plugin to
 // be found; `extra` is added to the environment.
 inline Running start_program(const QString& program, const QStringList& args,
                              const QProcessEnvironment& extra = {}) {
-  Running cli = std::make_unique<QProcess>();
+  Running cli = new_process();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("DISPLAY");
   env.remove("WAYLAND_DISPLAY");
@@ -57,7 +65,7 @@ inline Running start_cli(const QStringList& args, const QProcessEnvironment& ext
 
 // The program under test with a terminal for its output: script(1) gives it one.
 inline Running start_cli_on_terminal(const QStringList& args) {
-  Running p = std::make_unique<QProcess>();
+  Running p = new_process();
   p->start("script", {"-qec", (cli_command() + args).join(' '), "/dev/null"});
   p->waitForStarted();
   return p;

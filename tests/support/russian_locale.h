@@ -7,8 +7,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include <clocale>
 #include <locale.h>
+#include <clocale>
 
 namespace tervik::test {
 
