@@ -20,6 +20,7 @@
 #include <unistd.h>
 #endif
 
+using namespace tervik;
 using namespace tervik::cli;
 
 int main(int argc, char** argv) {

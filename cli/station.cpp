@@ -1,6 +1,7 @@
 // Several radios at once: the ports named on the command line, or (--station) every
 // radio cable plugged in until Ctrl-C. Each radio runs on its own thread; this thread
 // alone prints, keeps the journal and decides, from what the runs post to `q`.
+#include "batch.h"
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
@@ -9,13 +10,13 @@
 #include "link_format.h"
 #include "messages.h"
 #include "radio_arrivals.h"
-#include "radio_facts.h"
-#include "radio_run.h"
 #include "station_screen.h"
+#include "terminal_line.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -23,128 +24,81 @@ namespace tervik::cli {
 
 namespace {
 
-// The runs, their records, and what the user asked.
-class Batch {
+// The terminal's view of a batch: its screen, and the user's words on stderr.
+class ScreenView final : public BatchView {
  public:
-  Batch(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal)
-      : screen_(out, err, terminal, block_count(FW().size()), terminal_columns),
-        journal_(journal) {}
+  explicit ScreenView(StationScreen& screen) : screen_(screen) {}
 
-  // Whether new radios are still taken: not after the first Ctrl-C of a station, nor
-  // after the journal failed.
-  bool taking() const { return taking_; }
-  void stop_taking() { taking_ = false; }
-  bool busy() const { return !runs_.empty(); }
-  bool running_on(const std::string& port) const {
-    for (const auto& [id, run] : runs_)
-      if (run->port() == port) return true;
-    return false;
+  void started(int radio, const RadioRecord& record) override {
+    ids_[radio] = screen_.add(radio_label(record));
   }
-  StationScreen& screen() { return screen_; }
-
-  void start(const std::string& port) {
-    records_.push_back(radio_record_for(port));
-    const int id = screen_.add(radio_label(records_.back()));
-    runs_.emplace(id, std::make_unique<RadioRun>(id, port, q_));
+  void line(int radio, const std::string& text) override { screen_.line(ids_.at(radio), text); }
+  void event(int radio, const RunEvent& event) override { screen_.event(ids_.at(radio), event); }
+  void finished(int radio, const RadioRecord& record, bool failed) override {
+    screen_.finished(ids_.at(radio), record.line, failed);
   }
-
-  // What the runs posted since the last look.
-  void take_news() {
-    for (auto& news : q_.take()) {
-      if (const auto* line = std::get_if<LogLine>(&news.what)) {
-        screen_.line(news.radio, line->text);
-      } else if (const auto* event = std::get_if<RunEvent>(&news.what)) {
-        screen_.event(news.radio, *event);
-      } else if (std::holds_alternative<StopWarned>(news.what)) {
-        warn_once();
-      } else {
-        end(news.radio, std::get<RunOver>(news.what));
-      }
-    }
-    screen_.tick();
-  }
-
-  const std::vector<RadioRecord>& records() const { return records_; }
+  void stop_warned() override { screen_.note(std::string(text::STOP_WARNING)); }
+  void journal_failed(const std::string& why) override { screen_.note(why); }
 
  private:
-  // One warning for one request, however many radios are at stake.
-  void warn_once() {
-    const int requests = stop_requests();
-    if (requests == warned_for_) return;
-    warned_for_ = requests;
-    screen_.note(std::string(text::STOP_WARNING));
+  StationScreen& screen_;
+  std::map<int, int> ids_;  // the batch's radio -> the screen's
+};
+
+// A batch shown on the terminal, with the terminal's stop requests and its words for a
+// missing port.
+struct TerminalBatch {
+  TerminalBatch(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal)
+      : screen(out, err, terminal, block_count(FW().size()), terminal_columns),
+        view(screen),
+        batch(view, stop_requests, journal, open_terminal_line) {}
+
+  // Until it is over: the news taken ten times a second, the elapsed times moved on.
+  void run(const std::function<bool()>& over) {
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+      batch.take_news();
+      screen.tick();
+      if (over()) loop.quit();
+    });
+    look.start(100);
+    loop.exec();
+    screen.summary(batch.records());
   }
 
-  void end(int id, const RunOver& over) {
-    runs_.erase(id);  // the thread has nothing left to do: joined here
-    RadioRecord& radio = records_.at(static_cast<std::size_t>(id));
-    radio.end = std::chrono::system_clock::now();
-    radio.outcome = over.tally.outcome;
-    radio.at_stake = over.tally.at_stake;
-    radio.blocks = over.tally.blocks;
-    radio.line = over.final_line;
-    // On the disk before the result is printed.
-    if (journal_) {
-      try {
-        journal_->append(journal_line(radio));
-      } catch (const JournalError& e) {
-        screen_.note(e.what());
-        stop_taking();
-      }
-    }
-    for (const auto& line : over.held) screen_.line(id, line);
-    screen_.finished(id, over.final_line, over.failed);
-  }
-
-  StationScreen screen_;
-  JournalFile* journal_;
-  Mailbox<News> q_;
-  std::vector<RadioRecord> records_;  // by radio id
-  std::map<int, std::unique_ptr<RadioRun>> runs_;
-  bool taking_ = true;
-  int warned_for_ = -1;
+  StationScreen screen;
+  ScreenView view;
+  Batch batch;
 };
 
 }  // namespace
 
 int update_several(const std::vector<std::string>& ports, std::FILE* out, std::FILE* err,
                    bool terminal, JournalFile* journal) {
-  Batch batch(out, err, terminal, journal);
-  for (const auto& port : ports) batch.start(port);
-  QEventLoop loop;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-    batch.take_news();
-    if (!batch.busy()) loop.quit();
-  });
-  look.start(100);
-  loop.exec();
-  batch.screen().summary(batch.records());
-  return batch_exit_code(batch.records(), false);
+  TerminalBatch several(out, err, terminal, journal);
+  for (const auto& port : ports) several.batch.start(port);
+  several.run([&] { return !several.batch.busy(); });
+  return batch_exit_code(several.batch.records(), false);
 }
 
 int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal) {
   // Counted from before the first word: a Ctrl-C as soon as the user reads it counts.
   const int requests_at_start = stop_requests();
-  Batch batch(out, err, terminal, journal);
+  TerminalBatch station(out, err, terminal, journal);
+  Batch& batch = station.batch;
   const RadioArrivals arrivals([&](const std::string& port) {
     if (batch.taking() && !batch.running_on(port)) batch.start(port);
   });
   // Said once the watch is on: a radio plugged in after this line is taken.
-  batch.screen().note(std::string(text::STATION_WAITING));
-  QEventLoop loop;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-    batch.take_news();
+  station.screen.note(std::string(text::STATION_WAITING));
+  station.run([&] {
     if (batch.taking() && stop_requests() != requests_at_start) {
       batch.stop_taking();
-      batch.screen().note(std::string(text::STATION_CLOSING));
+      station.screen.note(std::string(text::STATION_CLOSING));
     }
-    if (!batch.taking() && !batch.busy()) loop.quit();
+    return !batch.taking() && !batch.busy();
   });
-  look.start(100);
-  loop.exec();
-  batch.screen().summary(batch.records());
   return batch_exit_code(batch.records(), true);
 }
 

@@ -153,7 +153,7 @@ TEST(Guide, GivesTheTerminalProgramsExitCodes) {
     if (line.size() > 2 && std::isdigit(static_cast<unsigned char>(line[2])))
       codes.push_back(std::stoi(line.substr(2)));
   std::vector<int> program;
-  for (const auto& row : cli::EXIT_CODES) program.push_back(row.code);
+  for (const auto& row : EXIT_CODES) program.push_back(row.code);
   EXPECT_EQ(codes, program);
 }
 

@@ -19,7 +19,7 @@
 namespace tervik::test {
 namespace {
 
-using cli::ExitCode;
+using tervik::ExitCode;
 
 constexpr std::size_t BLOCKS = 4;
 
@@ -52,7 +52,7 @@ std::function<void(FakeWire&)> open_fails(Outcome outcome) {
 }
 
 const Case CASES[] = {
-    {"done", {}, {}, -1, ALL, BLOCKS, Outcome::done, cli::DONE, write_stage(BLOCKS)},
+    {"done", {}, {}, -1, ALL, BLOCKS, Outcome::done, DONE, write_stage(BLOCKS)},
     {"no answer",
      {.never_ready = true},
      {},
@@ -60,7 +60,7 @@ const Case CASES[] = {
      TO_SYNCING,
      0,
      Outcome::no_answer,
-     cli::NO_ANSWER,
+     NO_ANSWER,
      "поиск бутлоадера"},
     {"second erase unanswered",
      {.drop_erase_ack = 1},
@@ -69,7 +69,7 @@ const Case CASES[] = {
      TO_ERASING,
      0,
      Outcome::erase_or_write_failed,
-     cli::FLASH_FAILED,
+     FLASH_FAILED,
      "стирание"},
     {"third block unanswered",
      {.drop_block_ack = 2},
@@ -78,7 +78,7 @@ const Case CASES[] = {
      ALL,
      2,
      Outcome::erase_or_write_failed,
-     cli::FLASH_FAILED,
+     FLASH_FAILED,
      write_stage(2)},
     // Writes: a probe, two erase commands, then the blocks.
     {"link lost at the second block",
@@ -88,7 +88,7 @@ const Case CASES[] = {
      ALL,
      1,
      Outcome::link_lost,
-     cli::FLASH_FAILED,
+     FLASH_FAILED,
      write_stage(1)},
     {"port missing",
      {},
@@ -97,7 +97,7 @@ const Case CASES[] = {
      TO_OPENING,
      0,
      Outcome::port_missing,
-     cli::PORT_PROBLEM,
+     PORT_PROBLEM,
      "открытие порта"},
     {"port held",
      {},
@@ -106,7 +106,7 @@ const Case CASES[] = {
      TO_OPENING,
      0,
      Outcome::port_held,
-     cli::PORT_PROBLEM,
+     PORT_PROBLEM,
      "открытие порта"},
     {"no rights",
      {},
@@ -115,7 +115,7 @@ const Case CASES[] = {
      TO_OPENING,
      0,
      Outcome::port_denied,
-     cli::PORT_PROBLEM,
+     PORT_PROBLEM,
      "открытие порта"},
     {"interrupted while erasing",
      {},
@@ -124,7 +124,7 @@ const Case CASES[] = {
      TO_ERASING,
      0,
      Outcome::interrupted,
-     cli::INTERRUPTED,
+     INTERRUPTED,
      "стирание"},
     {"interrupted while writing",
      {},
@@ -133,7 +133,7 @@ const Case CASES[] = {
      ALL,
      1,
      Outcome::interrupted,
-     cli::INTERRUPTED,
+     INTERRUPTED,
      write_stage(1)},
 };
 
@@ -147,7 +147,7 @@ struct Traced {
   std::vector<Stage> stages;
   std::optional<Outcome> thrown;  // the class the exception carried
   RunRecord record;
-  ExitCode code = cli::DONE;
+  ExitCode code = DONE;
 };
 
 Traced go(const Case& c) {
@@ -161,10 +161,10 @@ Traced go(const Case& c) {
         c.interrupt_at_write >= 0 && static_cast<int>(wire.writes.size()) >= c.interrupt_at_write;
     return pressed ? 2 : 0;  // twice at once: stops even with the radio at stake
   };
-  cli::StopPolicy policy(clock, requests, [] {});
+  StopPolicy policy(clock, requests, [] {});
   const LineOpener fake = wire.opener();
   const LineOpener open = [&](const std::string& name) -> std::unique_ptr<SerialLine> {
-    return std::make_unique<cli::StoppableLine>(fake(name), policy);
+    return std::make_unique<StoppableLine>(fake(name), policy);
   };
   Traced run;
   run.record.start("COM5", BLOCKS);
@@ -187,7 +187,7 @@ Traced go(const Case& c) {
     run.thrown = e.outcome();
   }
   run.record.finish();
-  run.code = cli::exit_code(ended.value_or(Outcome::failed));
+  run.code = exit_code(ended.value_or(Outcome::failed));
   return run;
 }
 

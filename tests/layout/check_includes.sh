@@ -18,7 +18,8 @@ declare -A may=(
   [report]="texts diagnosis engine"
   [ui]="texts cable port_access firmware devices power diagnosis engine ports report"
   [sockets]=""
-  [cli]="texts cable port_access firmware devices power sockets diagnosis engine ports report"
+  [station]="texts cable port_access firmware devices sockets diagnosis engine ports"
+  [cli]="texts cable port_access firmware devices power sockets diagnosis engine ports report station"
 )
 
 declare -A home=()  # header name -> its room

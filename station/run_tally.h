@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <variant>
 
-namespace tervik::cli {
+namespace tervik {
 
 struct RunTally {
   Outcome outcome = Outcome::failed;
@@ -26,4 +26,4 @@ struct RunTally {
   }
 };
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace tervik::cli {
+namespace tervik {
 
 namespace {
 bool has(const std::vector<std::string>& names, const std::string& name) {
@@ -25,4 +25,4 @@ std::vector<std::string> PortArrivals::look(const std::vector<std::string>& pres
   return arrived;
 }
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace tervik::cli {
+namespace tervik {
 
 namespace {
 
@@ -80,4 +80,4 @@ void JournalFile::append(const std::string& line) {
     throw JournalError(text::journal_not_written(path_, reason(GetLastError())));
 }
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace tervik::cli {
+namespace tervik {
 
 template <typename Message>
 class Mailbox {
@@ -27,4 +27,4 @@ class Mailbox {
   std::vector<Message> messages_;
 };
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -1,17 +1,21 @@
 // The run thread: the same engine call as one radio's update, told as news.
 #include "radio_run.h"
 
-#include "console.h"
 #include "fw.h"
 #include "link_format.h"
-#include "terminal_line.h"
+#include "qt_serial_line.h"
 #include "update.h"
 
-namespace tervik::cli {
+namespace tervik {
 
-RadioRun::RadioRun(int radio, std::string port, Mailbox<News>& q)
-    : radio_(radio), port_(std::move(port)), q_(q),
-      policy_(clock_, stop_requests, [this] { q_.post({radio_, StopWarned{}}); }) {
+std::unique_ptr<SerialLine> open_stoppable(const std::string& port, StopPolicy& policy) {
+  return std::make_unique<StoppableLine>(open_qt_line(port), policy);
+}
+
+RadioRun::RadioRun(int radio, std::string port, Mailbox<News>& q, std::function<int()> requests,
+                   StoppableOpener open)
+    : radio_(radio), port_(std::move(port)), open_(std::move(open)), q_(q),
+      policy_(clock_, std::move(requests), [this] { q_.post({radio_, StopWarned{}}); }) {
   thread_.reset(QThread::create([this] { run(); }));
   thread_->start();
 }
@@ -23,7 +27,7 @@ RadioRun::~RadioRun() {
 void RadioRun::run() {
   RunOver over;
   const LineOpener open = [this](const std::string& name) -> std::unique_ptr<SerialLine> {
-    return open_terminal_line(name, policy_);
+    return open_(name, policy_);
   };
   const LogFn log = [&](const std::string& line) {
     over.final_line = line;
@@ -46,4 +50,4 @@ void RadioRun::run() {
   q_.post({radio_, std::move(over)});
 }
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdio>
 
-namespace tervik::cli {
+namespace tervik {
 
 namespace {
 
@@ -151,4 +151,4 @@ ExitCode batch_exit_code(const std::vector<RadioRecord>& radios, bool station) {
   return all_done ? DONE : NOT_ALL_UPDATED;
 }
 
-}  // namespace tervik::cli
+}  // namespace tervik

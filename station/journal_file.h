@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tervik::cli {
+namespace tervik {
 
 // What went wrong with the journal; its message is the user's one Russian line.
 class JournalError : public std::runtime_error {
@@ -35,4 +35,4 @@ class JournalFile {
 #endif
 };
 
-}  // namespace tervik::cli
+}  // namespace tervik

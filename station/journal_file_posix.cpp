@@ -11,7 +11,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace tervik::cli {
+namespace tervik {
 
 namespace {
 
@@ -61,4 +61,4 @@ void JournalFile::append(const std::string& line) {
     throw JournalError(text::journal_not_written(path_, reason(errno)));
 }
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-namespace tervik::cli {
+namespace tervik {
 
 class StopPolicy {
  public:
@@ -60,4 +60,4 @@ class StoppableLine final : public SerialLine {
   StopPolicy& policy_;
 };
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace tervik::cli {
+namespace tervik {
 
 class RadioArrivals {
  public:
@@ -32,4 +32,4 @@ class RadioArrivals {
   QTimer look_;
 };
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tervik::cli {
+namespace tervik {
 
 class PortArrivals {
  public:
@@ -20,4 +20,4 @@ class PortArrivals {
   std::vector<std::string> known_;
 };
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace tervik::cli {
+namespace tervik {
 
 enum ExitCode : int {
   DONE = 0,
@@ -50,4 +50,4 @@ constexpr ExitCode exit_code(Outcome outcome) {
   return FLASH_FAILED;
 }
 
-}  // namespace tervik::cli
+}  // namespace tervik

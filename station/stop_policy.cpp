@@ -1,7 +1,7 @@
 // The two-press rule once the radio is at stake.
 #include "stop_policy.h"
 
-namespace tervik::cli {
+namespace tervik {
 
 StopPolicy::StopPolicy(Clock& clock, std::function<int()> requests, std::function<void()> warn)
     : clock_(clock), requests_(std::move(requests)), warn_(std::move(warn)), seen_(requests_()) {}
@@ -18,4 +18,4 @@ void StopPolicy::check() {
   warn_();
 }
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -7,7 +7,7 @@
 
 #include <QSysInfo>
 
-namespace tervik::cli {
+namespace tervik {
 
 namespace {
 
@@ -39,4 +39,4 @@ RadioRecord radio_record_for(const std::string& port) {
   return radio;
 }
 
-}  // namespace tervik::cli
+}  // namespace tervik

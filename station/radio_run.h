@@ -9,11 +9,12 @@
 #include "stop_policy.h"
 
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
 
-namespace tervik::cli {
+namespace tervik {
 
 struct LogLine {
   std::string text;
@@ -32,10 +33,18 @@ struct News {
   std::variant<LogLine, RunEvent, StopWarned, RunOver> what;
 };
 
+// Opens a run's serial line so that the run's stop policy is asked before each use.
+using StoppableOpener =
+    std::function<std::unique_ptr<SerialLine>(const std::string& port, StopPolicy& policy)>;
+// The engine's own port through QSerialPort, in the engine's words.
+std::unique_ptr<SerialLine> open_stoppable(const std::string& port, StopPolicy& policy);
+
 class RadioRun {
  public:
-  // Starts at once. The policy counts requests from now on.
-  RadioRun(int radio, std::string port, Mailbox<News>& q);
+  // Starts at once. `requests` counts the user's requests to stop, whoever makes them (a
+  // terminal's Ctrl-C, a window's button); the policy counts them from now on.
+  RadioRun(int radio, std::string port, Mailbox<News>& q, std::function<int()> requests,
+           StoppableOpener open = open_stoppable);
   ~RadioRun();  // waits for the thread, which ends soon after its RunOver was posted
   RadioRun(const RadioRun&) = delete;
   RadioRun& operator=(const RadioRun&) = delete;
@@ -47,10 +56,11 @@ class RadioRun {
 
   int radio_;
   std::string port_;
+  StoppableOpener open_;
   Mailbox<News>& q_;
   SteadyClock clock_;
   StopPolicy policy_;
   std::unique_ptr<QThread> thread_;
 };
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -5,7 +5,7 @@
 #include "port_events.h"
 #include "ports.h"
 
-namespace tervik::cli {
+namespace tervik {
 
 namespace {
 
@@ -39,4 +39,4 @@ RadioArrivals::RadioArrivals(std::function<void(const std::string& port)> arrive
   }
 }
 
-}  // namespace tervik::cli
+}  // namespace tervik

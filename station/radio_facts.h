@@ -6,9 +6,9 @@
 
 #include <string>
 
-namespace tervik::cli {
+namespace tervik {
 
 // A record for the run about to start on `port`, its start time now.
 RadioRecord radio_record_for(const std::string& port);
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tervik::cli {
+namespace tervik {
 
 struct RadioRecord {
   std::chrono::system_clock::time_point start{};
@@ -52,4 +52,4 @@ std::string journal_line(const RadioRecord& radio);
 // only a second Ctrl-C does; the first ends a station normally); 7 otherwise.
 ExitCode batch_exit_code(const std::vector<RadioRecord>& radios, bool station);
 
-}  // namespace tervik::cli
+}  // namespace tervik

@@ -1,0 +1,82 @@
+#include "batch.h"
+
+#include "radio_facts.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tervik {
+
+Batch::Batch(BatchView& view, std::function<int()> requests, JournalFile* journal,
+             StoppableOpener open)
+    : view_(view), requests_(std::move(requests)), journal_(journal), open_(std::move(open)) {}
+
+Batch::~Batch() {
+  runs_.clear();  // each waits for its thread; their news goes unread
+}
+
+bool Batch::running_on(const std::string& port) const {
+  return std::any_of(runs_.begin(), runs_.end(),
+                     [&](const auto& run) { return run.second->port() == port; });
+}
+
+int Batch::at_stake() const {
+  return static_cast<int>(
+      std::count_if(at_stake_.begin(), at_stake_.end(), [](const auto& run) { return run.second; }));
+}
+
+void Batch::start(const std::string& port) {
+  const int radio = static_cast<int>(records_.size());
+  records_.push_back(radio_record_for(port));
+  view_.started(radio, records_.back());
+  at_stake_[radio] = false;
+  runs_.emplace(radio, std::make_unique<RadioRun>(radio, port, q_, requests_, open_));
+}
+
+void Batch::take_news() {
+  for (auto& news : q_.take()) {
+    if (const auto* line = std::get_if<LogLine>(&news.what)) {
+      view_.line(news.radio, line->text);
+    } else if (const auto* event = std::get_if<RunEvent>(&news.what)) {
+      if (const auto* stage = std::get_if<StageEntered>(event))
+        at_stake_[news.radio] = stage->stage == Stage::erasing || stage->stage == Stage::writing;
+      view_.event(news.radio, *event);
+    } else if (std::holds_alternative<StopWarned>(news.what)) {
+      warn_once();
+    } else {
+      end(news.radio, std::get<RunOver>(news.what));
+    }
+  }
+}
+
+// One warning for one request, however many radios are at stake.
+void Batch::warn_once() {
+  const int requests = requests_();
+  if (requests == warned_for_) return;
+  warned_for_ = requests;
+  view_.stop_warned();
+}
+
+void Batch::end(int radio, const RunOver& over) {
+  runs_.erase(radio);  // the thread has nothing left to do: joined here
+  at_stake_.erase(radio);
+  RadioRecord& record = records_.at(static_cast<std::size_t>(radio));
+  record.end = std::chrono::system_clock::now();
+  record.outcome = over.tally.outcome;
+  record.at_stake = over.tally.at_stake;
+  record.blocks = over.tally.blocks;
+  record.line = over.final_line;
+  // On the disk before the result is shown.
+  if (journal_) {
+    try {
+      journal_->append(journal_line(record));
+    } catch (const JournalError& e) {
+      stop_taking();
+      view_.journal_failed(e.what());
+    }
+  }
+  for (const auto& line : over.held) view_.line(radio, line);
+  view_.finished(radio, record, over.failed);
+}
+
+}  // namespace tervik

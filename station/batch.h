@@ -1,0 +1,81 @@
+// Several radios at once, whoever shows them: the runs on their threads, their records,
+// the journal, and whether new radios are still taken. The runs post to the queue `q`;
+// the thread that made the batch alone takes their news, keeps the journal and tells its
+// view, so that a terminal's status lines and a window's tiles hear the same things.
+// The station room: it may include texts, cable, port_access, firmware, devices, sockets,
+// diagnosis, engine and ports.
+#pragma once
+
+#include "journal_file.h"
+#include "mailbox.h"
+#include "radio_record.h"
+#include "radio_run.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tervik {
+
+// What a batch tells whoever shows it, on the batch's thread.
+class BatchView {
+ public:
+  virtual ~BatchView() = default;
+  // A radio's run starts; `radio` names it from now on.
+  virtual void started(int radio, const RadioRecord& record) = 0;
+  virtual void line(int radio, const std::string& text) = 0;  // a log line of its run
+  virtual void event(int radio, const RunEvent& event) = 0;   // a stage, a block
+  // Its run ended, its journal line written; `failed`: its final line is a failure's.
+  virtual void finished(int radio, const RadioRecord& record, bool failed) = 0;
+  // A radio being written would be left without firmware by a second request to stop;
+  // said once for each request.
+  virtual void stop_warned() = 0;
+  // The journal could not take a radio's line: `why` in the user's words. No new radio
+  // is taken from then on.
+  virtual void journal_failed(const std::string& why) = 0;
+};
+
+class Batch {
+ public:
+  // `requests` counts the user's requests to stop; `journal` may be null; `open` opens a
+  // run's line (the terminal's words for a missing port differ from the window's).
+  Batch(BatchView& view, std::function<int()> requests, JournalFile* journal,
+        StoppableOpener open = open_stoppable);
+  ~Batch();  // waits for the runs still going
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+  void start(const std::string& port);
+  // Takes what the runs posted since the last look, and tells the view.
+  void take_news();
+
+  // Whether new radios are still taken: not after stop_taking(), nor after the journal
+  // failed; take_again() takes them again.
+  bool taking() const { return taking_; }
+  void stop_taking() { taking_ = false; }
+  void take_again() { taking_ = true; }
+  bool busy() const { return !runs_.empty(); }
+  bool running_on(const std::string& port) const;
+  // The radios being erased or written now: a stop would leave them without firmware.
+  int at_stake() const;
+  const std::vector<RadioRecord>& records() const { return records_; }
+
+ private:
+  void end(int radio, const RunOver& over);
+  void warn_once();
+
+  BatchView& view_;
+  std::function<int()> requests_;
+  JournalFile* journal_;
+  StoppableOpener open_;
+  Mailbox<News> q_;
+  std::vector<RadioRecord> records_;  // by radio
+  std::map<int, std::unique_ptr<RadioRun>> runs_;
+  std::map<int, bool> at_stake_;  // of the runs going
+  bool taking_ = true;
+  int warned_for_ = -1;
+};
+
+}  // namespace tervik
