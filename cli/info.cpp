@@ -4,6 +4,8 @@
 #include "fw.h"
 #include "messages.h"
 #include "ports.h"
+#include "socket_label.h"
+#include "socket_labels.h"
 #include "usb_socket.h"
 
 #include <algorithm>
@@ -19,20 +21,28 @@ int show_version(std::FILE* out) {
 int list_ports(std::FILE* out) {
   const auto ports = find_ports();
   const auto chosen = radio_port(ports);  // the one tervik-cli without --port would update
-  // Where each is plugged in, as a station names its radios ("-": no USB socket known).
+  // Where each is plugged in, as a station names its radios, with the name the workshop
+  // gave the socket ("-": no USB socket known).
+  const SocketLabels labels;
+  if (!labels.problem().empty()) std::fprintf(stderr, "%s\n", labels.problem().c_str());
   std::vector<std::string> sockets;
   int width = 1;
   for (const auto& port : ports) {
     const std::string socket = usb_socket(port.device.toStdString());
-    sockets.push_back(socket.empty() ? std::string(1, '-') : socket);
-    width = std::max(width, static_cast<int>(sockets.back().size()));
+    const std::string name = shown_label(labels.label(socket));
+    sockets.push_back(socket.empty() ? std::string(1, '-')
+                                     : name.empty() ? socket : socket + " «" + name + "»");
+    width = std::max(width, static_cast<int>(QString::fromStdString(sockets.back()).size()));
   }
   for (std::size_t i = 0; i < ports.size(); ++i) {
     const auto& port = ports[i];
     const auto hex = [](std::optional<int> id) { return id ? usb_id(*id) : QString("----"); };
-    std::fprintf(out, "%s %-14s %s:%s  %-*s  %s\n", chosen && *chosen == port.device ? "*" : " ",
+    // Padded by characters, not bytes: a socket's name may be Cyrillic.
+    const auto chars = static_cast<int>(QString::fromStdString(sockets[i]).size());
+    const std::string socket = sockets[i] + std::string(static_cast<std::size_t>(width - chars), ' ');
+    std::fprintf(out, "%s %-14s %s:%s  %s  %s\n", chosen && *chosen == port.device ? "*" : " ",
                  qPrintable(port.device), qPrintable(hex(port.vid)), qPrintable(hex(port.pid)),
-                 width, sockets[i].c_str(), qPrintable(port.description));
+                 socket.c_str(), qPrintable(port.description));
   }
   if (ports.empty())
     std::fprintf(out, "%.*s\n", int(text::NO_SERIAL_PORTS.size()), text::NO_SERIAL_PORTS.data());

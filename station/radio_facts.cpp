@@ -3,6 +3,7 @@
 
 #include "fw.h"
 #include "ports.h"
+#include "socket_labels.h"
 #include "usb_socket.h"
 
 #include <QSysInfo>
@@ -25,6 +26,7 @@ RadioRecord radio_record_for(const std::string& port) {
   radio.host = QSysInfo::machineHostName().toStdString();
   radio.port = port;
   radio.socket = usb_socket(port);
+  if (!radio.socket.empty()) radio.label = SocketLabels().label(radio.socket);
   for (const auto& record : find_ports()) {
     if (!same_port(record, port)) continue;
     radio.vid = record.vid;

@@ -2,6 +2,8 @@
 // library, and the core stays free of Qt.
 #include "radio_record.h"
 
+#include "socket_label.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -64,7 +66,9 @@ std::tm broken_down(std::time_t when, bool local) {
 }  // namespace
 
 std::string radio_label(const RadioRecord& radio) {
-  return radio.socket.empty() ? radio.port : radio.socket + " " + radio.port;
+  const std::string name = shown_label(radio.label);
+  const std::string where = radio.socket.empty() ? radio.port : radio.socket + " " + radio.port;
+  return name.empty() || radio.socket.empty() ? where : "«" + name + "» " + where;
 }
 
 std::string_view result_name(Outcome outcome) {
@@ -125,6 +129,7 @@ std::string journal_line(const RadioRecord& radio) {
   field("end", json_string(local_time(radio.end)));
   field("host", json_string(radio.host));
   field("socket", json_string(radio.socket));
+  field("label", json_string(radio.label));
   field("port", json_string(radio.port));
   field("vid", json_string(hex_id(radio.vid)));
   field("pid", json_string(hex_id(radio.pid)));

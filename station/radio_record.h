@@ -19,6 +19,7 @@ struct RadioRecord {
   std::chrono::system_clock::time_point end{};
   std::string host;    // the computer's name
   std::string socket;  // where its adapter is plugged in; "" where the system does not say
+  std::string label;   // the name the workshop gave that socket, as typed; "" where none
   std::string port;
   // The adapter, as the port list shows it; unknown or "" where it has none.
   std::optional<int> vid, pid;
@@ -31,8 +32,9 @@ struct RadioRecord {
   std::string line;        // the run's final Russian line
 };
 
-// The radio as the operator sees it: its socket, then its port ("1-1.3 ttyUSB0"); the
-// port alone where no socket is known.
+// The radio as the operator sees it: its socket's name where it has one, its socket, then
+// its port ("«Стол 3» 1-1.3 ttyUSB0", "1-1.3 ttyUSB0"); the port alone where no socket is
+// known.
 std::string radio_label(const RadioRecord& radio);
 
 // The journal's word for how a run ended: done, no_answer, erase_or_write_failed,

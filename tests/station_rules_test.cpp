@@ -2,6 +2,7 @@
 // line and file, how several radios end the program, and the terminal's screen.
 #include "journal_file.h"
 #include "radio_record.h"
+#include "socket_label.h"
 #include "run_tally.h"
 #include "station_screen.h"
 #include "terminal_screen.h"
@@ -23,6 +24,7 @@ TEST(Journal, ALineHoldsEveryFieldEscaped) {
   radio.end = radio.start + std::chrono::milliseconds(14250);
   radio.host = "bench";
   radio.socket = "1-1.3";
+  radio.label = "Стол\x01 3";  // kept as typed, escaped
   radio.port = "ttyUSB1";
   radio.vid = 0x1a86;
   radio.pid = 0x7523;
@@ -37,11 +39,33 @@ TEST(Journal, ALineHoldsEveryFieldEscaped) {
   const std::string end = iso8601(1797346814, local_utc_offset(1797346814));
   EXPECT_EQ(journal_line(radio),
             "{\"start\":\"" + offset + "\",\"end\":\"" + end +
-                "\",\"host\":\"bench\",\"socket\":\"1-1.3\",\"port\":\"ttyUSB1\",\"vid\":\"1A86\","
+                "\",\"host\":\"bench\",\"socket\":\"1-1.3\",\"label\":\"Стол\\u0001 3\","
+                "\"port\":\"ttyUSB1\",\"vid\":\"1A86\","
                 "\"pid\":\"7523\",\"serial\":\"\",\"manufacturer\":\"QinHeng \\\"WCH\\\"\","
                 "\"product\":\"USB2.0-Serial\\\\x\",\"version\":\"3.25\",\"image_sha256\":\"ab\","
                 "\"result\":\"no_answer\",\"exit_code\":3,\"seconds\":14.2,\"blocks\":0,"
                 "\"line\":\"Рация не отвечает.\\n\\u0009Вторая строка\"}");
+}
+
+// A socket's name on the screen: cleaned of what would break a line, cut when long; the
+// radio's label puts it before the socket.
+TEST(SocketLabel, ShownCleanedAndCut) {
+  const std::string long_name(200, 'x');
+  const std::pair<std::string, std::string> table[] = {
+      {"Стол 3", "Стол 3"},
+      {"  Стол\t\n3\x1b[2J ", "Стол 3 [2J"},
+      {long_name, std::string(LABEL_SHOWN_MAX - 1, 'x') + "…"},
+      {std::string(45, 'x').replace(0, 2, "Ж"), "Ж" + std::string(38, 'x') + "…"},
+      {"bad \xff byte", "bad ? byte"},
+      {"", ""},
+  };
+  for (const auto& [typed, shown] : table) EXPECT_EQ(shown_label(typed), shown) << typed;
+  RadioRecord radio;
+  radio.port = "ttyUSB1";
+  radio.socket = "1-1.3";
+  EXPECT_EQ(radio_label(radio), "1-1.3 ttyUSB1");
+  radio.label = "Стол\n3";
+  EXPECT_EQ(radio_label(radio), "«Стол 3» 1-1.3 ttyUSB1");
 }
 
 TEST(Journal, TimesCarryTheirOffsetFromUtc) {

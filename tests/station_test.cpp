@@ -96,7 +96,7 @@ TEST(CliStation, SeveralRadiosEachEndInTheirOwnClass) {
     EXPECT_EQ(line["exit_code"].toInt(), want.code) << port.toStdString();
     EXPECT_TRUE(line["line"].toString().startsWith(want.line_head))
         << port.toStdString() << ": " << line["line"].toString().toStdString();
-    for (const char* field : {"start", "end", "host", "socket", "port", "vid", "pid", "serial",
+    for (const char* field : {"start", "end", "host", "socket", "label", "port", "vid", "pid", "serial",
                               "manufacturer", "product", "version", "image_sha256", "result",
                               "exit_code", "seconds", "blocks", "line"})
       EXPECT_TRUE(line.contains(field)) << field;

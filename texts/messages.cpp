@@ -165,6 +165,20 @@ std::string journal_not_written(std::string_view path, std::string_view reason) 
          ". Новые рации больше не принимаются; начатые будут доведены до конца.";
 }
 
+std::string settings_unreadable(std::string_view path) {
+  return "Настройки «" + std::string(path) +
+         "» не читаются: имена гнёзд не показаны. Проверьте права на файл.";
+}
+
+std::string settings_junk(std::string_view path) {
+  return "В настройках «" + std::string(path) +
+         "» есть имя гнезда, которое не является текстом: оно пропущено.";
+}
+
+std::string hub_lost(std::string_view hub) {
+  return "Пропал весь хаб " + std::string(hub) + ": проверьте его питание и кабель";
+}
+
 std::string report_copied() {
   return "Отчёт скопирован в буфер обмена: вставьте его в письмо или сообщение.";
 }

@@ -97,6 +97,13 @@ std::string radio_not_updated(std::string_view radio, std::string_view line);
 std::string journal_not_opened(std::string_view path, std::string_view reason);
 std::string journal_not_written(std::string_view path, std::string_view reason);
 
+// The user's settings (the sockets' names) could not be read, or held a name that is not
+// text: what could not be read is left out.
+std::string settings_unreadable(std::string_view path);
+std::string settings_junk(std::string_view path);
+// Every radio being written on one hub lost its link at once: the hub, not the cables.
+std::string hub_lost(std::string_view hub);
+
 // The support report, made when the user asks.
 std::string report_copied();
 std::string report_saved(std::string_view path);
