@@ -24,7 +24,6 @@ int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* er
                     JournalFile* journal) {
   // Counted from before the first word: a Ctrl-C as soon as the user reads it counts.
   const int requests_at_start = stop_requests();
-  say(err, "", text::WAITING);
   std::string found;
   QEventLoop loop;
   const RadioArrivals arrivals([&](const std::string& port) {
@@ -32,6 +31,9 @@ int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* er
     found = port;
     loop.quit();
   });
+  // Said once the watch is on, as the station says it: a radio plugged in after this
+  // line is taken.
+  say(err, "", text::WAITING);
   bool stopped = false;
   QTimer stop;
   QObject::connect(&stop, &QTimer::timeout, &loop, [&] {

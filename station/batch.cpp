@@ -1,11 +1,20 @@
 #include "batch.h"
 
+#include "messages.h"
 #include "radio_facts.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace tervik {
+
+namespace {
+
+double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
 
 Batch::Batch(BatchView& view, std::function<int()> requests, JournalFile* journal,
              StoppableOpener open)
@@ -30,6 +39,7 @@ void Batch::start(const std::string& port) {
   records_.push_back(radio_record_for(port));
   view_.started(radio, records_.back());
   at_stake_[radio] = false;
+  hubs_.started(radio, records_.back().socket);
   runs_.emplace(radio, std::make_unique<RadioRun>(radio, port, q_, requests_, open_));
 }
 
@@ -44,8 +54,12 @@ void Batch::take_news() {
     } else if (std::holds_alternative<StopWarned>(news.what)) {
       warn_once();
     } else {
-      end(news.radio, std::get<RunOver>(news.what));
+      end(news.radio, std::move(std::get<RunOver>(news.what)));
     }
+  }
+  for (const auto& release : hubs_.due(seconds_now())) {
+    finish(release.radio, held_.at(release.radio), release.hub);
+    held_.erase(release.radio);
   }
 }
 
@@ -57,15 +71,22 @@ void Batch::warn_once() {
   view_.stop_warned();
 }
 
-void Batch::end(int radio, const RunOver& over) {
+void Batch::end(int radio, RunOver over) {
   runs_.erase(radio);  // the thread has nothing left to do: joined here
   at_stake_.erase(radio);
+  records_.at(static_cast<std::size_t>(radio)).end = std::chrono::system_clock::now();
+  if (hubs_.ended(radio, over.tally.outcome, seconds_now()))
+    held_.emplace(radio, std::move(over));
+  else
+    finish(radio, over, "");
+}
+
+void Batch::finish(int radio, const RunOver& over, const std::string& hub) {
   RadioRecord& record = records_.at(static_cast<std::size_t>(radio));
-  record.end = std::chrono::system_clock::now();
   record.outcome = over.tally.outcome;
   record.at_stake = over.tally.at_stake;
   record.blocks = over.tally.blocks;
-  record.line = over.final_line;
+  record.line = hub.empty() ? over.final_line : text::hub_lost(hub);
   // On the disk before the result is shown.
   if (journal_) {
     try {

@@ -6,6 +6,7 @@
 // diagnosis, engine and ports.
 #pragma once
 
+#include "hub_watch.h"
 #include "journal_file.h"
 #include "mailbox.h"
 #include "radio_record.h"
@@ -43,6 +44,8 @@ class Batch {
   // run's line (the terminal's words for a missing port differ from the window's).
   Batch(BatchView& view, std::function<int()> requests, JournalFile* journal,
         StoppableOpener open = open_stoppable);
+  // The journal from now on (null: none).
+  void set_journal(JournalFile* journal) { journal_ = journal; }
   ~Batch();  // waits for the runs still going
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
@@ -56,14 +59,17 @@ class Batch {
   bool taking() const { return taking_; }
   void stop_taking() { taking_ = false; }
   void take_again() { taking_ = true; }
-  bool busy() const { return !runs_.empty(); }
+  bool busy() const { return !runs_.empty() || !held_.empty(); }
   bool running_on(const std::string& port) const;
   // The radios being erased or written now: a stop would leave them without firmware.
   int at_stake() const;
   const std::vector<RadioRecord>& records() const { return records_; }
 
  private:
-  void end(int radio, const RunOver& over);
+  void end(int radio, RunOver over);
+  // The run's end told: its record, its journal line, the view; `hub` names the hub that
+  // went whole with it, or is "".
+  void finish(int radio, const RunOver& over, const std::string& hub);
   void warn_once();
 
   BatchView& view_;
@@ -74,6 +80,8 @@ class Batch {
   std::vector<RadioRecord> records_;  // by radio
   std::map<int, std::unique_ptr<RadioRun>> runs_;
   std::map<int, bool> at_stake_;  // of the runs going
+  HubWatch hubs_;
+  std::map<int, RunOver> held_;  // runs that lost their link, while their hub is judged
   bool taking_ = true;
   int warned_for_ = -1;
 };

@@ -1,5 +1,6 @@
 // The station's pieces free of Qt (natively and, cross-built, under Wine): the journal's
 // line and file, how several radios end the program, and the terminal's screen.
+#include "hub_watch.h"
 #include "journal_file.h"
 #include "radio_record.h"
 #include "socket_label.h"
@@ -66,6 +67,77 @@ TEST(SocketLabel, ShownCleanedAndCut) {
   EXPECT_EQ(radio_label(radio), "1-1.3 ttyUSB1");
   radio.label = "Стол\n3";
   EXPECT_EQ(radio_label(radio), "«Стол 3» 1-1.3 ttyUSB1");
+}
+
+// A hub that went whole is told as the hub's, once for each of its radios; a cable pulled
+// alone, or a hub whose other radios go on, as each radio's own. Times in seconds.
+TEST(HubWatch, TheWholeHubOrEachItsOwn) {
+  struct End {
+    int radio;
+    Outcome outcome;
+    double at;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, std::string>> started;  // radio, socket
+    std::vector<End> ends;
+    double looked_at;
+    // In the order they end: radio, and the hub named ("" for the radio's own line).
+    std::vector<std::pair<int, std::string>> released;
+  };
+  const auto lost = Outcome::link_lost;
+  const Case cases[] = {
+      {"three on one hub within the window",
+       {{0, "1-1.1"}, {1, "1-1.2"}, {2, "1-1.3"}},
+       {{0, lost, 10.0}, {1, lost, 10.3}, {2, lost, 10.9}},
+       10.9,
+       {{0, "1-1"}, {1, "1-1"}, {2, "1-1"}}},
+      {"one cable of three, the others go on",
+       {{0, "1-1.1"}, {1, "1-1.2"}, {2, "1-1.3"}},
+       {{0, lost, 10.0}},
+       11.0,
+       {{0, ""}}},
+      {"nothing said before the window is over",
+       {{0, "1-1.1"}, {1, "1-1.2"}},
+       {{0, lost, 10.0}},
+       10.9,
+       {}},
+      {"the last loss after the window",
+       {{0, "1-1.1"}, {1, "1-1.2"}},
+       {{0, lost, 10.0}, {1, lost, 11.2}},
+       11.2,
+       {{1, ""}, {0, ""}}},
+      {"another radio of the hub finished meanwhile",
+       {{0, "1-1.1"}, {1, "1-1.2"}},
+       {{0, lost, 10.0}, {1, Outcome::done, 10.2}},
+       10.2,
+       {{1, ""}, {0, ""}}},
+      {"two hubs: only the one that went is named",
+       {{0, "1-1.1"}, {1, "1-1.2"}, {2, "1-2.1"}, {3, "1-2.2"}},
+       {{0, lost, 10.0}, {1, lost, 10.1}, {2, lost, 10.2}},
+       11.2,
+       {{0, "1-1"}, {1, "1-1"}, {2, ""}}},
+      {"a radio alone on its hub", {{0, "1-1.1"}}, {{0, lost, 10.0}}, 10.0, {{0, ""}}},
+      {"ports on no hub",
+       {{0, "1"}, {1, "2"}},
+       {{0, lost, 10.0}, {1, lost, 10.0}},
+       10.0,
+       {{0, ""}, {1, ""}}},
+  };
+  for (const auto& c : cases) {
+    HubWatch hubs;
+    for (const auto& [radio, socket] : c.started) hubs.started(radio, socket);
+    std::vector<std::pair<int, std::string>> released;
+    for (const auto& end : c.ends) {
+      if (!hubs.ended(end.radio, end.outcome, end.at)) released.emplace_back(end.radio, "");
+      for (const auto& r : hubs.due(end.at)) released.emplace_back(r.radio, r.hub);
+    }
+    for (const auto& r : hubs.due(c.looked_at)) released.emplace_back(r.radio, r.hub);
+    EXPECT_EQ(released, c.released) << c.name;
+  }
+  EXPECT_EQ(hub_of("1-1.3"), "1-1");
+  EXPECT_EQ(hub_of("1-10.4.2"), "1-10.4");
+  EXPECT_EQ(hub_of("1-3"), "");
 }
 
 TEST(Journal, TimesCarryTheirOffsetFromUtc) {

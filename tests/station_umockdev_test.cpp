@@ -7,6 +7,7 @@
 #include "exit_codes.h"
 #include "fw.h"
 #include "journal_lines.h"
+#include "messages.h"
 #include "pty_radio.h"
 #include "usb_adapter.h"
 
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <fcntl.h>
 
 #include <memory>
 #include <set>
@@ -65,10 +68,11 @@ class Hub {
   // The next radio on a plugged-in adapter's port, the cable left in.
   std::unique_ptr<PtyRadio> radio_on(int tty, test::RadioFaults faults) {
     const std::string device = "/dev/ttyUSB" + std::to_string(tty);
-    return std::make_unique<PtyRadio>(
-        faults, std::make_unique<test::Pty>(umockdev_testbed_get_dev_fd(testbed_.get(),
-                                                                         device.c_str()),
-                                            device));
+    const int master = umockdev_testbed_get_dev_fd(testbed_.get(), device.c_str());
+    // Not into the programs this process starts: a program holding its own port's radio
+    // end would never see that line hang up.
+    fcntl(master, F_SETFD, fcntl(master, F_GETFD) | FD_CLOEXEC);
+    return std::make_unique<PtyRadio>(faults, std::make_unique<test::Pty>(master, device));
   }
   // udev announces the tty again, nothing changed.
   void touch(const std::string& socket, int tty) {
@@ -226,7 +230,7 @@ TEST(StationUnderUmockdev, OneCableRadioAfterRadio) {
   test::interrupt(p);
   const test::CliRun run = test::finish(std::move(p));
   out += run.out;
-  EXPECT_EQ(run.code, DONE) << out.toStdString() << run.err.toStdString();
+  EXPECT_EQ(run.code, DONE) << "code " << run.code << "\n" << out.toStdString() << run.err.toStdString();
   EXPECT_EQ(out.count("[1-1.1 ttyUSB0]  Порт ttyUSB0 открыт"), 2) << out.toStdString();
   const auto lines = journal_lines(journal);
   ASSERT_EQ(lines.size(), 2u);
@@ -277,6 +281,37 @@ TEST(StationUnderUmockdev, WaitKeepsItsJournalLine) {
   EXPECT_EQ(lines[0]["socket"], "1-1.2");
   EXPECT_EQ(lines[0]["image_sha256"].toString(), QString::fromStdString(image_sha256()));
   hub.unplug("1-1.2", 3);
+}
+
+
+// The whole hub pulled with three radios being written (each line hangs up at the same
+// block): every one of them says the hub went, in its line and its journal line, rather
+// than three cable faults. Last of all: the hung-up lines cannot come back.
+TEST(StationUnderUmockdev, AHubPulledWholeIsNamedOnce) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  auto p = test::start_cli({"--station", "--journal", journal});
+  test::read_until(p, QProcess::StandardError, "Станция");
+  const test::RadioFaults pulled{.ack_delay = 0.02, .hang_up_at_block = 30};
+  const std::pair<const char*, int> sockets[] = {{"1-1.1", 0}, {"1-1.2", 3}, {"1-1.4", 2}};
+  std::vector<std::unique_ptr<PtyRadio>> radios;
+  for (const auto& [socket, tty] : sockets) radios.push_back(hub.plug(socket, tty, pulled));
+  QString out = test::read_until(p, QProcess::StandardOutput, "Пропал весь хаб");
+  out += test::read_until(p, QProcess::StandardOutput, "ttyUSB2]  [ОШИБКА]");
+  for (auto& radio : radios) radio->stop();
+  for (const auto& [socket, tty] : sockets) hub.unplug(socket, tty);
+  test::interrupt(p);
+  const test::CliRun run = test::finish(std::move(p));
+  out += run.out;
+  const QString line = QString::fromStdString(text::hub_lost("1-1"));
+  EXPECT_EQ(out.count("]  [ОШИБКА] " + line), 3) << "code " << run.code << "\n" << out.toStdString() << run.err.toStdString();
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 3u);
+  for (const auto& entry : lines) {
+    EXPECT_EQ(entry["line"].toString(), line);
+    EXPECT_EQ(entry["result"], "link_lost");
+  }
 }
 
 }  // namespace

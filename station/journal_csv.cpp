@@ -1,0 +1,101 @@
+#include "journal_csv.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <utility>
+
+namespace tervik {
+
+namespace {
+
+// The journal's fields in the table's order, with the column's Russian name.
+constexpr std::pair<const char*, const char*> COLUMNS[] = {
+    {"start", "Начало"},
+    {"end", "Конец"},
+    {"host", "Компьютер"},
+    {"socket", "Гнездо"},
+    {"label", "Имя гнезда"},
+    {"port", "Порт"},
+    {"vid", "VID"},
+    {"pid", "PID"},
+    {"serial", "Серийный номер"},
+    {"manufacturer", "Изготовитель"},
+    {"product", "Устройство"},
+    {"version", "Версия программы"},
+    {"image_sha256", "SHA-256 прошивки"},
+    {"result", "Результат"},
+    {"exit_code", "Код"},
+    {"seconds", "Секунд"},
+    {"blocks", "Блоков"},
+    {"line", "Сообщение"},
+};
+
+QString result_words(const QString& result) {
+  static const std::pair<const char*, const char*> words[] = {
+      {"done", "обновлена"},
+      {"no_answer", "рация не ответила"},
+      {"erase_or_write_failed", "ошибка стирания или записи"},
+      {"link_lost", "связь потеряна"},
+      {"port_problem", "порт недоступен"},
+      {"interrupted", "прервана"},
+  };
+  for (const auto& [name, said] : words)
+    if (result == QLatin1String(name)) return QString::fromUtf8(said);
+  return result;
+}
+
+QString field_text(const QJsonObject& line, const QString& name) {
+  const QJsonValue value = line.value(name);
+  if (name == QLatin1String("result")) return result_words(value.toString());
+  if (name == QLatin1String("seconds"))
+    return QString::number(value.toDouble(), 'f', 1).replace('.', ',');
+  if (value.isDouble()) return QString::number(value.toInteger());
+  return value.toString();
+}
+
+QString quoted(QString field) {
+  const bool needs = field.contains(';') || field.contains('"') || field.contains('\n') ||
+                     field.contains('\r') || field.startsWith(' ') || field.endsWith(' ');
+  if (!needs) return field;
+  return '"' + field.replace('"', QLatin1String("\"\"")) + '"';
+}
+
+QByteArray row(const QStringList& fields) {
+  QStringList cells;
+  for (const auto& field : fields) cells << quoted(field);
+  return cells.join(';').toUtf8() + "\r\n";
+}
+
+}  // namespace
+
+QByteArray journal_csv(const QByteArray& journal) {
+  QByteArray table = "\xEF\xBB\xBF";
+  QStringList heads;
+  for (const auto& [name, head] : COLUMNS) heads << QString::fromUtf8(head);
+  table += row(heads);
+  for (const QByteArray& text : journal.split('\n')) {
+    const QJsonDocument parsed = QJsonDocument::fromJson(text);
+    if (!parsed.isObject()) continue;
+    QStringList fields;
+    for (const auto& [name, head] : COLUMNS)
+      fields << field_text(parsed.object(), QString::fromLatin1(name));
+    table += row(fields);
+  }
+  return table;
+}
+
+QString save_journal_csv(const QString& journal, const QString& csv) {
+  QFile in(journal);
+  if (!in.open(QIODevice::ReadOnly)) return in.errorString();
+  const QByteArray table = journal_csv(in.readAll());
+  QSaveFile out(csv);
+  if (!out.open(QIODevice::WriteOnly)) return out.errorString();
+  if (out.write(table) != table.size()) return out.errorString();
+  if (!out.commit()) return out.errorString();
+  return {};
+}
+
+}  // namespace tervik
