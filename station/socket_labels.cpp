@@ -1,19 +1,14 @@
 #include "socket_labels.h"
 
 #include "messages.h"
+#include "user_settings.h"
 
-#include <QSettings>
 
 namespace tervik {
 
 namespace {
 
 constexpr const char* GROUP = "socket_labels";
-
-// One place names the settings, so that both programs read the same file.
-QSettings settings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, "Tervik", "Tervik");
-}
 
 // A USB path as a key: QSettings' keys take no '/' and treat ',' alike; a socket has
 // neither, but a key must never reach a group by accident.
@@ -24,7 +19,7 @@ QString key(const std::string& socket) {
 }  // namespace
 
 SocketLabels::SocketLabels() {
-  auto stored = settings();
+  auto stored = user_settings();
   if (stored.status() != QSettings::NoError) {
     problem_ = text::settings_unreadable(stored.fileName().toStdString());
     return;
@@ -48,7 +43,7 @@ std::string SocketLabels::label(const std::string& socket) const {
 }
 
 bool SocketLabels::set(const std::string& socket, const std::string& typed) {
-  auto stored = settings();
+  auto stored = user_settings();
   stored.beginGroup(GROUP);
   if (typed.empty()) {
     stored.remove(key(socket));

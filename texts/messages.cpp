@@ -179,6 +179,30 @@ std::string hub_lost(std::string_view hub) {
   return "Пропал весь хаб " + std::string(hub) + ": проверьте его питание и кабель";
 }
 
+std::string station_counts(std::size_t updated, std::size_t not_updated) {
+  return "обновлено — " + std::to_string(updated) + ", не обновлено — " +
+         std::to_string(not_updated);
+}
+
+std::string stop_question(std::size_t writing) {
+  return "Сейчас записывается раций: " + std::to_string(writing) +
+         ". Если прервать запись, они останутся без прошивки; их можно будет обновить "
+         "заново, включив в режиме обновления. Прервать запись?";
+}
+
+std::string journal_place(std::string_view path) {
+  return "Журнал: " + std::string(path);
+}
+
+std::string csv_saved(std::string_view path) {
+  return "Журнал сохранён как таблица: " + std::string(path) + ".";
+}
+
+std::string csv_not_saved(std::string_view path, std::string_view reason) {
+  return with_detail("Не удалось сохранить таблицу " + std::string(path) + ". Выберите другую папку.",
+                     reason);
+}
+
 std::string report_copied() {
   return "Отчёт скопирован в буфер обмена: вставьте его в письмо или сообщение.";
 }

@@ -49,6 +49,13 @@ inline constexpr std::string_view STATION_WAITING =
     "сразу. Ctrl-C — больше не принимать новые.";
 inline constexpr std::string_view STATION_CLOSING =
     "Новые рации больше не принимаются; начатые записи будут доведены до конца.";
+// The station window (tervik-station).
+inline constexpr std::string_view STATION_TITLE = "Tervik — станция";
+inline constexpr std::string_view STATION_READY =
+    "Подключите рацию в режиме обновления к любому гнезду хаба";
+inline constexpr std::string_view STATION_STOPPED =
+    "Станция остановлена: новые рации не принимаются. Нажмите «Начать», чтобы принимать снова.";
+inline constexpr std::string_view STATION_NO_RADIO_YET = "Ждёт рацию";
 // After a command line that does not parse, below its one line.
 inline constexpr std::string_view SEE_HELP = "Подробнее: tervik-cli --help";
 
@@ -103,6 +110,14 @@ std::string settings_unreadable(std::string_view path);
 std::string settings_junk(std::string_view path);
 // Every radio being written on one hub lost its link at once: the hub, not the cables.
 std::string hub_lost(std::string_view hub);
+
+// The station window: its counts; the question before a stop that would leave radios
+// being written without firmware; the journal's place; its table saved or not.
+std::string station_counts(std::size_t updated, std::size_t not_updated);
+std::string stop_question(std::size_t writing);
+std::string journal_place(std::string_view path);
+std::string csv_saved(std::string_view path);
+std::string csv_not_saved(std::string_view path, std::string_view reason);
 
 // The support report, made when the user asks.
 std::string report_copied();

@@ -19,6 +19,7 @@ declare -A may=(
   [ui]="texts cable port_access firmware devices power diagnosis engine ports report"
   [sockets]=""
   [station]="texts cable port_access firmware devices sockets diagnosis engine ports"
+  [station_ui]="texts cable port_access firmware devices power sockets diagnosis engine ports report station ui"
   [cli]="texts cable port_access firmware devices power sockets diagnosis engine ports report station"
 )
 

@@ -1,0 +1,25 @@
+#include "user_settings.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace tervik {
+
+QSettings user_settings() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, "Tervik", "Tervik");
+}
+
+QString station_journal_path() {
+  const QString chosen = user_settings().value("station/journal").toString();
+  if (!chosen.isEmpty()) return chosen;
+  // The local folder, not the roaming one: a journal belongs to this bench's computer.
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return QDir(folder).filePath(QStringLiteral("Tervik/journal.jsonl"));
+}
+
+void keep_station_journal_path(const QString& path) {
+  auto settings = user_settings();
+  settings.setValue("station/journal", path);
+}
+
+}  // namespace tervik

@@ -1,0 +1,17 @@
+// The user's settings, one file for the station window and tervik-cli alike (INI,
+// organisation and application "Tervik"): the sockets' names and the station's journal.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+namespace tervik {
+
+QSettings user_settings();
+
+// The station window's journal: the one chosen, else the user's data folder's
+// journal.jsonl (~/.local/share/Tervik, %LOCALAPPDATA%\Tervik).
+QString station_journal_path();
+void keep_station_journal_path(const QString& path);
+
+}  // namespace tervik

@@ -1,0 +1,126 @@
+// What the user does to the station: stop and start it, give a socket a name, move the
+// journal, open its folder, save it as a table; and the real dialogs behind them.
+#include "station_window.h"
+
+#include "journal_csv.h"
+#include "messages.h"
+#include "tile.h"
+#include "user_settings.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace tervik {
+
+namespace {
+
+QString words(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool ask_interrupt(QWidget* root, std::size_t writing) {
+  QMessageBox box(QMessageBox::Warning, words(text::STATION_TITLE),
+                  QString::fromStdString(text::stop_question(writing)), QMessageBox::NoButton,
+                  root);
+  QPushButton* stop = box.addButton(QStringLiteral("Прервать запись"), QMessageBox::DestructiveRole);
+  box.setDefaultButton(box.addButton(QStringLiteral("Продолжить запись"), QMessageBox::RejectRole));
+  box.exec();
+  return box.clickedButton() == stop;
+}
+
+}  // namespace
+
+StationServices station_services() {
+  StationServices services;
+  services.confirm_interrupt = ask_interrupt;
+  services.journal_path = [](QWidget* root, const QString& now) {
+    return QFileDialog::getSaveFileName(root, QStringLiteral("Файл журнала"), now,
+                                        QStringLiteral("Журнал (*.jsonl);;Все файлы (*)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);  // it is appended to
+  };
+  services.csv_path = [](QWidget* root, const QString& suggested) {
+    return QFileDialog::getSaveFileName(root, QStringLiteral("Сохранить журнал как CSV"), suggested,
+                                        QStringLiteral("Таблица CSV (*.csv)"));
+  };
+  services.open_folder = [](const QString& folder) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+  };
+  services.attention = [](QWidget* root) { QApplication::alert(root); };
+  return services;
+}
+
+// The first press takes no new radios and stops those not yet erasing; the writes that
+// have begun go on. A press while radios are written asks, and only a yes interrupts them.
+void StationWindow::stop() {
+  if (batch_.taking()) {
+    batch_.stop_taking();
+    ++requests_;
+  } else if (const auto writing = static_cast<std::size_t>(batch_.at_stake()); writing > 0) {
+    if (services_.confirm_interrupt(root, writing)) requests_ += 2;
+  } else {
+    ++requests_;  // radios still looking for their bootloader stop
+  }
+  show_state();
+}
+
+void StationWindow::start() {
+  if (!journal_ || !journal_problem_.isEmpty()) open_journal();
+  if (journal_) batch_.take_again();
+  show_state();
+}
+
+void StationWindow::open_journal() {
+  batch_.set_journal(nullptr);
+  journal_.reset();
+  const QString folder = QFileInfo(journal_path).absolutePath();
+  QDir().mkpath(folder);  // a folder that cannot be made fails the open, which says so
+  try {
+    journal_ = std::make_unique<JournalFile>(QDir::toNativeSeparators(journal_path).toStdString());
+    journal_problem_.clear();
+  } catch (const JournalError& e) {
+    journal_problem_ = QString::fromStdString(e.what());
+    batch_.stop_taking();
+  }
+  batch_.set_journal(journal_.get());
+  show_state();
+}
+
+void StationWindow::choose_journal() {
+  const QString chosen = services_.journal_path(root, journal_path);
+  if (chosen.isEmpty()) return;
+  journal_path = chosen;
+  keep_station_journal_path(chosen);
+  const bool was_refused = !journal_problem_.isEmpty();
+  open_journal();
+  if (was_refused && journal_) batch_.take_again();  // it stopped for the journal alone
+  show_state();
+}
+
+void StationWindow::open_journal_folder() {
+  services_.open_folder(QFileInfo(journal_path).absolutePath());
+}
+
+void StationWindow::save_csv() {
+  const QString suggested = QDir::home().filePath(
+      QStringLiteral("tervik-zhurnal-%1.csv").arg(QDate::currentDate().toString(Qt::ISODate)));
+  const QString path = services_.csv_path(root, suggested);
+  if (path.isEmpty()) return;
+  const QString failure = save_journal_csv(journal_path, path);
+  const std::string where = QDir::toNativeSeparators(path).toStdString();
+  say(QString::fromStdString(failure.isEmpty() ? text::csv_saved(where)
+                                               : text::csv_not_saved(where, failure.toStdString())));
+}
+
+void StationWindow::rename(const std::string& socket, const QString& typed) {
+  if (!labels_.set(socket, typed.toStdString()))
+    say(QString::fromStdString(text::settings_unreadable(user_settings().fileName().toStdString())));
+}
+
+}  // namespace tervik

@@ -1,0 +1,282 @@
+// Building the station window and showing what the batch tells it.
+#include "station_window.h"
+
+#include "fw.h"
+#include "link_format.h"
+#include "messages.h"
+#include "port_events.h"
+#include "tile.h"
+#include "user_settings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace tervik {
+
+namespace {
+
+QString words(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Sockets in the order of the hub's ports: 1-1.2 before 1-1.10.
+bool socket_before(const std::string& a, const std::string& b) {
+  const auto numbers = [](const std::string& socket) {
+    std::vector<long> out;
+    long value = -1;
+    for (const char c : socket) {
+      if (c >= '0' && c <= '9') {
+        value = (value < 0 ? 0 : value * 10) + (c - '0');
+      } else if (value >= 0) {
+        out.push_back(value);
+        value = -1;
+      }
+    }
+    if (value >= 0) out.push_back(value);
+    return out;
+  };
+  const auto na = numbers(a), nb = numbers(b);
+  return na != nb ? na < nb : a < b;
+}
+
+constexpr int TILE_WIDTH = 290;
+
+}  // namespace
+
+StationWindow::StationWindow(QWidget* root_window, StationServices services)
+    : root(root_window),
+      services_(std::move(services)),
+      batch_(*this, [this] { return requests_.load(); }, nullptr) {
+  build();
+  root->installEventFilter(this);
+  journal_path = station_journal_path();
+  open_journal();
+  if (!labels_.problem().empty()) say(QString::fromStdString(labels_.problem()));
+  // The watch is on before the window says it waits: a radio plugged in after that is taken.
+  arrivals_ = std::make_unique<RadioArrivals>([this](const std::string& port) { arrived(port); });
+  if (!journal_) batch_.stop_taking();
+  connect(&look_, &QTimer::timeout, this, [this] { look(); });
+  look_.start(100);
+  diagnose_soon_.setSingleShot(true);
+  diagnose_soon_.setInterval(300);
+  connect(&diagnose_soon_, &QTimer::timeout, this, [this] { diagnose(); });
+  device_events_ = watch_ports([this] { diagnose_soon_.start(); });
+  if (!device_events_) {  // no events from this system: a light look now and then
+    diagnose_soon_.setSingleShot(false);
+    diagnose_soon_.setInterval(2000);
+    diagnose_soon_.start();
+  }
+  diagnose();
+  show_state();
+  stop_btn->setFocus();
+}
+
+StationWindow::~StationWindow() {
+  arrivals_.reset();
+  // The window closed: what still runs was asked to stop (see eventFilter); its end and
+  // its journal line are taken before the batch goes.
+  for (int waited = 0; batch_.busy() && waited < 100; ++waited) {
+    batch_.take_news();
+    QThread::msleep(50);
+  }
+}
+
+void StationWindow::build() {
+  root->setWindowTitle(words(text::STATION_TITLE));
+  root->setWindowIcon(QIcon(QStringLiteral(":/tervik.png")));
+  root->resize(960, 640);
+  auto* column = new QVBoxLayout(root);
+  header = new QLabel(root);
+  QFont big = header->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  header->setFont(big);
+  header->setWordWrap(true);
+  counts = new QLabel(root);
+  findings = new QLabel(root);
+  findings->setWordWrap(true);
+  findings->setStyleSheet(QStringLiteral("background:#fff3c4; color:#4d3b00; padding:6px;"));
+  findings->setAccessibleName(QStringLiteral("Что мешает кабелю"));
+  findings->hide();
+  auto* scroll = new QScrollArea(root);
+  scroll->setWidgetResizable(true);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  grid_host_ = new QWidget;
+  grid_ = new QGridLayout(grid_host_);
+  grid_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  scroll->setWidget(grid_host_);
+  grid_host_->installEventFilter(this);
+  events = new QPlainTextEdit(root);
+  events->setReadOnly(true);
+  events->setMaximumHeight(110);
+  events->setTabChangesFocus(true);
+  events->setAccessibleName(QStringLiteral("События станции"));
+  journal_label = new QLabel(root);
+  journal_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  journal_label->setWordWrap(true);
+  for (QWidget* part : {static_cast<QWidget*>(header), static_cast<QWidget*>(counts),
+                        static_cast<QWidget*>(findings)})
+    column->addWidget(part);
+  column->addWidget(scroll, 1);
+  column->addWidget(events);
+  column->addWidget(journal_label);
+  column->addWidget(build_buttons());
+}
+
+QWidget* StationWindow::build_buttons() {
+  auto* row = new QWidget(root);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  const auto button = [&](const QString& name, void (StationWindow::*act)()) {
+    auto* b = new QPushButton(name, row);
+    b->setAccessibleName(name);
+    connect(b, &QPushButton::clicked, this, [this, act] { (this->*act)(); });
+    line->addWidget(b);
+    return b;
+  };
+  stop_btn = button(QStringLiteral("Стоп"), &StationWindow::stop);
+  start_btn = button(QStringLiteral("Начать"), &StationWindow::start);
+  line->addStretch(1);
+  button(QStringLiteral("Файл журнала…"), &StationWindow::choose_journal);
+  button(QStringLiteral("Открыть папку журнала"), &StationWindow::open_journal_folder);
+  button(QStringLiteral("Сохранить журнал как CSV…"), &StationWindow::save_csv);
+  return row;
+}
+
+void StationWindow::arrived(const std::string& port) {
+  if (batch_.taking() && journal_ && !batch_.running_on(port)) batch_.start(port);
+}
+
+void StationWindow::look() {
+  batch_.take_news();
+  for (auto& [socket, tile] : tiles) tile->tick();
+  // Awake while any radio is being erased or written: a sleep would leave it empty.
+  if (batch_.at_stake() > 0 && !awake_) awake_ = services_.awake();
+  if (batch_.at_stake() == 0) awake_.reset();
+  show_state();
+}
+
+void StationWindow::say(const QString& text) {
+  events->appendPlainText(text);
+}
+
+void StationWindow::show_state() {
+  QString now;
+  if (!journal_problem_.isEmpty())
+    now = journal_problem_;
+  else if (batch_.taking())
+    now = words(text::STATION_READY);
+  else if (batch_.busy())
+    now = words(text::STATION_CLOSING);
+  else
+    now = words(text::STATION_STOPPED);
+  if (header->text() != now) {
+    header->setText(now);
+    header->setStyleSheet(journal_problem_.isEmpty() ? QString() : QStringLiteral("color:#8a1010;"));
+    header->setAccessibleName(now);
+  }
+  const QString tally = QString::fromStdString(text::station_counts(updated_, not_updated_));
+  if (counts->text() != tally) counts->setText(tally);
+  stop_btn->setEnabled(batch_.taking() || batch_.busy());
+  start_btn->setEnabled(!batch_.taking());
+  journal_label->setText(QString::fromStdString(text::journal_place(journal_path.toStdString())));
+}
+
+void StationWindow::diagnose() {
+  findings_memory_.news(diagnose_asking(services_.adapters(), services_.modem_manager));
+  QStringList lines;
+  for (const auto& finding : findings_memory_.current())
+    lines << QString::fromStdString(finding_text(finding));
+  findings->setText(lines.join('\n'));
+  findings->setVisible(!lines.isEmpty());
+}
+
+Tile* StationWindow::tile_for(const RadioRecord& record) {
+  const std::string key = record.socket.empty() ? record.port : record.socket;
+  if (const auto found = tiles.find(key); found != tiles.end()) return found->second;
+  auto* tile = new Tile(key, block_count(FW().size()),
+                        [this, key](const QString& typed) { rename(key, typed); }, grid_host_);
+  tile->set_label(QString::fromStdString(record.label));
+  tiles[key] = tile;
+  place_tiles();
+  return tile;
+}
+
+void StationWindow::place_tiles() {
+  std::vector<Tile*> ordered;
+  for (const auto& [socket, tile] : tiles) ordered.push_back(tile);
+  std::sort(ordered.begin(), ordered.end(),
+            [](const Tile* a, const Tile* b) { return socket_before(a->socket(), b->socket()); });
+  columns_ = std::max(1, grid_host_->width() / TILE_WIDTH);
+  for (Tile* tile : ordered) grid_->removeWidget(tile);
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    grid_->addWidget(ordered[i], static_cast<int>(i) / columns_, static_cast<int>(i) % columns_);
+    ordered[i]->show();
+  }
+  // Tab goes through the tiles in the hub's order.
+  for (std::size_t i = 1; i < ordered.size(); ++i) QWidget::setTabOrder(ordered[i - 1], ordered[i]);
+}
+
+void StationWindow::started(int radio, const RadioRecord& record) {
+  Tile* tile = tile_for(record);
+  radio_tiles_[radio] = tile;
+  tile->radio_started(QString::fromStdString(record.port));
+}
+
+void StationWindow::line(int radio, const std::string& text) {
+  radio_tiles_.at(radio)->stage(QString::fromStdString(text));
+}
+
+void StationWindow::event(int radio, const RunEvent& event) {
+  if (const auto* block = std::get_if<BlockAcknowledged>(&event))
+    radio_tiles_.at(radio)->block(block->acknowledged);
+}
+
+void StationWindow::finished(int radio, const RadioRecord& record, bool failed) {
+  const QString line =
+      QString::fromStdString(failed ? std::string(text::FAILURE_MARK) + record.line : record.line);
+  radio_tiles_.at(radio)->finished(line, failed);
+  radio_tiles_.erase(radio);
+  ++(record.outcome == Outcome::done ? updated_ : not_updated_);
+  say(QString::fromStdString(radio_label(record)) + QStringLiteral(": ") + line);
+  show_state();
+  if (!batch_.busy() && !root->isActiveWindow() && services_.attention) services_.attention(root);
+}
+
+void StationWindow::stop_warned() {}  // Stop said it already: the writes go on to the end
+
+void StationWindow::journal_failed(const std::string& why) {
+  journal_problem_ = QString::fromStdString(why);
+  show_state();
+}
+
+bool StationWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_host_ && event->type() == QEvent::Resize &&
+      std::max(1, grid_host_->width() / TILE_WIDTH) != columns_)
+    place_tiles();
+  if (watched == root && event->type() == QEvent::Close) {
+    const auto writing = static_cast<std::size_t>(batch_.at_stake());
+    if (writing > 0 && !services_.confirm_interrupt(root, writing)) {
+      event->ignore();
+      return true;
+    }
+    batch_.stop_taking();
+    requests_ += 2;  // what runs stops at once, written or not
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tervik

@@ -1,0 +1,118 @@
+// The station window: one tile for each radio-cable USB socket that has held a radio
+// since the window opened, radios taken as they are plugged in, Stop and Start, the
+// sockets' names, the journal and its table, what stands in the cable's way. The window
+// is the batch's view; the runs touch nothing but the batch's queue. The station_ui room,
+// at the top with ui and cli: it may include every room but cli.
+#pragma once
+
+#include "batch.h"
+#include "journal_file.h"
+#include "keep_awake.h"
+#include "radio_arrivals.h"
+#include "socket_labels.h"
+#include "system_bus.h"
+#include "usb_adapters.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QGridLayout;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace tervik {
+
+class Tile;
+
+// What the station window reaches outside itself; tests put fakes here.
+struct StationServices {
+  // Asked before radios being written are interrupted; true means interrupt them.
+  std::function<bool(QWidget* root, std::size_t writing)> confirm_interrupt;
+  // Where to keep the journal, or where to save its table: "" means not at all.
+  std::function<QString(QWidget* root, const QString& now)> journal_path;
+  std::function<QString(QWidget* root, const QString& suggested)> csv_path;
+  std::function<void(const QString& folder)> open_folder;
+  std::function<void(QWidget* root)> attention;
+  std::function<std::unique_ptr<AwakeGuard>()> awake = keep_awake;
+  std::function<std::vector<UsbAdapterRecord>()> adapters = find_usb_adapters;
+  std::function<std::optional<bool>()> modem_manager = modem_manager_running;
+};
+StationServices station_services();  // the real ones: dialogs, the file manager, the desktop
+
+class StationWindow : public QObject, public BatchView {
+ public:
+  explicit StationWindow(QWidget* root, StationServices services = station_services());
+  ~StationWindow() override;
+
+  void stop();   // the "Стоп" button
+  void start();  // "Начать"
+  void choose_journal();
+  void open_journal_folder();
+  void save_csv();
+  void rename(const std::string& socket, const QString& typed);
+
+  // The window's parts; open so that tests can look at them.
+  QWidget* root;
+  QLabel* header = nullptr;
+  QLabel* counts = nullptr;
+  QLabel* findings = nullptr;
+  QLabel* journal_label = nullptr;
+  QPushButton* stop_btn = nullptr;
+  QPushButton* start_btn = nullptr;
+  QPlainTextEdit* events = nullptr;  // each radio's result, as it comes
+  std::map<std::string, Tile*> tiles;  // by socket (the port where none)
+  QString journal_path;
+
+  // BatchView
+  void started(int radio, const RadioRecord& record) override;
+  void line(int radio, const std::string& text) override;
+  void event(int radio, const RunEvent& event) override;
+  void finished(int radio, const RadioRecord& record, bool failed) override;
+  void stop_warned() override;
+  void journal_failed(const std::string& why) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void build();
+  QWidget* build_buttons();
+  void arrived(const std::string& port);
+  void look();
+  void open_journal();
+  void say(const QString& text);
+  void show_state();
+  void diagnose();
+  Tile* tile_for(const RadioRecord& record);
+  void place_tiles();
+
+  StationServices services_;
+  std::atomic<int> requests_{0};  // read by the runs' threads
+  std::unique_ptr<JournalFile> journal_;
+  QString journal_problem_;
+  SocketLabels labels_;
+  Batch batch_;
+  std::map<int, Tile*> radio_tiles_;
+  std::size_t updated_ = 0, not_updated_ = 0;
+  QWidget* grid_host_ = nullptr;
+  QGridLayout* grid_ = nullptr;
+  int columns_ = 0;
+  QTimer look_;
+  QTimer diagnose_soon_;
+  std::unique_ptr<QObject> device_events_;
+  FindingMemory findings_memory_;
+  std::unique_ptr<AwakeGuard> awake_;
+  std::unique_ptr<RadioArrivals> arrivals_;
+};
+
+}  // namespace tervik

@@ -1,0 +1,175 @@
+#include "tile.h"
+
+#include "socket_label.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace tervik {
+
+namespace {
+
+constexpr const char* SIGN_DONE = "✔ ";
+constexpr const char* SIGN_FAILED = "✖ ";
+
+QLabel* line_label(QWidget* parent, bool bold = false) {
+  auto* label = new QLabel(parent);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::NoTextInteraction);
+  if (bold) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+  }
+  return label;
+}
+
+}  // namespace
+
+Tile::Tile(std::string socket, std::size_t blocks, std::function<void(const QString&)> renamed,
+           QWidget* parent)
+    : QFrame(parent), socket_(std::move(socket)), blocks_(blocks), renamed_(std::move(renamed)) {
+  setFrameShape(QFrame::StyledPanel);
+  setFocusPolicy(Qt::StrongFocus);
+  setMinimumWidth(260);
+  setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(this);
+  name_ = line_label(this, true);
+  editor_ = new QLineEdit(this);
+  editor_->setAccessibleName(QStringLiteral("Имя гнезда"));
+  editor_->hide();
+  editor_->installEventFilter(this);
+  port_ = line_label(this);
+  stage_ = line_label(this);
+  bar_ = new QProgressBar(this);
+  bar_->setRange(0, static_cast<int>(blocks_));
+  bar_->setValue(0);
+  bar_->setFormat(QStringLiteral("блок %v/%m"));
+  bar_->setFocusPolicy(Qt::NoFocus);
+  elapsed_ = line_label(this);
+  result_ = line_label(this, true);
+  for (QWidget* part : {static_cast<QWidget*>(name_), static_cast<QWidget*>(editor_),
+                        static_cast<QWidget*>(port_), static_cast<QWidget*>(stage_),
+                        static_cast<QWidget*>(bar_), static_cast<QWidget*>(elapsed_),
+                        static_cast<QWidget*>(result_)})
+    column->addWidget(part);
+  show_name();
+  speak();
+}
+
+void Tile::set_label(const QString& typed) {
+  typed_ = typed;
+  show_name();
+  speak();
+}
+
+void Tile::radio_started(const QString& port) {
+  running_ = true;
+  ++radios_;
+  started_.start();
+  port_->setText(port);
+  stage_->clear();
+  bar_->setValue(0);
+  result_->clear();
+  setPalette(QPalette());
+  tick();
+  speak();
+}
+
+void Tile::stage(const QString& line) {
+  stage_->setText(line);
+  speak();
+}
+
+void Tile::block(std::size_t acknowledged) {
+  const int before = bar_->value() * 100 / bar_->maximum();
+  bar_->setValue(static_cast<int>(acknowledged));
+  // Said again each tenth: a screen reader need not hear every block.
+  if (bar_->value() * 100 / bar_->maximum() / 10 != before / 10) speak();
+}
+
+void Tile::finished(const QString& line, bool failed) {
+  running_ = false;
+  tick();
+  result_->setText(QString::fromUtf8(failed ? SIGN_FAILED : SIGN_DONE) + line);
+  QPalette colours;
+  colours.setColor(QPalette::Window, failed ? QColor("#f6d5d5") : QColor("#d6f0d6"));
+  colours.setColor(QPalette::WindowText, failed ? QColor("#7a1010") : QColor("#0f4d0f"));
+  setPalette(colours);
+  speak();
+}
+
+void Tile::tick() {
+  if (!started_.isValid()) return;
+  if (running_) {
+    const qint64 seconds = started_.elapsed() / 1000;
+    elapsed_->setText(QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QChar('0')).arg(seconds % 60, 2, 10, QChar('0')));
+  }
+}
+
+QString Tile::result() const {
+  return result_->text();
+}
+
+void Tile::show_name() {
+  const QString shown = QString::fromStdString(shown_label(typed_.toStdString()));
+  const QString path = QString::fromStdString(socket_);
+  name_->setText(shown.isEmpty() ? path : shown + QStringLiteral("  (") + path + ')');
+}
+
+void Tile::speak() {
+  QString name = QStringLiteral("Гнездо ") + name_->text();
+  if (!port_->text().isEmpty()) name += QStringLiteral(", ") + port_->text();
+  if (!result_->text().isEmpty()) {
+    name += QStringLiteral(": ") + result_->text();
+  } else if (running_) {
+    name += QStringLiteral(": ") + (stage_->text().isEmpty() ? QStringLiteral("начало") : stage_->text()) +
+            QStringLiteral(", %1 %").arg(bar_->value() * 100 / bar_->maximum());
+  }
+  if (name == accessibleName()) return;
+  setAccessibleName(name);
+  QAccessibleEvent changed(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void Tile::edit_label() {
+  editor_->setText(typed_);
+  editor_->show();
+  editor_->selectAll();
+  editor_->setFocus();
+}
+
+void Tile::end_edit(bool keep) {
+  editor_->hide();
+  setFocus();
+  if (!keep || editor_->text() == typed_) return;
+  set_label(editor_->text());
+  renamed_(editor_->text());
+}
+
+void Tile::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F2) return edit_label();
+  QFrame::keyPressEvent(event);
+}
+
+void Tile::mouseDoubleClickEvent(QMouseEvent*) {
+  edit_label();
+}
+
+bool Tile::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+      end_edit(key != Qt::Key_Escape);
+      return true;
+    }
+  }
+  if (watched == editor_ && event->type() == QEvent::FocusOut && editor_->isVisible()) end_edit(false);
+  return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace tervik

@@ -1,0 +1,370 @@
+// The station window under umockdev: a hub of four radio-cable adapters plugged in one
+// after another, each with a virtual radio on its node; the window in this process, on
+// the offscreen platform, its dialogs replaced by answers the cases give. Runs under
+// umockdev-wrapper; the settings and the journal live in a folder of the test's own.
+// glib names a struct member "signals": it must come before Qt defines that word.
+#include "usb_hub.h"
+
+#include "fw.h"
+#include "journal_csv.h"
+#include "messages.h"
+#include "socket_labels.h"
+#include "station_window.h"
+#include "tile.h"
+#include "user_settings.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QGridLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tervik;
+using test::Hub;
+using test::PtyRadio;
+using test::RadioFaults;
+
+namespace {
+
+QString q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::vector<QJsonObject> journal(const QString& path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  std::vector<QJsonObject> lines;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (!line.isEmpty()) lines.push_back(QJsonDocument::fromJson(line).object());
+  return lines;
+}
+
+// Types `text` into `widget` as a keyboard would, Cyrillic included (QTest::keyClicks
+// takes Latin-1 only).
+void type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+// The counts the header shows: updated, not updated.
+std::pair<int, int> counted(const QLabel* counts) {
+  static const QRegularExpression numbers(R"(обновлено — (\d+), не обновлено — (\d+))");
+  const auto match = numbers.match(counts->text());
+  return {match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+// The window with its dialogs answered by the case. One for the whole test: umockdev
+// tells every udev monitor a process ever opened of each event, and one closed by an
+// earlier window would take another's descriptor.
+struct Station {
+  Station() {
+    StationServices services;
+    services.confirm_interrupt = [this](QWidget*, std::size_t writing) {
+      asked.push_back(writing);
+      return interrupt;
+    };
+    services.journal_path = [this](QWidget*, const QString&) { return next_journal; };
+    services.csv_path = [this](QWidget*, const QString&) { return csv; };
+    services.open_folder = [this](const QString& folder) { opened = folder; };
+    services.attention = [](QWidget*) {};
+    services.awake = [] { return std::unique_ptr<AwakeGuard>(); };
+    services.adapters = [] { return std::vector<UsbAdapterRecord>{}; };
+    services.modem_manager = [] { return std::optional<bool>(); };
+    window = std::make_unique<StationWindow>(&root, services);
+    root.show();
+  }
+  Tile* tile(const std::string& socket) {
+    const auto found = window->tiles.find(socket);
+    return found == window->tiles.end() ? nullptr : found->second;
+  }
+  // Plugs the adapter on `socket` in with a radio behind it; the waits below are for
+  // that radio.
+  std::unique_ptr<PtyRadio> plug(const std::string& socket, int tty, RadioFaults faults = {}) {
+    awaited[socket] = (tile(socket) ? tile(socket)->radios() : 0) + 1;
+    auto radio = Hub::the().plug(socket, tty, faults);
+    drain();
+    return radio;
+  }
+  void unplug(const std::string& socket, int tty) {
+    Hub::the().unplug(socket, tty);
+    drain();
+  }
+  // The window's udev monitors take the events: umockdev's socket holds only a few
+  // (net.unix.max_dgram_qlen, 10 here), and a full one ends the test process.
+  static void drain() { QTest::qWait(100); }
+  bool started(const std::string& socket) {
+    return tile(socket) && tile(socket)->radios() >= awaited[socket];
+  }
+  // Waits until that radio's result shows.
+  bool result_in(const std::string& socket, int ms = 30000) {
+    return QTest::qWaitFor(
+        [&] { return started(socket) && !tile(socket)->running() && !tile(socket)->result().isEmpty(); },
+        ms);
+  }
+  bool writing_in(const std::string& socket) {
+    return QTest::qWaitFor(
+        [&] { return started(socket) && tile(socket)->running() && tile(socket)->bar()->value() > 2; },
+        20000);
+  }
+  // The journal from now on is `path`.
+  void keep_journal_in(const QString& path) {
+    next_journal = path;
+    window->choose_journal();
+  }
+
+  QWidget root;
+  std::unique_ptr<StationWindow> window;
+  bool interrupt = false;
+  std::vector<std::size_t> asked;
+  QString next_journal, csv, opened;
+  std::map<std::string, int> awaited;  // by socket: the radio the waits are for
+};
+
+}  // namespace
+
+class StationWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir home_;
+  QString journal_;
+  std::unique_ptr<Station> station_;
+
+ private slots:
+  void initTestCase() {
+    // The settings and the data folder of this test alone; the programs it starts share them.
+    qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home_.filePath("data").toUtf8());
+    Hub::the();
+    station_ = std::make_unique<Station>();
+    // The window's own journal at first: the data folder's.
+    QCOMPARE(station_->window->journal_path, home_.filePath("data/Tervik/journal.jsonl"));
+  }
+
+  void init() {
+    QTest::qWait(600);  // the last case's cables are out, as the window's watch has seen
+    static int next = 0;
+    journal_ = home_.filePath(QStringLiteral("journal-%1.jsonl").arg(++next));
+    station_->keep_journal_in(journal_);
+    station_->window->start();
+    station_->interrupt = false;
+    station_->asked.clear();
+  }
+
+  void cleanupTestCase() { station_.reset(); }
+
+  // Four radios plugged in one after another: four tiles in the hub's order, every image
+  // whole, four journal lines, the counts, and tiles that say what they show.
+  void fourRadiosFourTilesInSocketOrder() {
+    Station& station = *station_;
+    const std::pair<const char*, int> plugged[] = {{"1-1.3", 1}, {"1-1.1", 0}, {"1-1.4", 2}, {"1-1.2", 3}};
+    std::vector<std::unique_ptr<PtyRadio>> radios;
+    for (const auto& [socket, tty] : plugged) {
+      radios.push_back(station.plug(socket, tty, {}));
+      QVERIFY2(station.result_in(socket), socket);
+    }
+    for (auto& radio : radios) QVERIFY(radio->stop().image() == FW());
+    for (const auto& [socket, tty] : plugged) station.unplug(socket, tty);
+    auto* grid = station.window->tiles.begin()->second->parentWidget();
+    const auto* layout = static_cast<QGridLayout*>(grid->layout());
+    std::vector<std::string> order;
+    for (int i = 0; i < layout->count(); ++i)
+      order.push_back(static_cast<Tile*>(layout->itemAt(i)->widget())->socket());
+    std::sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+      int ra, ca, rs, rb, cb;
+      layout->getItemPosition(layout->indexOf(station.tile(a)), &ra, &ca, &rs, &rs);
+      layout->getItemPosition(layout->indexOf(station.tile(b)), &rb, &cb, &rs, &rs);
+      return std::pair(ra, ca) < std::pair(rb, cb);
+    });
+    QCOMPARE(order, (std::vector<std::string>{"1-1.1", "1-1.2", "1-1.3", "1-1.4"}));
+    QCOMPARE(station.window->counts->text(), QString::fromStdString(text::station_counts(4, 0)));  // the first case
+    const auto lines = journal(journal_);
+    QCOMPARE(lines.size(), std::size_t(4));
+    for (const auto& line : lines) QCOMPARE(line["result"].toString(), QStringLiteral("done"));
+    for (const auto& [socket, tty] : plugged) {
+      Tile* tile = station.tile(socket);
+      QVERIFY(tile->result().startsWith(QStringLiteral("✔ ") + q(text::DONE)));
+      const QString heard = QAccessible::queryAccessibleInterface(tile)->text(QAccessible::Name);
+      QVERIFY2(heard.contains(QStringLiteral("Гнездо ") + socket) && heard.contains(q(text::DONE)),
+               qPrintable(heard));
+    }
+  }
+
+  // A socket's name typed with the keyboard: shown, kept in the settings (a new reader
+  // has it), in the next radio's journal line and in tervik-cli --list.
+  void aLabelTypedWithTheKeyboard() {
+    Station& station = *station_;
+    auto first = station.plug("1-1.1", 0, {});
+    QVERIFY(station.result_in("1-1.1"));
+    Tile* tile = station.tile("1-1.1");
+    tile->setFocus();
+    QTest::keyClick(tile, Qt::Key_F2);
+    QVERIFY(tile->editor()->isVisible());
+    type(tile->editor(), QStringLiteral("Стол 1"));
+    QTest::keyClick(tile->editor(), Qt::Key_Return);
+    QVERIFY(!tile->editor()->isVisible());
+    QVERIFY(QAccessible::queryAccessibleInterface(tile)->text(QAccessible::Name).contains(QStringLiteral("Стол 1")));
+    QCOMPARE(SocketLabels().label("1-1.1"), std::string("Стол 1"));
+    // Esc drops what was typed.
+    QTest::keyClick(tile, Qt::Key_F2);
+    QTest::keyClicks(tile->editor(), QStringLiteral("x"));
+    QTest::keyClick(tile->editor(), Qt::Key_Escape);
+    QCOMPARE(SocketLabels().label("1-1.1"), std::string("Стол 1"));
+    QProcess list;
+    list.start(TERVIK_CLI, {"--list"});
+    QVERIFY(list.waitForFinished(20000));
+    const QString listed = QString::fromUtf8(list.readAllStandardOutput());
+    QVERIFY2(listed.contains(QStringLiteral("1-1.1 «Стол 1»")), qPrintable(listed));
+    QVERIFY(first->stop().image() == FW());
+    station.unplug("1-1.1", 0);
+    QTest::qWait(600);  // the window's watch sees the socket empty
+    auto second = station.plug("1-1.1", 0, {});
+    QVERIFY(QTest::qWaitFor([&] { return journal(journal_).size() == 2; }, 30000));
+    QCOMPARE(journal(journal_)[1]["label"].toString(), QStringLiteral("Стол 1"));
+    second->stop();
+    station.unplug("1-1.1", 0);
+    SocketLabels().set("1-1.1", "");
+  }
+
+  // Stop while one radio is written: it finishes whole, and a radio plugged in after is
+  // never probed. Start takes radios again.
+  void stopLetsAWriteFinishAndTakesNoMore() {
+    Station& station = *station_;
+    auto writing = station.plug("1-1.1", 0, {.ack_delay = 0.03});
+    QVERIFY(station.writing_in("1-1.1"));
+    station.window->stop();
+    QCOMPARE(station.window->header->text(), q(text::STATION_CLOSING));
+    QVERIFY(station.window->start_btn->isEnabled());
+    auto late = station.plug("1-1.2", 3, {});
+    QVERIFY(station.result_in("1-1.1"));
+    QTest::qWait(500);
+    QVERIFY(writing->stop().image() == FW());
+    QCOMPARE(late->stop().probes(), 0);
+    QVERIFY(station.asked.empty());
+    QCOMPARE(station.window->header->text(), q(text::STATION_STOPPED));
+    station.unplug("1-1.2", 3);
+    QTest::qWait(600);  // the window's watch sees the socket empty
+    station.window->start();
+    QCOMPARE(station.window->header->text(), q(text::STATION_READY));
+    auto taken = station.plug("1-1.2", 3, {});
+    QVERIFY(station.result_in("1-1.2"));
+    QVERIFY(taken->stop().image() == FW());
+    station.unplug("1-1.1", 0);
+    station.unplug("1-1.2", 3);
+  }
+
+  // A second Stop while a radio is written asks how many would be left without firmware;
+  // a yes interrupts it. Closing the window asks the same, and a no keeps it open.
+  void interruptingAsksFirst() {
+    for (const bool yes : {false, true}) {
+      Station& station = *station_;
+      station.interrupt = yes;
+      station.asked.clear();
+      station.window->start();
+      auto radio = station.plug("1-1.4", 2, {.ack_delay = 0.02});
+      QVERIFY(station.writing_in("1-1.4"));
+      if (yes) {
+        station.window->stop();
+        station.window->stop();
+      } else {
+        station.root.close();
+        QVERIFY(station.root.isVisible());
+      }
+      QCOMPARE(station.asked, std::vector<std::size_t>{1});
+      QVERIFY(station.result_in("1-1.4"));
+      QCOMPARE(radio->stop().image() == FW(), !yes);
+      QCOMPARE(journal(journal_).back()["result"].toString(),
+               yes ? QStringLiteral("interrupted") : QStringLiteral("done"));
+      station.unplug("1-1.4", 2);
+      QTest::qWait(600);
+    }
+  }
+
+  // The journal as a table: a byte-order mark, Russian heads, ';' between fields, one row
+  // a radio, its Cyrillic intact.
+  void theJournalSavedAsATable() {
+    Station& station = *station_;
+    station.csv = home_.filePath("table.csv");
+    auto radio = station.plug("1-1.3", 1, {});
+    QVERIFY(station.result_in("1-1.3"));
+    radio->stop();
+    station.unplug("1-1.3", 1);
+    station.window->save_csv();
+    QFile file(station.csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray table = file.readAll();
+    QVERIFY(table.startsWith("\xEF\xBB\xBF"));
+    const QStringList rows = QString::fromUtf8(table.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 2);
+    const QStringList heads = rows[0].split(';');
+    const QStringList cells = rows[1].split(';');
+    QCOMPARE(heads.size(), cells.size());
+    QCOMPARE(cells[heads.indexOf(QStringLiteral("Гнездо"))], QStringLiteral("1-1.3"));
+    QCOMPARE(cells[heads.indexOf(QStringLiteral("Результат"))], QStringLiteral("обновлена"));
+    QCOMPARE(cells[heads.indexOf(QStringLiteral("Сообщение"))], q(text::DONE));
+    QVERIFY(station.window->events->toPlainText().contains(QString::fromStdString(text::csv_saved(station.csv.toStdString()))));
+    station.window->open_journal_folder();
+    QCOMPARE(station.opened, home_.path());
+  }
+
+  // A journal that cannot be written is said at once, and no radio is taken until one can.
+  void aJournalThatCannotBeOpenedTakesNoRadio() {
+    QFile(home_.filePath("journal.jsonl")).open(QIODevice::WriteOnly);  // a file, not a folder
+    Station& station = *station_;
+    station.keep_journal_in(home_.filePath("journal.jsonl/in-a-file"));
+    QVERIFY2(station.window->header->text().startsWith(QStringLiteral("Журнал «")),
+             qPrintable(station.window->header->text()));
+    auto radio = station.plug("1-1.4", 2, {});
+    QTest::qWait(800);
+    QCOMPARE(radio->stop().probes(), 0);
+    station.unplug("1-1.4", 2);
+    // Another file that can be written: the station takes radios again by itself.
+    station.keep_journal_in(journal_);
+    QCOMPARE(station.window->header->text(), q(text::STATION_READY));
+  }
+
+  // Last: the lines hung up here never come back. One cable cut mid-write fails its tile
+  // alone; then the whole hub pulled with three radios written says so on each tile.
+  void aCutCableAndAPulledHub() {
+    Station& station = *station_;
+    const auto [updated, not_updated] = counted(station.window->counts);
+    auto good = station.plug("1-1.1", 0, {.ack_delay = 0.01});
+    auto cut = station.plug("1-1.3", 1, {.hang_up_at_block = 10});
+    QVERIFY(station.result_in("1-1.3"));
+    QVERIFY(station.result_in("1-1.1"));
+    QVERIFY(station.tile("1-1.3")->result().startsWith(QStringLiteral("✖ ")));
+    QVERIFY(station.tile("1-1.1")->result().startsWith(QStringLiteral("✔ ")));
+    QCOMPARE(counted(station.window->counts), std::pair(updated + 1, not_updated + 1));
+    good->stop();
+    cut->stop();
+    station.unplug("1-1.1", 0);
+    station.unplug("1-1.3", 1);
+    QTest::qWait(600);
+    const RadioFaults pulled{.ack_delay = 0.02, .hang_up_at_block = 30};
+    const std::pair<const char*, int> sockets[] = {{"1-1.1", 0}, {"1-1.2", 3}, {"1-1.4", 2}};
+    std::vector<std::unique_ptr<PtyRadio>> radios;
+    for (const auto& [socket, tty] : sockets) radios.push_back(station.plug(socket, tty, pulled));
+    for (const auto& [socket, tty] : sockets) QVERIFY(station.result_in(socket));
+    const QString hub_line = QStringLiteral("✖ ") + q(text::FAILURE_MARK) + QString::fromStdString(text::hub_lost("1-1"));
+    for (const auto& [socket, tty] : sockets) QCOMPARE(station.tile(socket)->result(), hub_line);
+    QCOMPARE(counted(station.window->counts), std::pair(updated + 1, not_updated + 4));
+    for (auto& radio : radios) radio->stop();
+    for (const auto& [socket, tty] : sockets) station.unplug(socket, tty);
+  }
+};
+
+QTEST_MAIN(StationWindowTest)
+#include "station_window_test.moc"
