@@ -45,7 +45,7 @@ set(CPACK_NSIS_DISPLAY_NAME "Tervik ${PROJECT_VERSION}")
 set(CPACK_NSIS_PACKAGE_NAME "Tervik")
 set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_LIST_DIR}/windows/tervik.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME bin/tervik.exe)
-set(CPACK_PACKAGE_EXECUTABLES tervik "Tervik")
+set(CPACK_PACKAGE_EXECUTABLES tervik "Tervik" tervik-station "Tervik — станция")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 
 include(CPack)

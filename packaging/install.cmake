@@ -13,7 +13,7 @@ function(tervik_install_gzipped source name destination)
   install(FILES ${text}.gz DESTINATION ${destination})
 endfunction()
 
-install(TARGETS tervik tervik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
+install(TARGETS tervik tervik-station tervik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
 
 if(WIN32)
   # Qt 6.4.2 loses bytes read from serial ports on Windows (fixed in 6.4.3 and 6.5.0).
@@ -25,8 +25,10 @@ if(WIN32)
   # its standard menus and buttons speak Russian.
   qt_generate_deploy_app_script(TARGET tervik OUTPUT_SCRIPT deploy_script)
   install(SCRIPT ${deploy_script})
+  # The station window needs nothing the window does not: the same folder serves it.
 elseif(UNIX AND NOT APPLE)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/tervik.desktop
+                ${CMAKE_CURRENT_LIST_DIR}/tervik-station.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/tervik.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -44,6 +46,7 @@ elseif(UNIX AND NOT APPLE)
   tervik_install_gzipped(debian/changelog.in changelog ${doc})
   tervik_install_gzipped(debian/tervik.1 tervik.1 ${CMAKE_INSTALL_MANDIR}/man1)
   tervik_install_gzipped(debian/tervik-cli.1 tervik-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
+  tervik_install_gzipped(debian/tervik-station.1 tervik-station.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/cpack.cmake)

@@ -113,6 +113,10 @@ void StationWindow::build() {
   findings->hide();
   auto* scroll = new QScrollArea(root);
   scroll->setWidgetResizable(true);
+  // A scroll bar that came and went with the tiles' height would change the width, the
+  // columns with it, and the height again, without end.
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFocusPolicy(Qt::NoFocus);
   grid_host_ = new QWidget;
   grid_ = new QGridLayout(grid_host_);

@@ -95,6 +95,7 @@ void Tile::block(std::size_t acknowledged) {
 void Tile::finished(const QString& line, bool failed) {
   running_ = false;
   tick();
+  if (line.endsWith(stage_->text())) stage_->clear();  // the success line came as a stage
   result_->setText(QString::fromUtf8(failed ? SIGN_FAILED : SIGN_DONE) + line);
   QPalette colours;
   colours.setColor(QPalette::Window, failed ? QColor("#f6d5d5") : QColor("#d6f0d6"));

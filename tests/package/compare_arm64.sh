@@ -23,7 +23,7 @@ $(cat "$tmp/diff")"
 machine() { od -An -t x2 -j 18 -N 2 "$1" | tr -d ' '; }
 dpkg-deb -x "$arm64" "$tmp/arm64"
 dpkg-deb -x "$amd64" "$tmp/amd64"
-for program in tervik tervik-cli; do
+for program in tervik tervik-station tervik-cli; do
   [ "$(machine "$tmp/arm64/usr/bin/$program")" = 00b7 ] || fail "$program is not built for aarch64"
   [ "$(machine "$tmp/amd64/usr/bin/$program")" = 003e ] || fail "amd64's $program is not x86-64"
 done

@@ -9,7 +9,9 @@ title="Tervik - Прошивка рации"
 files=(
   /usr/bin/tervik
   /usr/bin/tervik-cli
+  /usr/bin/tervik-station
   /usr/share/applications/tervik.desktop
+  /usr/share/applications/tervik-station.desktop
   /usr/share/icons/hicolor/scalable/apps/tervik.svg
   /usr/share/icons/hicolor/256x256/apps/tervik.png
   /usr/lib/udev/rules.d/70-tervik-radio.rules
@@ -17,6 +19,7 @@ files=(
   /usr/share/doc/tervik/changelog.gz
   /usr/share/man/man1/tervik.1.gz
   /usr/share/man/man1/tervik-cli.1.gz
+  /usr/share/man/man1/tervik-station.1.gz
 )
 fail() {
   echo "deb_lifecycle: FAILED: $*" >&2
@@ -50,21 +53,28 @@ while read -r f; do
   [ -e "$f" ] || fail "listed by dpkg but missing: $f"
 done < <(dpkg -L tervik)
 
-echo "deb_lifecycle: starting the installed program under Xvfb (xcb)"
-# shellcheck disable=SC2016
-xvfb-run -a -s "-screen 0 800x700x24" env QT_QPA_PLATFORM=xcb TITLE="$title" sh -c '
-  tervik 2>/tmp/tervik-deb-start.log & pid=$!
-  for _ in $(seq 1 100); do
-    # The title is UTF-8: xwininfo prints it only in a UTF-8 locale, which a clean room
-    # (a chroot entered with an empty environment) may not set.
-    if LC_ALL=C.UTF-8 xwininfo -root -tree | grep -qF "\"$TITLE\""; then
-      kill "$pid"; wait "$pid" 2>/dev/null; exit 0
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$pid" 2>/dev/null; cat /tmp/tervik-deb-start.log >&2; exit 1
-' || fail "the installed program showed no window titled \"$title\""
+# Each window program, installed, opens its window on the real X11 plugin.
+shows_window() {
+  local program=$1 title=$2
+  echo "deb_lifecycle: starting the installed $program under Xvfb (xcb)"
+  # shellcheck disable=SC2016
+  HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
+    PROGRAM="$program" TITLE="$title" sh -c '
+    "$PROGRAM" 2>/tmp/tervik-deb-start.log & pid=$!
+    for _ in $(seq 1 100); do
+      # The title is UTF-8: xwininfo prints it only in a UTF-8 locale, which a clean room
+      # (a chroot entered with an empty environment) may not set.
+      if LC_ALL=C.UTF-8 xwininfo -root -tree | grep -qF "\"$TITLE\""; then
+        kill "$pid"; wait "$pid" 2>/dev/null; exit 0
+      fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null; cat /tmp/tervik-deb-start.log >&2; exit 1
+  ' || fail "the installed $program showed no window titled \"$title\""
+}
+shows_window tervik "$title"
+shows_window tervik-station "Tervik — станция"
 
 echo "deb_lifecycle: the installed terminal program, with no display"
 env -u DISPLAY -u WAYLAND_DISPLAY tervik-cli --version | grep -q "^tervik-cli " ||
