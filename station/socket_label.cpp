@@ -66,4 +66,23 @@ std::string shown_label(std::string_view typed) {
   return cut ? out + "…" : out;
 }
 
+bool socket_before(std::string_view a, std::string_view b) {
+  const auto numbers = [](std::string_view socket) {
+    std::vector<long> out;
+    long value = -1;
+    for (const char c : socket) {
+      if (c >= '0' && c <= '9') {
+        value = (value < 0 ? 0 : value * 10) + (c - '0');
+      } else if (value >= 0) {
+        out.push_back(value);
+        value = -1;
+      }
+    }
+    if (value >= 0) out.push_back(value);
+    return out;
+  };
+  const auto na = numbers(a), nb = numbers(b);
+  return na != nb ? na < nb : a < b;
+}
+
 }  // namespace tervik

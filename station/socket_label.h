@@ -15,4 +15,7 @@ inline constexpr std::size_t LABEL_SHOWN_MAX = 40;  // characters
 // that is not UTF-8 becomes "?".
 std::string shown_label(std::string_view typed);
 
+// Sockets in the order of their ports, number by number: 1-1.2 before 1-1.10.
+bool socket_before(std::string_view a, std::string_view b);
+
 }  // namespace tervik

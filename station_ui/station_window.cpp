@@ -5,6 +5,7 @@
 #include "link_format.h"
 #include "messages.h"
 #include "port_events.h"
+#include "socket_label.h"
 #include "tile.h"
 #include "user_settings.h"
 
@@ -30,26 +31,6 @@ namespace {
 
 QString words(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Sockets in the order of the hub's ports: 1-1.2 before 1-1.10.
-bool socket_before(const std::string& a, const std::string& b) {
-  const auto numbers = [](const std::string& socket) {
-    std::vector<long> out;
-    long value = -1;
-    for (const char c : socket) {
-      if (c >= '0' && c <= '9') {
-        value = (value < 0 ? 0 : value * 10) + (c - '0');
-      } else if (value >= 0) {
-        out.push_back(value);
-        value = -1;
-      }
-    }
-    if (value >= 0) out.push_back(value);
-    return out;
-  };
-  const auto na = numbers(a), nb = numbers(b);
-  return na != nb ? na < nb : a < b;
 }
 
 constexpr int TILE_WIDTH = 290;

@@ -140,6 +140,18 @@ TEST(HubWatch, TheWholeHubOrEachItsOwn) {
   EXPECT_EQ(hub_of("1-3"), "");
 }
 
+TEST(SocketLabel, SocketsInTheirPortsOrder) {
+  const std::pair<const char*, const char*> before[] = {
+      {"1-1.2", "1-1.10"}, {"1-1.9", "1-2.1"}, {"1-2", "1-10"}, {"1-1", "1-1.1"},
+      {"Port_#0002.Hub_#0002", "Port_#0010.Hub_#0002"},
+  };
+  for (const auto& [a, b] : before) {
+    EXPECT_TRUE(socket_before(a, b)) << a << " " << b;
+    EXPECT_FALSE(socket_before(b, a)) << b << " " << a;
+  }
+  EXPECT_FALSE(socket_before("1-1.3", "1-1.3"));
+}
+
 TEST(Journal, TimesCarryTheirOffsetFromUtc) {
   const std::time_t at = 1797346800;  // 2026-12-15 15:00:00 UTC
   const std::pair<long, const char*> table[] = {
