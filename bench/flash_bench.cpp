@@ -15,6 +15,7 @@
 #include "pty_radio.h"
 #include "qt_serial_line.h"
 #include "station_soak.h"
+#include "station_window.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -23,7 +24,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -446,6 +449,131 @@ int plug_child(int argc, char** argv) {
   return 0;
 }
 
+// Child, under umockdev-wrapper: the station window with `radios` radio cables plugged in
+// at once on hubs of four, each with a virtual radio at line rate; prints the seconds from
+// the plug to the last journal line, the process's CPU a radio while they were written,
+// its CPU idle before, and how many images arrived whole.
+int station_window_child(int argc, char** argv, int radios) {
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+  qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+  std::unique_ptr<UMockdevTestbed, decltype(&g_object_unref)> testbed(umockdev_testbed_new(),
+                                                                      &g_object_unref);
+  const auto load = [&](const std::string& description) {
+    return umockdev_testbed_add_from_string(testbed.get(), description.c_str(), nullptr);
+  };
+  load(test::UsbAdapter::VIRTUAL_CONSOLE);
+  for (int h = 1; h <= (radios + 3) / 4; ++h) load(bench::hub_description(h));
+  QApplication application(argc, argv);
+  StationServices services;
+  services.confirm_interrupt = [](QWidget*, std::size_t) { return true; };
+  services.attention = [](QWidget*) {};
+  services.awake = [] { return std::unique_ptr<AwakeGuard>(); };
+  services.adapters = [] { return std::vector<UsbAdapterRecord>{}; };
+  services.modem_manager = [] { return std::optional<bool>(); };
+  QWidget root;
+  StationWindow station(&root, services);
+  root.show();
+  const auto wait = [&](const std::function<bool()>& done, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < ms) application.processEvents(QEventLoop::AllEvents, 5);
+  };
+  wait([] { return false; }, 500);
+  double cpu0 = process_cpu_seconds();
+  auto t0 = steady::now();
+  wait([] { return false; }, 3000);
+  const double idle = (process_cpu_seconds() - cpu0) / seconds_since(t0);
+  std::vector<std::unique_ptr<test::PtyRadio>> all;
+  cpu0 = process_cpu_seconds();
+  t0 = steady::now();
+  for (int n = 0; n < radios; ++n) {
+    const int h = n / 4 + 1, s = n % 4 + 1;
+    load(bench::adapter_description(h, s, n));
+    const std::string device = "/dev/ttyUSB" + std::to_string(n);
+    all.push_back(std::make_unique<test::PtyRadio>(
+        test::RadioFaults{.line_baud = BAUD},
+        std::make_unique<test::Pty>(umockdev_testbed_get_dev_fd(testbed.get(), device.c_str()),
+                                    device)));
+    umockdev_testbed_uevent(testbed.get(), ("/sys" + bench::tty_path(h, s, n)).c_str(), "add");
+    application.processEvents();  // umockdev's socket holds few events: the monitors take them
+  }
+  const auto journal_lines = [&] {
+    QFile file(station.journal_path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+  };
+  wait([&] { return journal_lines() >= radios; }, 120000);
+  const double total = seconds_since(t0);
+  const double cpu = (process_cpu_seconds() - cpu0) / total / radios;
+  int whole = 0;
+  for (auto& radio : all) whole += radio->stop().image() == FW();
+  print_figures({total, cpu, idle, static_cast<double>(whole)});
+  return 0;
+}
+
+void print_table(const std::vector<Row>& rows) {
+  std::printf("| figure | measured | target | met |\n|---|---|---|---|\n");
+  for (const auto& r : rows)
+    std::printf("| %s | %s | %s | %s |\n", r.what.c_str(), r.measured.c_str(), r.target.c_str(),
+                r.target.empty() ? "" : (r.met ? "yes" : "NO"));
+}
+
+struct StationWindowFigures {
+  double total = 0, cpu_per_radio = 0, idle = 0;
+  bool ok = false;
+};
+
+StationWindowFigures station_window_run(const char* self, int radios) {
+  QProcess child;
+  child.setProcessEnvironment(offscreen_environment());
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(UMOCKDEV_WRAPPER, {self, "--station-window", QString::number(radios)});
+  child.waitForFinished(180000);
+  const auto figures = child.readAllStandardOutput().trimmed().split(' ');
+  if (child.exitCode() != 0 || figures.size() != 4) return {};
+  return {figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble(),
+          figures[3].toInt() == radios};
+}
+
+// The median of three runs (by their time), and whether every run updated every radio.
+StationWindowFigures median_station_window_run(const char* self, int radios) {
+  std::vector<StationWindowFigures> runs;
+  for (int i = 0; i < 3; ++i) runs.push_back(station_window_run(self, radios));
+  std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.total < b.total; });
+  StationWindowFigures median = runs[1];
+  median.ok = std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r.ok; });
+  return median;
+}
+
+// The station window against one radio in the one-radio window's run (`one_radio`, port
+// open to end on a thread, as the window runs it) in this same bench run, and the terminal
+// program with ten --ports against its one radio (`cli_one`).
+std::vector<Row> station_rows(const char* self, double one_radio, double cli_one) {
+  std::vector<Row> rows;
+  const auto one = median_station_window_run(self, 1);
+  const auto four = median_station_window_run(self, 4);
+  const auto ten = station_window_run(self, 10);
+  rows.push_back({"station window: plug to the last journal line, 1 / 4 / 10 radios",
+                  fmt("%.3f", one.total) + " / " + fmt("%.3f", four.total) + " / " +
+                      fmt("%.3f s", ten.total),
+                  one.ok && four.ok && ten.ok ? "" : "a run FAILED", one.ok && four.ok && ten.ok});
+  rows.push_back({"station window: four radios / one radio in the one-radio window's run",
+                  fmt("%.4f", four.total / one_radio), "<= 1.02", four.ok && four.total / one_radio <= 1.02});
+  rows.push_back({"station window: ten radios / one radio in the one-radio window's run",
+                  fmt("%.4f", ten.total / one_radio), "<= 1.02", ten.ok && ten.total / one_radio <= 1.02});
+  rows.push_back({"station window: four radios / one radio, both through the station window",
+                  fmt("%.4f", four.total / one.total), "", true});
+  rows.push_back({"station window: CPU of the process / wall, per radio, four radios writing",
+                  fmt("%.3f %%", four.cpu_per_radio * 100), "<= 1 %", four.cpu_per_radio <= 0.01});
+  rows.push_back({"station window: CPU of the process / wall, idle",
+                  fmt("%.3f %%", four.idle * 100), "< 0.5 %", four.idle < 0.005});
+  const auto [cli_ten, cli_ten_ok] = median_cli_run({}, 10);
+  rows.push_back({"command line: ten radios, ten --ports / one radio alone, whole run",
+                  fmt("%.4f", cli_ten.total / cli_one), "<= 1.02",
+                  cli_ten_ok && cli_ten.total / cli_one <= 1.02});
+  return rows;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -454,8 +582,14 @@ int main(int argc, char** argv) {
   if (mode == "--window-unwatched") return window_child(argc, argv, false);
   if (mode == "--plug") return plug_child(argc, argv);
   if (mode == "--soak") return tervik::bench::station_soak_child();
+  if (mode == "--station-window" && argc > 2) return station_window_child(argc, argv, std::atoi(argv[2]));
   QCoreApplication application(argc, argv);
   std::vector<Row> rows;
+  if (mode == "--only-station") {  // the station's rows alone, against one radio of this run
+    const auto [cli, cli_ok] = median_cli_run();
+    print_table(station_rows(argv[0], time_do_flash_at_line_rate().total, cli.total));
+    return cli_ok ? 0 : 1;
+  }
 
   // Each figure of the fast exchange is the median of several runs: single runs of a
   // few milliseconds swing with the scheduler.
@@ -564,10 +698,8 @@ int main(int argc, char** argv) {
   for (auto& row : window_rows(argv[0])) rows.push_back(row);
   for (auto& row : plug_rows(argv[0])) rows.push_back(row);
   for (auto& row : soak_rows(argv[0])) rows.push_back(row);
+  for (auto& row : station_rows(argv[0], wire.total, cli.total)) rows.push_back(row);
 
-  std::printf("| figure | measured | target | met |\n|---|---|---|---|\n");
-  for (const auto& r : rows)
-    std::printf("| %s | %s | %s | %s |\n", r.what.c_str(), r.measured.c_str(), r.target.c_str(),
-                r.target.empty() ? "" : (r.met ? "yes" : "NO"));
+  print_table(rows);
   return 0;
 }

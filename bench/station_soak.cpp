@@ -32,17 +32,18 @@ constexpr int ROUNDS = 10;
 constexpr int CABLES = 4;
 const std::string ROOT = "/devices/pci0000:00/0000:00:14.0/usb1";
 
-std::string hub(int h) {
+std::string socket_of(int h, int s) {
+  return "1-" + std::to_string(h) + "." + std::to_string(s);
+}
+
+}  // namespace
+
+std::string hub_description(int h) {
   return "P: " + ROOT + "/1-" + std::to_string(h) +
          "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DRIVER=usb\nA: idVendor=05e3\n"
          "A: idProduct=0610\nA: product=USB2.0 Hub\n";
 }
 
-std::string socket_of(int h, int s) {
-  return "1-" + std::to_string(h) + "." + std::to_string(s);
-}
-
-// The tty's path below /sys.
 std::string tty_path(int h, int s, int n) {
   const std::string socket = socket_of(h, s);
   const std::string name = "ttyUSB" + std::to_string(n);
@@ -50,7 +51,7 @@ std::string tty_path(int h, int s, int n) {
          "/tty/" + name;
 }
 
-std::string adapter(int h, int s, int n) {
+std::string adapter_description(int h, int s, int n) {
   const std::string socket = socket_of(h, s);
   const std::string usb = ROOT + "/1-" + std::to_string(h) + "/" + socket;
   const std::string name = "ttyUSB" + std::to_string(n);
@@ -66,6 +67,8 @@ std::string adapter(int h, int s, int n) {
          "\nE: ID_VENDOR_ID=1a86\nE: ID_MODEL_ID=7523\nE: ID_MODEL=USB2.0-Serial\n"
          "E: ID_VENDOR=1a86\n";
 }
+
+namespace {
 
 long resident_kib(qint64 pid) {
   QFile status(QString("/proc/%1/status").arg(pid));
@@ -99,7 +102,7 @@ int station_soak_child() {
   };
   load("P: /devices/virtual/tty/tty0\nE: SUBSYSTEM=tty\nE: DEVNAME=/dev/tty0\nE: MAJOR=4\n"
        "E: MINOR=0\n");
-  for (int h = 1; h <= ROUNDS; ++h) load(hub(h));
+  for (int h = 1; h <= ROUNDS; ++h) load(hub_description(h));
 
   QTemporaryDir dir;
   const QString journal = dir.filePath("soak.jsonl");
@@ -119,7 +122,7 @@ int station_soak_child() {
       test::RadioFaults faults;
       if (n % 5 == 1) faults.hang_up_at_block = 20;
       if (n % 5 == 3) faults.drop_block_ack = 30;
-      load(adapter(h, s, n));
+      load(adapter_description(h, s, n));
       const std::string device = "/dev/ttyUSB" + std::to_string(n);
       radios.push_back(std::make_unique<test::PtyRadio>(
           faults, std::make_unique<test::Pty>(

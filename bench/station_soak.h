@@ -2,7 +2,15 @@
 // faults mixed in. Run as a child under umockdev-wrapper.
 #pragma once
 
+#include <string>
+
 namespace tervik::bench {
+
+// Hub `h` (1-h) as umockdev describes it; the radio-cable adapter on its socket `s` with
+// the tty ttyUSB`n`; that tty's path below /sys.
+std::string hub_description(int h);
+std::string adapter_description(int h, int s, int n);
+std::string tty_path(int h, int s, int n);
 
 // Prints one line of figures: resident KiB after the first four radios and after the
 // last, descriptors open when ready and after the last, radios in the journal, radios

@@ -1,7 +1,9 @@
 // The station window under umockdev: a hub of four radio-cable adapters plugged in one
 // after another, each with a virtual radio on its node; the window in this process, on
-// the offscreen platform, its dialogs replaced by answers the cases give. Runs under
-// umockdev-wrapper; the settings and the journal live in a folder of the test's own.
+// the real window system (Xvfb, with an accessibility bus: what a screen reader is told is
+// heard only where the platform serves accessibility), its dialogs replaced by answers
+// the cases give. Runs under umockdev-wrapper; the settings and the journal live in a
+// folder of the test's own.
 // glib names a struct member "signals": it must come before Qt defines that word.
 #include "usb_hub.h"
 
@@ -58,6 +60,25 @@ void type(QWidget* widget, const QString& text) {
     QApplication::sendEvent(widget, &release);
   }
 }
+
+// The names a screen reader is told of as they change, while alive.
+class HeardNames {
+ public:
+  HeardNames() {
+    QAccessible::setActive(true);
+    previous_ = QAccessible::installUpdateHandler(&HeardNames::handle);
+  }
+  ~HeardNames() { QAccessible::installUpdateHandler(previous_); }
+  static const QStringList& all() { return heard_; }
+
+ private:
+  static void handle(QAccessibleEvent* event) {
+    if (event->type() != QAccessible::NameChanged) return;
+    if (auto* widget = qobject_cast<QWidget*>(event->object())) heard_ << widget->accessibleName();
+  }
+  inline static QStringList heard_;
+  QAccessible::UpdateHandler previous_ = nullptr;
+};
 
 // The counts the header shows: updated, not updated.
 std::pair<int, int> counted(const QLabel* counts) {
@@ -169,6 +190,7 @@ class StationWindowTest : public QObject {
   // Four radios plugged in one after another: four tiles in the hub's order, every image
   // whole, four journal lines, the counts, and tiles that say what they show.
   void fourRadiosFourTilesInSocketOrder() {
+    const HeardNames listening;
     Station& station = *station_;
     const std::pair<const char*, int> plugged[] = {{"1-1.3", 1}, {"1-1.1", 0}, {"1-1.4", 2}, {"1-1.2", 3}};
     std::vector<std::unique_ptr<PtyRadio>> radios;
@@ -200,6 +222,14 @@ class StationWindowTest : public QObject {
       const QString heard = QAccessible::queryAccessibleInterface(tile)->text(QAccessible::Name);
       QVERIFY2(heard.contains(QStringLiteral("Гнездо ") + socket) && heard.contains(q(text::DONE)),
                qPrintable(heard));
+    }
+    // A screen reader was told each tile's stage and percent as it went, then its result.
+    const QStringList& told = HeardNames::all();
+    for (const auto& [socket, tty] : plugged) {
+      const QString tile = QStringLiteral("Гнездо ") + socket + QStringLiteral(", ");
+      QVERIFY2(told.filter(tile).filter(QRegularExpression(R"(, \d+ %$)")).size() >= 2,
+               qPrintable(told.join('\n')));
+      QVERIFY(!told.filter(tile).filter(q(text::DONE)).isEmpty());
     }
   }
 
