@@ -227,7 +227,7 @@ class StationWindowTest : public QObject {
     const QStringList& told = HeardNames::all();
     for (const auto& [socket, tty] : plugged) {
       const QString tile = QStringLiteral("Гнездо ") + socket + QStringLiteral(", ");
-      QVERIFY2(told.filter(tile).filter(QRegularExpression(R"(, \d+ %$)")).size() >= 2,
+      QVERIFY2(!told.filter(tile).filter(QRegularExpression(R"(, [1-9]\d? %$)")).isEmpty(),
                qPrintable(told.join('\n')));
       QVERIFY(!told.filter(tile).filter(q(text::DONE)).isEmpty());
     }
