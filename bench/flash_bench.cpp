@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 
@@ -92,12 +93,19 @@ std::string decimal(double v, int digits) {
   return error == std::errc{} ? std::string(text, end) : "?";
 }
 
-// `f` holds one "%.Nf" and the words around it ("floor %.2f s").
+// `f` holds one "%.Nf" and the words around it ("floor %.2f s", "%.3f %%").
 std::string fmt(std::string_view f, double v) {
+  const auto words = [](std::string_view text) {
+    std::string out(text);
+    for (auto at = out.find("%%"); at != std::string::npos; at = out.find("%%", at + 1))
+      out.erase(at, 1);
+    return out;
+  };
   const auto at = f.find("%.");
   const auto end = f.find('f', at);
-  return std::string(f.substr(0, at)) + decimal(v, std::stoi(std::string(f.substr(at + 2, end - at - 2)))) +
-         std::string(f.substr(end + 1));
+  return words(f.substr(0, at)) +
+         decimal(v, std::stoi(std::string(f.substr(at + 2, end - at - 2)))) +
+         words(f.substr(end + 1));
 }
 
 // Numbers a child prints for its parent, one line.
@@ -474,15 +482,28 @@ int station_window_child(int argc, char** argv, int radios) {
   QWidget root;
   StationWindow station(&root, services);
   root.show();
-  const auto wait = [&](const std::function<bool()>& done, int ms) {
+  // Waits in the event loop, asleep between looks: a loop of processEvents() would spin,
+  // and its CPU would be counted as the window's.
+  const auto wait = [&](const std::function<bool()>& done, int ms, int every = 20) {
     QElapsedTimer waited;
     waited.start();
-    while (!done() && waited.elapsed() < ms) application.processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+      if (done() || waited.elapsed() >= ms) loop.quit();
+    });
+    look.start(every);
+    loop.exec();
   };
-  wait([] { return false; }, 500);
+  const auto rest = [](int ms) {  // no look of the bench's own while the window idles
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
+  rest(500);
   double cpu0 = process_cpu_seconds();
   auto t0 = steady::now();
-  wait([] { return false; }, 3000);
+  rest(5000);
   const double idle = (process_cpu_seconds() - cpu0) / seconds_since(t0);
   std::vector<std::unique_ptr<test::PtyRadio>> all;
   cpu0 = process_cpu_seconds();
@@ -496,18 +517,25 @@ int station_window_child(int argc, char** argv, int radios) {
         std::make_unique<test::Pty>(umockdev_testbed_get_dev_fd(testbed.get(), device.c_str()),
                                     device)));
     umockdev_testbed_uevent(testbed.get(), ("/sys" + bench::tty_path(h, s, n)).c_str(), "add");
-    application.processEvents();  // umockdev's socket holds few events: the monitors take them
+    // umockdev's socket holds few events (net.unix.max_dgram_qlen): the monitors take them.
+    wait([] { return false; }, 30);
   }
   const auto journal_lines = [&] {
     QFile file(station.journal_path);
     return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
   };
-  wait([&] { return journal_lines() >= radios; }, 120000);
+  // Closely until the first radio starts, then five looks a second: the bench's own
+  // looks are counted in the process's CPU.
+  double first_start = -1;
+  wait([&] { return !station.tiles.empty(); }, 10000);
+  first_start = seconds_since(t0);
+  cpu0 = process_cpu_seconds();
+  wait([&] { return journal_lines() >= radios; }, 120000, 200);
   const double total = seconds_since(t0);
-  const double cpu = (process_cpu_seconds() - cpu0) / total / radios;
+  const double cpu = (process_cpu_seconds() - cpu0) / (total - first_start) / radios;
   int whole = 0;
   for (auto& radio : all) whole += radio->stop().image() == FW();
-  print_figures({total, cpu, idle, static_cast<double>(whole)});
+  print_figures({total, cpu, idle, static_cast<double>(whole), first_start});
   return 0;
 }
 
@@ -521,6 +549,8 @@ void print_table(const std::vector<Row>& rows) {
 struct StationWindowFigures {
   double total = 0, cpu_per_radio = 0, idle = 0;
   bool ok = false;
+  double first_start = 0;  // from the plug to the first radio's run
+  double run() const { return total - first_start; }  // the first start to the last end
 };
 
 StationWindowFigures station_window_run(const char* self, int radios) {
@@ -530,9 +560,9 @@ StationWindowFigures station_window_run(const char* self, int radios) {
   child.start(UMOCKDEV_WRAPPER, {self, "--station-window", QString::number(radios)});
   child.waitForFinished(180000);
   const auto figures = child.readAllStandardOutput().trimmed().split(' ');
-  if (child.exitCode() != 0 || figures.size() != 4) return {};
+  if (child.exitCode() != 0 || figures.size() != 5) return {};
   return {figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble(),
-          figures[3].toInt() == radios};
+          static_cast<int>(figures[3].toDouble()) == radios, figures[4].toDouble()};
 }
 
 // The median of three runs (by their time), and whether every run updated every radio.
@@ -556,11 +586,19 @@ std::vector<Row> station_rows(const char* self, double one_radio, double cli_one
   rows.push_back({"station window: plug to the last journal line, 1 / 4 / 10 radios",
                   fmt("%.3f", one.total) + " / " + fmt("%.3f", four.total) + " / " +
                       fmt("%.3f s", ten.total),
-                  one.ok && four.ok && ten.ok ? "" : "a run FAILED", one.ok && four.ok && ten.ok});
+                  std::string(one.ok ? "" : "1: a run FAILED ") + (four.ok ? "" : "4: a run FAILED ") +
+                      (ten.ok ? "" : "10: FAILED"),
+                  one.ok && four.ok && ten.ok});
+  rows.push_back({"station window: plug to the first radio's start (the watch's settling), 1 / 4 / 10",
+                  fmt("%.0f", one.first_start * 1000) + " / " + fmt("%.0f", four.first_start * 1000) +
+                      " / " + fmt("%.0f ms", ten.first_start * 1000),
+                  "", true});
+  // The station's whole run, from its first radio's start to its last radio's end, against
+  // the window's from the press to the end.
   rows.push_back({"station window: four radios / one radio in the one-radio window's run",
-                  fmt("%.4f", four.total / one_radio), "<= 1.02", four.ok && four.total / one_radio <= 1.02});
+                  fmt("%.4f", four.run() / one_radio), "<= 1.02", four.ok && four.run() / one_radio <= 1.02});
   rows.push_back({"station window: ten radios / one radio in the one-radio window's run",
-                  fmt("%.4f", ten.total / one_radio), "<= 1.02", ten.ok && ten.total / one_radio <= 1.02});
+                  fmt("%.4f", ten.run() / one_radio), "<= 1.02", ten.ok && ten.run() / one_radio <= 1.02});
   rows.push_back({"station window: four radios / one radio, both through the station window",
                   fmt("%.4f", four.total / one.total), "", true});
   rows.push_back({"station window: CPU of the process / wall, per radio, four radios writing",

@@ -177,7 +177,8 @@ void StationWindow::show_state() {
   if (counts->text() != tally) counts->setText(tally);
   stop_btn->setEnabled(batch_.taking() || batch_.busy());
   start_btn->setEnabled(!batch_.taking());
-  journal_label->setText(QString::fromStdString(text::journal_place(journal_path.toStdString())));
+  const QString place = QString::fromStdString(text::journal_place(journal_path.toStdString()));
+  if (journal_label->text() != place) journal_label->setText(place);
 }
 
 void StationWindow::diagnose() {

@@ -108,7 +108,10 @@ void Tile::tick() {
   if (!started_.isValid()) return;
   if (running_) {
     const qint64 seconds = started_.elapsed() / 1000;
-    elapsed_->setText(QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QChar('0')).arg(seconds % 60, 2, 10, QChar('0')));
+    const QString shown = QStringLiteral("%1:%2")
+                              .arg(seconds / 60, 2, 10, QChar('0'))
+                              .arg(seconds % 60, 2, 10, QChar('0'));
+    if (elapsed_->text() != shown) elapsed_->setText(shown);  // a label set anew repaints
   }
 }
 
