@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -400,6 +401,43 @@ TEST(CliJournal, ALineWaitsWhileAnotherHoldsTheLock) {
   const CliRun run = test::finish(std::move(p));
   EXPECT_EQ(run.code, PORT_PROBLEM);
   EXPECT_EQ(journal_lines(journal).size(), 1u);
+}
+
+// The sockets' names come from the user's settings: a file that cannot be read, or a name
+// that is not text, is said once on stderr and left out; the program goes on.
+TEST(SocketNames, ASettingsFileThatCannotBeUsedIsSaidOnce) {
+  struct Case {
+    const char* name;
+    QByteArray text;
+    bool unreadable;
+  };
+  const Case cases[] = {
+      {"a name that is a list", "[socket_labels]\n1-1.1=a, b\n1-1.2=Стол 2\n", false},
+      {"a file nobody may read", "[socket_labels]\n1-1.2=Стол 2\n", true},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir config;
+    QDir().mkpath(config.filePath("Tervik"));
+    const QString path = config.filePath("Tervik/Tervik.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.text);
+    file.close();
+    if (c.unreadable) {
+      ASSERT_EQ(chmod(path.toLocal8Bit().constData(), 0), 0);
+    }
+    QProcessEnvironment env;
+    env.insert("XDG_CONFIG_HOME", config.path());
+    // Root reads any file: without its capabilities it does not.
+    const CliRun run = test::finish(test::start_program(
+        "setpriv", QStringList{"--inh-caps=-all", "--bounding-set=-all"} + test::cli_command() +
+                       QStringList{"--list"},
+        env));
+    EXPECT_EQ(run.code, DONE) << c.name;
+    const std::string said = c.unreadable ? text::settings_unreadable(path.toStdString())
+                                          : text::settings_junk(path.toStdString());
+    EXPECT_EQ(run.err, QString::fromStdString(said) + "\n") << c.name << ": " << run.err.toStdString();
+  }
 }
 
 }  // namespace
