@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -417,13 +418,17 @@ std::vector<Row> plug_rows(const char* self) {
 
 // Forty radios through one station, four at a time, with faults: its memory and its
 // descriptors, from a child under umockdev (see station_soak.cpp).
-std::vector<Row> soak_rows(const char* self) {
+// `mode` "--station-window-soak": the same through the station window, whose target for
+// memory is 2 MB (its tiles stay, one for each of the forty sockets).
+std::vector<Row> soak_rows(const char* self, const char* mode = "--soak",
+                           const std::string& station = "station", double within_mb = 1) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(UMOCKDEV_WRAPPER, {self, "--soak"});
+  if (std::string(mode) != "--soak") child.setProcessEnvironment(offscreen_environment());
+  child.start(UMOCKDEV_WRAPPER, {self, mode});
   child.waitForFinished(600000);
   const auto figures = child.readAllStandardOutput().trimmed().split(' ');
-  const std::string what = "station soak: 40 radios, 4 at a time, faults mixed in";
+  const std::string what = station + " soak: 40 radios, 4 at a time, faults mixed in";
   if (child.exitCode() != 0 || figures.size() != 6) return {{what, "no figures", "", false}};
   const double first = figures[0].toDouble() / 1024, last = figures[1].toDouble() / 1024;
   const long fds_ready = figures[2].toLong(), fds_last = figures[3].toLong();
@@ -431,10 +436,10 @@ std::vector<Row> soak_rows(const char* self) {
   return {{what + ": radios in the journal / updated",
            std::to_string(recorded) + " / " + std::to_string(updated), "40 / 24",
            recorded == 40 && updated == 24},
-          {"station soak: resident memory after the first four / after the last",
-           fmt("%.2f", first) + " / " + fmt("%.2f MiB", last), "within 1 MB",
-           std::abs(last - first) * 1024 * 1024 <= 1e6},
-          {"station soak: descriptors open when ready / after the last",
+          {station + " soak: resident memory after the first four / after the last",
+           fmt("%.2f", first) + " / " + fmt("%.2f MiB", last), fmt("within %.0f MB", within_mb),
+           std::abs(last - first) * 1024 * 1024 <= within_mb * 1e6},
+          {station + " soak: descriptors open when ready / after the last",
            std::to_string(fds_ready) + " / " + std::to_string(fds_last), "equal",
            fds_ready == fds_last}};
 }
@@ -457,34 +462,38 @@ int plug_child(int argc, char** argv) {
   return 0;
 }
 
-// Child, under umockdev-wrapper: the station window with `radios` radio cables plugged in
-// at once on hubs of four, each with a virtual radio at line rate; prints the seconds from
-// the plug to the last journal line, the process's CPU a radio while they were written,
-// its CPU idle before, and how many images arrived whole.
-int station_window_child(int argc, char** argv, int radios) {
-  QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-  qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-  std::unique_ptr<UMockdevTestbed, decltype(&g_object_unref)> testbed(umockdev_testbed_new(),
-                                                                      &g_object_unref);
-  const auto load = [&](const std::string& description) {
-    return umockdev_testbed_add_from_string(testbed.get(), description.c_str(), nullptr);
-  };
-  load(test::UsbAdapter::VIRTUAL_CONSOLE);
-  for (int h = 1; h <= (radios + 3) / 4; ++h) load(bench::hub_description(h));
-  QApplication application(argc, argv);
-  StationServices services;
-  services.confirm_interrupt = [](QWidget*, std::size_t) { return true; };
-  services.attention = [](QWidget*) {};
-  services.awake = [] { return std::unique_ptr<AwakeGuard>(); };
-  services.adapters = [] { return std::vector<UsbAdapterRecord>{}; };
-  services.modem_manager = [] { return std::optional<bool>(); };
-  QWidget root;
-  StationWindow station(&root, services);
-  root.show();
+// The station window in this process, under umockdev with `hubs` hubs of four
+// radio-cable sockets, a folder of settings and data of its own, its dialogs answered.
+class WindowBench {
+ public:
+  WindowBench(int argc, char** argv, int hubs)
+      : testbed_(umockdev_testbed_new(), &g_object_unref) {
+    qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home_.filePath("data").toUtf8());
+    load(test::UsbAdapter::VIRTUAL_CONSOLE);
+    for (int h = 1; h <= hubs; ++h) load(bench::hub_description(h));
+    application_ = std::make_unique<QApplication>(argc, argv);
+    StationServices services;
+    services.confirm_interrupt = [](QWidget*, std::size_t) { return true; };
+    services.attention = [](QWidget*) {};
+    services.awake = [] { return std::unique_ptr<AwakeGuard>(); };
+    services.adapters = [] { return std::vector<UsbAdapterRecord>{}; };
+    services.modem_manager = [] { return std::optional<bool>(); };
+    root_ = std::make_unique<QWidget>();
+    station_ = std::make_unique<StationWindow>(root_.get(), services);
+    root_->show();
+  }
+  ~WindowBench() {
+    station_.reset();
+    root_.reset();
+  }
+
+  StationWindow& station() { return *station_; }
+  UMockdevTestbed* testbed() { return testbed_.get(); }
+
   // Waits in the event loop, asleep between looks: a loop of processEvents() would spin,
   // and its CPU would be counted as the window's.
-  const auto wait = [&](const std::function<bool()>& done, int ms, int every = 20) {
+  static void wait(const std::function<bool()>& done, int ms, int every = 20) {
     QElapsedTimer waited;
     waited.start();
     QEventLoop loop;
@@ -494,48 +503,115 @@ int station_window_child(int argc, char** argv, int radios) {
     });
     look.start(every);
     loop.exec();
-  };
-  const auto rest = [](int ms) {  // no look of the bench's own while the window idles
+  }
+  static void rest(int ms) {  // no look of the bench's own while the window idles
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-  };
-  rest(500);
-  double cpu0 = process_cpu_seconds();
-  auto t0 = steady::now();
-  rest(5000);
-  const double idle = (process_cpu_seconds() - cpu0) / seconds_since(t0);
-  std::vector<std::unique_ptr<test::PtyRadio>> all;
-  cpu0 = process_cpu_seconds();
-  t0 = steady::now();
-  for (int n = 0; n < radios; ++n) {
-    const int h = n / 4 + 1, s = n % 4 + 1;
+  }
+
+  // The adapter on socket `s` of hub `h` plugged in, ttyUSB`n`, a virtual radio behind it.
+  std::unique_ptr<test::PtyRadio> plug(int h, int s, int n, test::RadioFaults faults) {
     load(bench::adapter_description(h, s, n));
     const std::string device = "/dev/ttyUSB" + std::to_string(n);
-    all.push_back(std::make_unique<test::PtyRadio>(
-        test::RadioFaults{.line_baud = BAUD},
-        std::make_unique<test::Pty>(umockdev_testbed_get_dev_fd(testbed.get(), device.c_str()),
-                                    device)));
-    umockdev_testbed_uevent(testbed.get(), ("/sys" + bench::tty_path(h, s, n)).c_str(), "add");
+    auto radio = std::make_unique<test::PtyRadio>(
+        faults, std::make_unique<test::Pty>(umockdev_testbed_get_dev_fd(testbed_.get(), device.c_str()),
+                                            device));
+    umockdev_testbed_uevent(testbed_.get(), ("/sys" + bench::tty_path(h, s, n)).c_str(), "add");
     // umockdev's socket holds few events (net.unix.max_dgram_qlen): the monitors take them.
     wait([] { return false; }, 30);
+    return radio;
   }
-  const auto journal_lines = [&] {
-    QFile file(station.journal_path);
+  long journal_lines() {
+    QFile file(station_->journal_path);
     return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
-  };
+  }
+
+ private:
+  void load(const std::string& description) {
+    umockdev_testbed_add_from_string(testbed_.get(), description.c_str(), nullptr);
+  }
+
+  QTemporaryDir home_;
+  std::unique_ptr<UMockdevTestbed, decltype(&g_object_unref)> testbed_;
+  std::unique_ptr<QApplication> application_;
+  std::unique_ptr<QWidget> root_;
+  std::unique_ptr<StationWindow> station_;
+};
+
+// Child, under umockdev-wrapper: the station window with `radios` radio cables plugged in
+// at once on hubs of four, each with a virtual radio at line rate; prints the seconds from
+// the plug to the last journal line, the process's CPU a radio while they were written,
+// its CPU idle before, how many images arrived whole, and the seconds to the first start.
+int station_window_child(int argc, char** argv, int radios) {
+  WindowBench bench(argc, argv, (radios + 3) / 4);
+  WindowBench::rest(500);
+  double cpu0 = process_cpu_seconds();
+  auto t0 = steady::now();
+  WindowBench::rest(5000);
+  const double idle = (process_cpu_seconds() - cpu0) / seconds_since(t0);
+  std::vector<std::unique_ptr<test::PtyRadio>> all;
+  t0 = steady::now();
+  for (int n = 0; n < radios; ++n)
+    all.push_back(bench.plug(n / 4 + 1, n % 4 + 1, n, test::RadioFaults{.line_baud = BAUD}));
   // Closely until the first radio starts, then five looks a second: the bench's own
   // looks are counted in the process's CPU.
-  double first_start = -1;
-  wait([&] { return !station.tiles.empty(); }, 10000);
-  first_start = seconds_since(t0);
+  WindowBench::wait([&] { return !bench.station().tiles.empty(); }, 10000);
+  const double first_start = seconds_since(t0);
   cpu0 = process_cpu_seconds();
-  wait([&] { return journal_lines() >= radios; }, 120000, 200);
+  WindowBench::wait([&] { return bench.journal_lines() >= radios; }, 120000, 200);
   const double total = seconds_since(t0);
   const double cpu = (process_cpu_seconds() - cpu0) / (total - first_start) / radios;
   int whole = 0;
   for (auto& radio : all) whole += radio->stop().image() == FW();
   print_figures({total, cpu, idle, static_cast<double>(whole), first_start});
+  return 0;
+}
+
+// Child, under umockdev-wrapper: forty radios through the station window, four at a time
+// on ten hubs, with the soak's faults (every fifth cable pulled at block 20, every fifth
+// other leaves block 30 unanswered); prints its resident KiB after the first four and
+// after the last, its descriptors when ready and after the last, the journal's lines and
+// the radios updated.
+int station_window_soak_child(int argc, char** argv) {
+  constexpr int ROUNDS = 10, CABLES = 4;
+  WindowBench bench(argc, argv, ROUNDS);
+  WindowBench::rest(1000);
+  const qint64 self = QCoreApplication::applicationPid();
+  // The testbed lives in this process too, and keeps each node's pseudo-terminal open:
+  // those are umockdev's, not the window's.
+  const auto descriptors = [] {
+    long count = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
+         !error && it != std::filesystem::directory_iterator(); ++it)
+      count += std::filesystem::read_symlink(it->path(), error) != "/dev/ptmx";
+    return count;
+  };
+  const long fds_ready = descriptors();
+  long rss_first = 0, rss_last = 0, fds_last = 0;
+  int done = 0;
+  for (int h = 1; h <= ROUNDS; ++h) {
+    std::vector<std::unique_ptr<test::PtyRadio>> radios;
+    for (int s = 1; s <= CABLES; ++s) {
+      const int n = (h - 1) * CABLES + (s - 1);
+      test::RadioFaults faults;
+      if (n % 5 == 1) faults.hang_up_at_block = 20;
+      if (n % 5 == 3) faults.drop_block_ack = 30;
+      radios.push_back(bench.plug(h, s, n, faults));
+    }
+    WindowBench::wait([&] { return bench.journal_lines() >= h * CABLES; }, 30000, 100);
+    for (auto& radio : radios) done += radio->stop().image() == FW();
+    for (int s = 1; s <= CABLES; ++s) {
+      bench::pull_adapter(bench.testbed(), h, s, (h - 1) * CABLES + (s - 1));
+      WindowBench::rest(30);
+    }
+    WindowBench::rest(300);  // the runs' threads are joined, the lists looked at
+    if (h == 1) rss_first = bench::resident_kib(self);
+    if (h == ROUNDS) rss_last = bench::resident_kib(self), fds_last = descriptors();
+  }
+  std::printf("%ld %ld %ld %ld %ld %d\n", rss_first, rss_last, fds_ready, fds_last,
+              bench.journal_lines(), done);
   return 0;
 }
 
@@ -605,6 +681,7 @@ std::vector<Row> station_rows(const char* self, double one_radio, double cli_one
                   fmt("%.3f %%", four.cpu_per_radio * 100), "<= 1 %", four.cpu_per_radio <= 0.01});
   rows.push_back({"station window: CPU of the process / wall, idle",
                   fmt("%.3f %%", four.idle * 100), "< 0.5 %", four.idle < 0.005});
+  for (auto& row : soak_rows(self, "--station-window-soak", "station window", 2)) rows.push_back(row);
   const auto [cli_ten, cli_ten_ok] = median_cli_run({}, 10);
   rows.push_back({"command line: ten radios, ten --ports / one radio alone, whole run",
                   fmt("%.4f", cli_ten.total / cli_one), "<= 1.02",
@@ -621,6 +698,7 @@ int main(int argc, char** argv) {
   if (mode == "--plug") return plug_child(argc, argv);
   if (mode == "--soak") return tervik::bench::station_soak_child();
   if (mode == "--station-window" && argc > 2) return station_window_child(argc, argv, std::atoi(argv[2]));
+  if (mode == "--station-window-soak") return station_window_soak_child(argc, argv);
   QCoreApplication application(argc, argv);
   std::vector<Row> rows;
   if (mode == "--only-station") {  // the station's rows alone, against one radio of this run

@@ -68,7 +68,14 @@ std::string adapter_description(int h, int s, int n) {
          "E: ID_VENDOR=1a86\n";
 }
 
-namespace {
+void pull_adapter(UMockdevTestbed* testbed, int h, int s, int n) {
+  const std::string usb = "/sys" + ROOT + "/1-" + std::to_string(h) + "/" + socket_of(h, s);
+  const std::string interface = usb + "/" + socket_of(h, s) + ":1.0";
+  umockdev_testbed_uevent(testbed, ("/sys" + tty_path(h, s, n)).c_str(), "remove");
+  for (const std::string& device :
+       {"/sys" + tty_path(h, s, n), interface + "/ttyUSB" + std::to_string(n), interface, usb})
+    umockdev_testbed_remove_device(testbed, device.c_str());
+}
 
 long resident_kib(qint64 pid) {
   QFile status(QString("/proc/%1/status").arg(pid));
@@ -86,6 +93,8 @@ long open_descriptors(qint64 pid) {
     ++count;
   return count;
 }
+
+namespace {
 
 long journal_lines(const QString& path) {
   QFile file(path);
@@ -133,15 +142,7 @@ int station_soak_child() {
     waited.start();
     while (journal_lines(journal) < h * CABLES && waited.elapsed() < 30000) QThread::msleep(50);
     for (auto& radio : radios) done += radio->stop().image() == FW();
-    for (int s = 1; s <= CABLES; ++s) {
-      const int n = (h - 1) * CABLES + (s - 1);
-      const std::string usb = "/sys" + ROOT + "/1-" + std::to_string(h) + "/" + socket_of(h, s);
-      const std::string interface = usb + "/" + socket_of(h, s) + ":1.0";
-      umockdev_testbed_uevent(testbed.get(), ("/sys" + tty_path(h, s, n)).c_str(), "remove");
-      for (const std::string& device : {"/sys" + tty_path(h, s, n),
-                                        interface + "/ttyUSB" + std::to_string(n), interface, usb})
-        umockdev_testbed_remove_device(testbed.get(), device.c_str());
-    }
+    for (int s = 1; s <= CABLES; ++s) pull_adapter(testbed.get(), h, s, (h - 1) * CABLES + (s - 1));
     QThread::msleep(300);  // the runs' threads are joined, the lists looked at
     if (h == 1) rss_first = resident_kib(station.processId());
     if (h == ROUNDS) {

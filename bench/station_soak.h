@@ -2,6 +2,10 @@
 // faults mixed in. Run as a child under umockdev-wrapper.
 #pragma once
 
+#include <umockdev.h>
+
+#include <QtGlobal>
+
 #include <string>
 
 namespace tervik::bench {
@@ -11,6 +15,11 @@ namespace tervik::bench {
 std::string hub_description(int h);
 std::string adapter_description(int h, int s, int n);
 std::string tty_path(int h, int s, int n);
+// That adapter pulled out: udev's "remove", and its devices gone.
+void pull_adapter(UMockdevTestbed* testbed, int h, int s, int n);
+// A process's resident set (KiB) and its open descriptors, from /proc.
+long resident_kib(qint64 pid);
+long open_descriptors(qint64 pid);
 
 // Prints one line of figures: resident KiB after the first four radios and after the
 // last, descriptors open when ready and after the last, radios in the journal, radios
