@@ -218,7 +218,12 @@ TEST(StationUnderUmockdev, AHubPulledWholeIsNamedOnce) {
   const test::RadioFaults pulled{.ack_delay = 0.02, .hang_up_at_block = 30};
   const std::pair<const char*, int> sockets[] = {{"1-1.1", 0}, {"1-1.2", 3}, {"1-1.4", 2}};
   std::vector<std::unique_ptr<PtyRadio>> radios;
-  for (const auto& [socket, tty] : sockets) radios.push_back(hub.plug(socket, tty, pulled));
+  for (const auto& [socket, tty] : sockets) {
+    radios.push_back(hub.plug(socket, tty, pulled));
+    // umockdev's preload in the station asserts when it reads a device the testbed is
+    // still making: one plug at a time, as each of the station's reads of the last ends.
+    QThread::msleep(50);
+  }
   QString out = test::read_until(p, QProcess::StandardOutput, "Пропал весь хаб");
   out += test::read_until(p, QProcess::StandardOutput, "ttyUSB2]  [ОШИБКА]");
   for (auto& radio : radios) radio->stop();
