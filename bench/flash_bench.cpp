@@ -595,10 +595,7 @@ int station_window_soak_child(int argc, char** argv) {
     std::vector<std::unique_ptr<test::PtyRadio>> radios;
     for (int s = 1; s <= CABLES; ++s) {
       const int n = (h - 1) * CABLES + (s - 1);
-      test::RadioFaults faults;
-      if (n % 5 == 1) faults.hang_up_at_block = 20;
-      if (n % 5 == 3) faults.drop_block_ack = 30;
-      radios.push_back(bench.plug(h, s, n, faults));
+      radios.push_back(bench.plug(h, s, n, bench::soak_faults(n)));
     }
     WindowBench::wait([&] { return bench.journal_lines() >= h * CABLES; }, 30000, 100);
     for (auto& radio : radios) done += radio->stop().image() == FW();

@@ -68,6 +68,13 @@ std::string adapter_description(int h, int s, int n) {
          "E: ID_VENDOR=1a86\n";
 }
 
+test::RadioFaults soak_faults(int n) {
+  test::RadioFaults faults;
+  if (n % 5 == 1) faults.hang_up_at_block = 20;
+  if (n % 5 == 3) faults.drop_block_ack = 30;
+  return faults;
+}
+
 void pull_adapter(UMockdevTestbed* testbed, int h, int s, int n) {
   const std::string usb = "/sys" + ROOT + "/1-" + std::to_string(h) + "/" + socket_of(h, s);
   const std::string interface = usb + "/" + socket_of(h, s) + ":1.0";
@@ -128,9 +135,7 @@ int station_soak_child() {
     std::vector<std::unique_ptr<test::PtyRadio>> radios;
     for (int s = 1; s <= CABLES; ++s) {
       const int n = (h - 1) * CABLES + (s - 1);
-      test::RadioFaults faults;
-      if (n % 5 == 1) faults.hang_up_at_block = 20;
-      if (n % 5 == 3) faults.drop_block_ack = 30;
+      const test::RadioFaults faults = soak_faults(n);
       load(adapter_description(h, s, n));
       const std::string device = "/dev/ttyUSB" + std::to_string(n);
       radios.push_back(std::make_unique<test::PtyRadio>(

@@ -4,6 +4,8 @@
 
 #include <umockdev.h>
 
+#include "radio_model.h"
+
 #include <QtGlobal>
 
 #include <string>
@@ -15,6 +17,9 @@ namespace tervik::bench {
 std::string hub_description(int h);
 std::string adapter_description(int h, int s, int n);
 std::string tty_path(int h, int s, int n);
+// The soak's faults for radio `n`: every fifth cable pulled at block 20, every fifth
+// other leaving block 30 unanswered.
+test::RadioFaults soak_faults(int n);
 // That adapter pulled out: udev's "remove", and its devices gone.
 void pull_adapter(UMockdevTestbed* testbed, int h, int s, int n);
 // A process's resident set (KiB) and its open descriptors, from /proc.

@@ -14,7 +14,7 @@ std::vector<std::uint32_t> code_points(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2
                                       : (lead >> 3) == 0x1E ? 3 : -1;
-    bool whole = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size() + (extra == 0);
+    bool whole = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
     std::uint32_t point = extra <= 0 ? lead : lead & (0x3F >> extra);
     for (int k = 1; whole && k <= extra; ++k) {
       const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
