@@ -3,6 +3,7 @@
 #include "port_holders.h"
 
 #include <grp.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -54,6 +55,17 @@ std::optional<Node> node_at(const std::string& path) {
   return Node{st.st_rdev, st.st_dev};
 }
 
+// Where a link leads, or nothing for a file that is no link. readlink alone, without the
+// lstat std::filesystem asks first: umockdev's lstat of a device node reads a path another
+// thread may be rewriting meanwhile, and aborts the program.
+std::optional<fs::path> link_target(const fs::path& path) {
+  std::string target(PATH_MAX, '\0');
+  const ssize_t size = readlink(path.c_str(), target.data(), target.size());
+  if (size <= 0 || static_cast<std::size_t>(size) >= target.size()) return std::nullopt;
+  target.resize(static_cast<std::size_t>(size));
+  return fs::path(target);
+}
+
 // The node's own name, which other programs' lock files use: the kernel's name for the
 // device, else where the links lead. (Not realpath: umockdev's stand-in for it fails on
 // its own device nodes.)
@@ -63,11 +75,10 @@ std::string real_node(const std::string& node, dev_t device) {
   for (std::string line; std::getline(uevent, line);)
     if (line.starts_with("DEVNAME=")) return "/dev/" + line.substr(8);
   fs::path path = node;
-  std::error_code ec;
-  for (int hops = 0; hops < 16 && fs::is_symlink(path, ec); ++hops) {
-    const fs::path target = fs::read_symlink(path, ec);
-    if (ec) break;
-    path = target.is_absolute() ? target : (path.parent_path() / target).lexically_normal();
+  for (int hops = 0; hops < 16; ++hops) {
+    const auto target = link_target(path);
+    if (!target) break;
+    path = target->is_absolute() ? *target : (path.parent_path() / *target).lexically_normal();
   }
   return path.string();
 }

@@ -10,6 +10,8 @@
 #include "fw.h"
 #include "messages.h"
 #include "on_qthread.h"
+#include "other_program.h"
+#include "port_holders.h"
 #include "pty_radio.h"
 
 #include <QComboBox>
@@ -251,6 +253,20 @@ class UmockdevTest : public QObject {
     const std::string head = "Не удалось открыть порт " + device + ".";
     const std::string hint = " Похоже, драйвер переходника USB-COM не справляется с портом";
     QVERIFY2(error.starts_with(advice ? head + hint : head + " ("), error.c_str());
+  }
+
+  // umockdev's node is a link to a pseudo-terminal that sysfs does not know: a program
+  // that locked the port under the name the link leads to holds it all the same.
+  void aLockUnderTheNameThePortsLinkLeadsToNamesItsHolder() {
+    const test::UsbAdapter adapter(FIXTURE);
+    char target[64]{};
+    QVERIFY(readlink(test::UsbAdapter::DEVICE, target, sizeof target - 1) > 0);
+    QVERIFY(std::string_view(target).starts_with("/dev/pts/"));
+    test::OtherProgram picocom("picocom", "");
+    const test::PortLock lock(target, picocom.pid(), "picocom");
+    const auto holders = find_port_holders(test::UsbAdapter::DEVICE);
+    QCOMPARE(holders.size(), std::size_t{1});
+    QCOMPARE(holders[0].pid, picocom.pid());
   }
 
  private:
