@@ -41,11 +41,11 @@ std::vector<AdapterFinding> diagnose(const std::vector<UsbAdapterRecord>& device
     if (device.vid != RADIO_ADAPTER_VID) continue;
     if (device.has_port) {
       if (modem_manager_runs == true && unguarded_port(device))
-        findings.push_back({device.key, AdapterCause::modem_manager, 0, device.port});
+        findings.push_back({device.key, AdapterCause::modem_manager, 0, device.port, device.socket});
       continue;
     }
     if (const auto cause = cause_of(device))
-      findings.push_back({device.key, *cause, device.problem, {}});
+      findings.push_back({device.key, *cause, device.problem, {}, device.socket});
   }
   return findings;
 }

@@ -28,6 +28,9 @@ struct UsbAdapterRecord {
   // Windows: the device's driver, as Device Manager shows it; "" where unknown.
   std::string driver_version;
   std::string driver_provider;
+  // The USB socket it is plugged into, by the name the station gives sockets (1-1.3;
+  // Windows: Port_#0003.Hub_#0002); "" where unknown.
+  std::string socket;
 };
 
 enum class AdapterCause {
@@ -42,6 +45,7 @@ struct AdapterFinding {
   AdapterCause cause;
   unsigned long problem = 0;  // Windows' code, for driver_problem
   std::string port;           // for modem_manager
+  std::string socket;         // the adapter's USB socket, "" where unknown
 
   bool operator==(const AdapterFinding&) const = default;
 };

@@ -66,6 +66,7 @@ std::vector<UsbAdapterRecord> find_usb_adapters() {
   for (const auto& path : syspaths(context.get(), "usb", "usb_device", vid)) {
     UsbAdapterRecord record;
     record.key = path;
+    record.socket = path.substr(path.rfind('/') + 1);  // the USB device's own name: 1-1.3
     record.vid = RADIO_ADAPTER_VID;
     for (const auto& tty : ttys)
       if (!record.has_port && below_in_tree(tty, path)) read_port(context.get(), tty, record);

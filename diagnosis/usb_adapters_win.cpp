@@ -108,6 +108,7 @@ std::vector<UsbAdapterRecord> find_usb_adapters() {
     record.has_port = !record.port.empty();
     record.driver_version = text_property(raw, device, DEVPKEY_Device_DriverVersion);
     record.driver_provider = text_property(raw, device, DEVPKEY_Device_DriverProvider);
+    record.socket = text_property(raw, device, DEVPKEY_Device_LocationInfo);
     adapters.push_back(std::move(record));
   }
   return adapters;

@@ -121,6 +121,7 @@ void StationWindow::save_csv() {
 void StationWindow::rename(const std::string& socket, const QString& typed) {
   if (!labels_.set(socket, typed.toStdString()))
     say(QString::fromStdString(text::settings_unreadable(user_settings().fileName().toStdString())));
+  diagnose();  // a finding about that socket names it anew
 }
 
 }  // namespace tervik

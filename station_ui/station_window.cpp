@@ -184,8 +184,13 @@ void StationWindow::show_state() {
 void StationWindow::diagnose() {
   findings_memory_.news(diagnose_asking(services_.adapters(), services_.modem_manager));
   QStringList lines;
-  for (const auto& finding : findings_memory_.current())
-    lines << QString::fromStdString(finding_text(finding));
+  for (const auto& finding : findings_memory_.current()) {
+    const std::string line = finding_text(finding);
+    lines << QString::fromStdString(
+        finding.socket.empty()
+            ? line
+            : text::at_socket(finding.socket, shown_label(labels_.label(finding.socket)), line));
+  }
   findings->setText(lines.join('\n'));
   findings->setVisible(!lines.isEmpty());
 }

@@ -85,9 +85,9 @@ TEST(AdapterDiagnosis, EachAdapterIsJudgedOnItsOwn) {
 }
 
 TEST(AdapterDiagnosis, EachCauseHasItsLine) {
-  EXPECT_EQ(finding_text({"k", AdapterCause::claimed_by_program, 0, ""}), text::adapter_claimed());
-  EXPECT_EQ(finding_text({"k", AdapterCause::no_driver, 0, ""}), text::adapter_without_driver());
-  const std::string windows = finding_text({"k", AdapterCause::driver_problem, 28, ""});
+  EXPECT_EQ(finding_text({"k", AdapterCause::claimed_by_program, 0, "", ""}), text::adapter_claimed());
+  EXPECT_EQ(finding_text({"k", AdapterCause::no_driver, 0, "", ""}), text::adapter_without_driver());
+  const std::string windows = finding_text({"k", AdapterCause::driver_problem, 28, "", ""});
   EXPECT_EQ(windows, text::adapter_driver_problem(28));
   EXPECT_NE(windows.find("(код 28 в «Диспетчере устройств»)"), std::string::npos) << windows;
   EXPECT_NE(windows.find("CH340/CH341"), std::string::npos) << windows;
@@ -124,13 +124,13 @@ TEST(ModemManagerDiagnosis, OnlyARunningModemManagerAndAnUnguardedPort) {
   };
   for (const auto& c : cases) {
     const auto findings = diagnose({c.record}, c.runs);
-    const AdapterFinding expected{c.record.key, AdapterCause::modem_manager, 0, c.record.port};
+    const AdapterFinding expected{c.record.key, AdapterCause::modem_manager, 0, c.record.port, ""};
     EXPECT_EQ(findings, c.named ? std::vector{expected} : std::vector<AdapterFinding>{}) << c.name;
     // The bus is asked only where its answer could matter.
     EXPECT_EQ(modem_manager_matters({c.record}), c.record.vid == 0x1A86 && !c.record.modem_manager_ignores)
         << c.name;
   }
-  const std::string line = finding_text({"k", AdapterCause::modem_manager, 0, "ttyUSB0"});
+  const std::string line = finding_text({"k", AdapterCause::modem_manager, 0, "ttyUSB0", ""});
   EXPECT_EQ(line, text::modem_manager_probes("ttyUSB0"));
   EXPECT_NE(line.find("sudo systemctl stop ModemManager"), std::string::npos) << line;
 }
@@ -217,9 +217,9 @@ TEST(AdapterTree, ChildrenAreBelowTheirParentOnly) {
 }
 
 TEST(FindingMemory, SaysEachCauseOnceForEachPlugIn) {
-  const AdapterFinding claimed{"1-1", AdapterCause::claimed_by_program, 0, ""};
-  const AdapterFinding no_driver{"1-1", AdapterCause::no_driver, 0, ""};
-  const AdapterFinding other{"1-2", AdapterCause::claimed_by_program, 0, ""};
+  const AdapterFinding claimed{"1-1", AdapterCause::claimed_by_program, 0, "", ""};
+  const AdapterFinding no_driver{"1-1", AdapterCause::no_driver, 0, "", ""};
+  const AdapterFinding other{"1-2", AdapterCause::claimed_by_program, 0, "", ""};
   using Findings = std::vector<AdapterFinding>;
   struct Step {
     Findings now;

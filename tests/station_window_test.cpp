@@ -10,6 +10,7 @@
 #include "fw.h"
 #include "journal_csv.h"
 #include "messages.h"
+#include "radio_cable.h"
 #include "socket_labels.h"
 #include "station_window.h"
 #include "tile.h"
@@ -29,6 +30,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <set>
 
 using namespace tervik;
 using test::Hub;
@@ -102,7 +105,7 @@ struct Station {
     services.open_folder = [this](const QString& folder) { opened = folder; };
     services.attention = [](QWidget*) {};
     services.awake = [] { return std::unique_ptr<AwakeGuard>(); };
-    services.adapters = [] { return std::vector<UsbAdapterRecord>{}; };
+    services.adapters = [this] { return adapters; };
     services.modem_manager = [] { return std::optional<bool>(); };
     window = std::make_unique<StationWindow>(&root, services);
     root.show();
@@ -152,6 +155,7 @@ struct Station {
   std::vector<std::size_t> asked;
   QString next_journal, csv, opened;
   std::map<std::string, int> awaited;  // by socket: the radio the waits are for
+  std::vector<UsbAdapterRecord> adapters;  // as the system shows the cables' adapters
 };
 
 }  // namespace
@@ -231,6 +235,59 @@ class StationWindowTest : public QObject {
                qPrintable(told.join('\n')));
       QVERIFY(!told.filter(tile).filter(q(text::DONE)).isEmpty());
     }
+  }
+
+  // What stands in the way is shown once, above the tiles, naming the adapter's socket (by
+  // its name where it has one).
+  void aFindingNamesItsSocket() {
+    Station& station = *station_;
+    station.window->rename("1-1.2", QStringLiteral("Стол 2"));
+    UsbAdapterRecord claimed;
+    claimed.key = std::string(test::HUB) + "/1-1.2";
+    claimed.vid = RADIO_ADAPTER_VID;
+    claimed.interface_drivers = {"usbfs"};
+    claimed.socket = "1-1.2";
+    UsbAdapterRecord driverless = claimed;
+    driverless.key = std::string(test::HUB) + "/1-1.4";
+    driverless.interface_drivers = {""};
+    driverless.socket = "1-1.4";
+    station.adapters = {claimed, driverless};
+    auto radio = station.plug("1-1.1", 0, {});  // udev's news makes the window look again
+    QVERIFY(station.result_in("1-1.1"));
+    const QStringList said{q(text::at_socket("1-1.2", "Стол 2", text::adapter_claimed())),
+                           q(text::at_socket("1-1.4", "", text::adapter_without_driver()))};
+    QTRY_COMPARE(station.window->findings->text(), said.join('\n'));
+    QVERIFY(station.window->findings->isVisible());
+    radio->stop();
+    station.adapters.clear();
+    station.unplug("1-1.1", 0);
+    QTRY_VERIFY(!station.window->findings->isVisible());
+    station.window->rename("1-1.2", {});
+  }
+
+  // The keyboard alone reaches every tile and every button that can be pressed, Tab after
+  // Tab, and comes round again.
+  void tabReachesEveryTileAndButton() {
+    Station& station = *station_;
+    QVERIFY(station.window->tiles.size() >= 4);  // the cases before plugged radios in
+    station.root.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&station.root));
+    std::set<QWidget*> wanted;
+    for (const auto& [socket, tile] : station.window->tiles) wanted.insert(tile);
+    for (auto* button : station.root.findChildren<QPushButton*>())
+      if (button->isVisible() && button->isEnabled()) wanted.insert(button);
+    std::set<QWidget*> reached;
+    QWidget* first = nullptr;
+    for (int press = 0; press < 60; ++press) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* now = QApplication::focusWidget();
+      if (now == first) break;  // round again
+      if (!first) first = now;
+      reached.insert(now);
+    }
+    for (QWidget* widget : wanted)
+      QVERIFY2(reached.count(widget), qPrintable(widget->accessibleName() + " / " +
+                                                 widget->metaObject()->className()));
   }
 
   // A socket's name typed with the keyboard: shown, kept in the settings (a new reader
@@ -364,6 +421,29 @@ class StationWindowTest : public QObject {
     // Another file that can be written: the station takes radios again by itself.
     station.keep_journal_in(journal_);
     QCOMPARE(station.window->header->text(), q(text::STATION_READY));
+  }
+
+  // A failed radio's tile keeps its failure, the cable out, until the next radio comes to
+  // that socket; that radio starts the tile afresh and shows its own result.
+  void aSocketPluggedAgainAfterAFailure() {
+    Station& station = *station_;
+    const auto [updated, not_updated] = counted(station.window->counts);
+    auto failing = station.plug("1-1.4", 2, {.drop_block_ack = 5});
+    QVERIFY(station.result_in("1-1.4"));
+    const QString failure = station.tile("1-1.4")->result();
+    QVERIFY2(failure.startsWith(QStringLiteral("✖ ")), qPrintable(failure));
+    failing->stop();
+    station.unplug("1-1.4", 2);
+    QTest::qWait(600);
+    QCOMPARE(station.tile("1-1.4")->result(), failure);
+    auto next = station.plug("1-1.4", 2, {.ack_delay = 0.01});
+    QVERIFY(station.writing_in("1-1.4"));
+    QCOMPARE(station.tile("1-1.4")->result(), QString());  // the last radio's failure is gone
+    QVERIFY(station.result_in("1-1.4"));
+    QVERIFY(station.tile("1-1.4")->result().startsWith(QStringLiteral("✔ ") + q(text::DONE)));
+    QVERIFY(next->stop().image() == FW());
+    QCOMPARE(counted(station.window->counts), std::pair(updated + 1, not_updated + 1));
+    station.unplug("1-1.4", 2);
   }
 
   // Last: the lines hung up here never come back. One cable cut mid-write fails its tile

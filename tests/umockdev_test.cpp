@@ -12,6 +12,8 @@
 #include "on_qthread.h"
 #include "other_program.h"
 #include "port_holders.h"
+#include "usb_adapters.h"
+#include "usb_socket.h"
 #include "pty_radio.h"
 
 #include <QComboBox>
@@ -40,6 +42,12 @@ class UmockdevTest : public QObject {
     QCOMPARE(ports[0].device, QString("ttyUSB0"));  // the name the user knows
     QCOMPARE(ports[0].description, QString("USB2.0-Serial"));
     QCOMPARE(ports[0].vid, std::optional<int>(RADIO_VID));
+    // Its adapter is in the socket the station names its port by, so that a finding about
+    // the adapter lands on the same socket as the radio's tile.
+    const auto adapters = find_usb_adapters();
+    QCOMPARE(adapters.size(), std::size_t{1});
+    QCOMPARE(adapters[0].socket, std::string("1-1"));
+    QCOMPARE(usb_socket("ttyUSB0"), adapters[0].socket);
   }
 
   void aRunFromThePortListToTheLastBlock() {

@@ -194,6 +194,12 @@ std::string journal_place(std::string_view path) {
   return "Журнал: " + std::string(path);
 }
 
+std::string at_socket(std::string_view socket, std::string_view name, std::string_view line) {
+  const std::string where =
+      name.empty() ? std::string(socket) : "«" + std::string(name) + "» (" + std::string(socket) + ")";
+  return "Гнездо " + where + ": " + std::string(line);
+}
+
 std::string csv_saved(std::string_view path) {
   return "Журнал сохранён как таблица: " + std::string(path) + ".";
 }

@@ -118,6 +118,9 @@ std::string stop_question(std::size_t writing);
 std::string journal_place(std::string_view path);
 std::string csv_saved(std::string_view path);
 std::string csv_not_saved(std::string_view path, std::string_view reason);
+// A finding about an adapter in a known socket, with the socket's name where it has one:
+// "Гнездо «Стол 3» (1-1.3): …".
+std::string at_socket(std::string_view socket, std::string_view name, std::string_view line);
 
 // The support report, made when the user asks.
 std::string report_copied();
