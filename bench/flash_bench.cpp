@@ -539,10 +539,19 @@ class WindowBench {
   std::unique_ptr<StationWindow> station_;
 };
 
+// The CPU the virtual radios have used so far: they run in the window's process, and are
+// not the window's.
+double radios_cpu_seconds(std::vector<std::unique_ptr<test::PtyRadio>>& radios) {
+  double sum = 0;
+  for (auto& radio : radios) sum += radio->cpu_seconds();
+  return sum;
+}
+
 // Child, under umockdev-wrapper: the station window with `radios` radio cables plugged in
 // at once on hubs of four, each with a virtual radio at line rate; prints the seconds from
-// the plug to the last journal line, the process's CPU a radio while they were written,
-// its CPU idle before, how many images arrived whole, and the seconds to the first start.
+// the plug to the last journal line, the window's CPU a radio while they were written (the
+// process's, less its virtual radios'), its CPU idle before, how many images arrived
+// whole, and the seconds to the first start.
 int station_window_child(int argc, char** argv, int radios) {
   WindowBench bench(argc, argv, (radios + 3) / 4);
   WindowBench::rest(500);
@@ -558,10 +567,11 @@ int station_window_child(int argc, char** argv, int radios) {
   // looks are counted in the process's CPU.
   WindowBench::wait([&] { return !bench.station().tiles.empty(); }, 10000);
   const double first_start = seconds_since(t0);
-  cpu0 = process_cpu_seconds();
+  cpu0 = process_cpu_seconds() - radios_cpu_seconds(all);
   WindowBench::wait([&] { return bench.journal_lines() >= radios; }, 120000, 200);
   const double total = seconds_since(t0);
-  const double cpu = (process_cpu_seconds() - cpu0) / (total - first_start) / radios;
+  const double used = process_cpu_seconds() - radios_cpu_seconds(all) - cpu0;
+  const double cpu = used / (total - first_start) / radios;
   int whole = 0;
   for (auto& radio : all) whole += radio->stop().image() == FW();
   print_figures({total, cpu, idle, static_cast<double>(whole), first_start});
@@ -674,7 +684,8 @@ std::vector<Row> station_rows(const char* self, double one_radio, double cli_one
                   fmt("%.4f", ten.run() / one_radio), "<= 1.02", ten.ok && ten.run() / one_radio <= 1.02});
   rows.push_back({"station window: four radios / one radio, both through the station window",
                   fmt("%.4f", four.total / one.total), "", true});
-  rows.push_back({"station window: CPU of the process / wall, per radio, four radios writing",
+  rows.push_back({"station window: CPU of the window (the process less its virtual radios) / wall, "
+                  "per radio, four radios writing",
                   fmt("%.3f %%", four.cpu_per_radio * 100), "<= 1 %", four.cpu_per_radio <= 0.01});
   rows.push_back({"station window: CPU of the process / wall, idle",
                   fmt("%.3f %%", four.idle * 100), "< 0.5 %", four.idle < 0.005});

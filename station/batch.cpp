@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include "heap_arenas.h"
 #include "messages.h"
 #include "radio_facts.h"
 
@@ -18,7 +19,9 @@ double seconds_now() {
 
 Batch::Batch(BatchView& view, std::function<int()> requests, JournalFile* journal,
              StoppableOpener open)
-    : view_(view), requests_(std::move(requests)), journal_(journal), open_(std::move(open)) {}
+    : view_(view), requests_(std::move(requests)), journal_(journal), open_(std::move(open)) {
+  keep_heap_arenas_few();  // a thread a radio, for as long as the station runs
+}
 
 Batch::~Batch() {
   runs_.clear();  // each waits for its thread; their news goes unread

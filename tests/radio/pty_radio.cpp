@@ -1,6 +1,9 @@
 // The radio's serving loop.
 #include "pty_radio.h"
 
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -11,6 +14,15 @@ PtyRadio::PtyRadio(RadioFaults faults, std::unique_ptr<Pty> pty)
 
 PtyRadio::~PtyRadio() {
   stop();
+}
+
+double PtyRadio::cpu_seconds() {
+  clockid_t clock{};
+  timespec used{};
+  if (!thread_.joinable() || pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 ||
+      clock_gettime(clock, &used) != 0)
+    return 0;
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
 }
 
 const RadioModel& PtyRadio::stop() {

@@ -23,6 +23,9 @@ class PtyRadio {
   void release_program_end() { pty_->release_program_end(); }
   // Stops the radio; the model may be read after this.
   const RadioModel& stop();
+  // The CPU time the radio has used so far, until it stops: a bench that runs radios in
+  // the program's own process counts it apart from the program's.
+  double cpu_seconds();
 
  private:
   void serve();

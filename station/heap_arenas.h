@@ -1,0 +1,13 @@
+// How many heaps the allocator keeps for the station's threads. A station starts a thread
+// for every radio, hour after hour; glibc may give each new thread a heap arena of its
+// own, and an arena keeps its free pages after its thread has ended, so the process grows
+// with the radios it has run, not with what it holds.
+#pragma once
+
+namespace tervik {
+
+// Few arenas, shared by the runs (they allocate little). Nothing where the platform's
+// allocator has no such arenas.
+void keep_heap_arenas_few();
+
+}  // namespace tervik
