@@ -32,6 +32,12 @@ using test::journal_lines;
 using test::Hub;
 using test::PtyRadio;
 
+// tervik-cli --station keeping its journal at `journal`, once it says it is ready.
+test::Running ready_station(const QString& journal) {
+  auto p = test::start_cli({"--station", "--journal", journal});
+  test::read_until(p, QProcess::StandardError, "Станция");
+  return p;
+}
 
 // Two radios plugged in one after the other at two sockets of the hub: each is named by
 // its socket; a repeated udev event starts nothing; the one whose cable is pulled alone
@@ -41,8 +47,7 @@ TEST(StationUnderUmockdev, RadiosAreNamedByTheirSocketsAndRunApart) {
   Hub& hub = Hub::the();
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
-  auto p = test::start_cli({"--station", "--journal", journal});
-  test::read_until(p, QProcess::StandardError, "Станция");
+  auto p = ready_station(journal);
 
   auto first = hub.plug("1-1.1", 0, {.ack_delay = 0.04});  // about 6 s of writing
   QString out = test::read_until(p, QProcess::StandardOutput, "[1-1.1 ttyUSB0]  Запись");
@@ -92,8 +97,7 @@ TEST(StationUnderUmockdev, TwiceInterruptsEveryRun) {
   Hub& hub = Hub::the();
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
-  auto p = test::start_cli({"--station", "--journal", journal});
-  test::read_until(p, QProcess::StandardError, "Станция");
+  auto p = ready_station(journal);
   auto radio = hub.plug("1-1.2", 3, {.ack_delay = 0.04});
   test::read_until(p, QProcess::StandardOutput, "[1-1.2 ttyUSB3]  Запись");
   test::interrupt(p);
@@ -139,8 +143,7 @@ TEST(StationUnderUmockdev, OneCableRadioAfterRadio) {
   Hub& hub = Hub::the();
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
-  auto p = test::start_cli({"--station", "--journal", journal});
-  test::read_until(p, QProcess::StandardError, "Станция");
+  auto p = ready_station(journal);
   QString out;
   for (int radio = 1; radio <= 2; ++radio) {
     auto next = hub.plug("1-1.1", 0, {});
@@ -213,8 +216,7 @@ TEST(StationUnderUmockdev, AHubPulledWholeIsNamedOnce) {
   Hub& hub = Hub::the();
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
-  auto p = test::start_cli({"--station", "--journal", journal});
-  test::read_until(p, QProcess::StandardError, "Станция");
+  auto p = ready_station(journal);
   const test::RadioFaults pulled{.ack_delay = 0.02, .hang_up_at_block = 30};
   const std::pair<const char*, int> sockets[] = {{"1-1.1", 0}, {"1-1.2", 3}, {"1-1.4", 2}};
   std::vector<std::unique_ptr<PtyRadio>> radios;
