@@ -37,7 +37,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -512,20 +511,12 @@ class WindowBench {
 
   // The adapter on socket `s` of hub `h` plugged in, ttyUSB`n`, a virtual radio behind it.
   std::unique_ptr<test::PtyRadio> plug(int h, int s, int n, test::RadioFaults faults) {
-    load(bench::adapter_description(h, s, n));
-    const std::string device = "/dev/ttyUSB" + std::to_string(n);
-    auto radio = std::make_unique<test::PtyRadio>(
-        faults, std::make_unique<test::Pty>(umockdev_testbed_get_dev_fd(testbed_.get(), device.c_str()),
-                                            device));
-    umockdev_testbed_uevent(testbed_.get(), ("/sys" + bench::tty_path(h, s, n)).c_str(), "add");
+    auto radio = bench::plug_adapter(testbed_.get(), h, s, n, faults);
     // umockdev's socket holds few events (net.unix.max_dgram_qlen): the monitors take them.
     wait([] { return false; }, 30);
     return radio;
   }
-  long journal_lines() {
-    QFile file(station_->journal_path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
-  }
+  long journal_lines() { return bench::journal_lines(station_->journal_path); }
 
  private:
   void load(const std::string& description) {
@@ -590,14 +581,7 @@ int station_window_soak_child(int argc, char** argv) {
   const qint64 self = QCoreApplication::applicationPid();
   // The testbed lives in this process too, and keeps each node's pseudo-terminal open:
   // those are umockdev's, not the window's.
-  const auto descriptors = [] {
-    long count = 0;
-    std::error_code error;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
-         !error && it != std::filesystem::directory_iterator(); ++it)
-      count += std::filesystem::read_symlink(it->path(), error) != "/dev/ptmx";
-    return count;
-  };
+  const auto descriptors = [self] { return bench::open_descriptors(self, "/dev/ptmx"); };
   const long fds_ready = descriptors();
   long rss_first = 0, rss_last = 0, fds_last = 0;
   int done = 0;

@@ -8,6 +8,7 @@
 #include "fw.h"
 #include "pty_pair.h"
 #include "pty_radio.h"
+#include "usb_adapter.h"
 
 #include <umockdev.h>
 
@@ -36,14 +37,7 @@ std::string socket_of(int h, int s) {
   return "1-" + std::to_string(h) + "." + std::to_string(s);
 }
 
-}  // namespace
-
-std::string hub_description(int h) {
-  return "P: " + ROOT + "/1-" + std::to_string(h) +
-         "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DRIVER=usb\nA: idVendor=05e3\n"
-         "A: idProduct=0610\nA: product=USB2.0 Hub\n";
-}
-
+// The tty's path below /sys.
 std::string tty_path(int h, int s, int n) {
   const std::string socket = socket_of(h, s);
   const std::string name = "ttyUSB" + std::to_string(n);
@@ -68,11 +62,30 @@ std::string adapter_description(int h, int s, int n) {
          "E: ID_VENDOR=1a86\n";
 }
 
+}  // namespace
+
+std::string hub_description(int h) {
+  return "P: " + ROOT + "/1-" + std::to_string(h) +
+         "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DRIVER=usb\nA: idVendor=05e3\n"
+         "A: idProduct=0610\nA: product=USB2.0 Hub\n";
+}
+
 test::RadioFaults soak_faults(int n) {
   test::RadioFaults faults;
   if (n % 5 == 1) faults.hang_up_at_block = 20;
   if (n % 5 == 3) faults.drop_block_ack = 30;
   return faults;
+}
+
+std::unique_ptr<test::PtyRadio> plug_adapter(UMockdevTestbed* testbed, int h, int s, int n,
+                                             test::RadioFaults faults) {
+  umockdev_testbed_add_from_string(testbed, adapter_description(h, s, n).c_str(), nullptr);
+  const std::string device = "/dev/ttyUSB" + std::to_string(n);
+  auto radio = std::make_unique<test::PtyRadio>(
+      faults, std::make_unique<test::Pty>(umockdev_testbed_get_dev_fd(testbed, device.c_str()),
+                                          device));
+  umockdev_testbed_uevent(testbed, ("/sys" + tty_path(h, s, n)).c_str(), "add");
+  return radio;
 }
 
 void pull_adapter(UMockdevTestbed* testbed, int h, int s, int n) {
@@ -92,23 +105,20 @@ long resident_kib(qint64 pid) {
   return -1;
 }
 
-long open_descriptors(qint64 pid) {
+long open_descriptors(qint64 pid, const std::string& leaving_out) {
   std::error_code error;
   long count = 0;
-  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error);
-       !error && it != std::filesystem::directory_iterator(); ++it)
-    ++count;
+  namespace fs = std::filesystem;
+  for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error);
+       !error && it != fs::directory_iterator(); ++it)
+    count += leaving_out.empty() || fs::read_symlink(it->path(), error) != leaving_out;
   return count;
 }
-
-namespace {
 
 long journal_lines(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
 }
-
-}  // namespace
 
 int station_soak_child() {
   std::unique_ptr<UMockdevTestbed, decltype(&g_object_unref)> testbed(umockdev_testbed_new(),
@@ -116,8 +126,7 @@ int station_soak_child() {
   const auto load = [&](const std::string& description) {
     return umockdev_testbed_add_from_string(testbed.get(), description.c_str(), nullptr);
   };
-  load("P: /devices/virtual/tty/tty0\nE: SUBSYSTEM=tty\nE: DEVNAME=/dev/tty0\nE: MAJOR=4\n"
-       "E: MINOR=0\n");
+  load(test::UsbAdapter::VIRTUAL_CONSOLE);
   for (int h = 1; h <= ROUNDS; ++h) load(hub_description(h));
 
   QTemporaryDir dir;
@@ -135,13 +144,7 @@ int station_soak_child() {
     std::vector<std::unique_ptr<test::PtyRadio>> radios;
     for (int s = 1; s <= CABLES; ++s) {
       const int n = (h - 1) * CABLES + (s - 1);
-      const test::RadioFaults faults = soak_faults(n);
-      load(adapter_description(h, s, n));
-      const std::string device = "/dev/ttyUSB" + std::to_string(n);
-      radios.push_back(std::make_unique<test::PtyRadio>(
-          faults, std::make_unique<test::Pty>(
-                      umockdev_testbed_get_dev_fd(testbed.get(), device.c_str()), device)));
-      umockdev_testbed_uevent(testbed.get(), ("/sys" + tty_path(h, s, n)).c_str(), "add");
+      radios.push_back(plug_adapter(testbed.get(), h, s, n, soak_faults(n)));
     }
     QElapsedTimer waited;
     waited.start();

@@ -4,27 +4,34 @@
 
 #include <umockdev.h>
 
+#include "pty_radio.h"
 #include "radio_model.h"
 
+#include <QString>
 #include <QtGlobal>
 
+#include <memory>
 #include <string>
 
 namespace tervik::bench {
 
-// Hub `h` (1-h) as umockdev describes it; the radio-cable adapter on its socket `s` with
-// the tty ttyUSB`n`; that tty's path below /sys.
+// Hub `h` (1-h) as umockdev describes it.
 std::string hub_description(int h);
-std::string adapter_description(int h, int s, int n);
-std::string tty_path(int h, int s, int n);
 // The soak's faults for radio `n`: every fifth cable pulled at block 20, every fifth
 // other leaving block 30 unanswered.
 test::RadioFaults soak_faults(int n);
+// The radio-cable adapter on socket `s` of hub `h` plugged in, its tty ttyUSB`n`, a
+// virtual radio with `faults` on its node; udev says "add".
+std::unique_ptr<test::PtyRadio> plug_adapter(UMockdevTestbed* testbed, int h, int s, int n,
+                                             test::RadioFaults faults);
 // That adapter pulled out: udev's "remove", and its devices gone.
 void pull_adapter(UMockdevTestbed* testbed, int h, int s, int n);
-// A process's resident set (KiB) and its open descriptors, from /proc.
+// A process's resident set (KiB), and its open descriptors but those that lead to
+// `leaving_out` (a path), from /proc.
 long resident_kib(qint64 pid);
-long open_descriptors(qint64 pid);
+long open_descriptors(qint64 pid, const std::string& leaving_out = {});
+// The lines a journal holds so far.
+long journal_lines(const QString& path);
 
 // Prints one line of figures: resident KiB after the first four radios and after the
 // last, descriptors open when ready and after the last, radios in the journal, radios
