@@ -56,6 +56,7 @@ void PtyRadio::serve() {
       sending = true;
     }
     const auto replies = model_.feed(in);
+    blocks_ = model_.blocks();
     if (!replies.empty()) sending = false;
     for (const auto& reply : replies) {
       if (reply.delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(reply.delay));

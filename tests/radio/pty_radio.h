@@ -26,6 +26,9 @@ class PtyRadio {
   // The CPU time the radio has used so far, until it stops: a bench that runs radios in
   // the program's own process counts it apart from the program's.
   double cpu_seconds();
+  // Blocks the radio has taken so far, while it serves: a watcher on another thread sees
+  // the write's progress without touching the model.
+  int blocks() const { return blocks_; }
 
  private:
   void serve();
@@ -33,6 +36,7 @@ class PtyRadio {
   std::unique_ptr<Pty> pty_;
   RadioModel model_;
   std::atomic<bool> stopping_{false};
+  std::atomic<int> blocks_{0};
   std::thread thread_;
 };
 

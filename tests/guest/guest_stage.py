@@ -1,0 +1,457 @@
+#!/usr/bin/env python3
+"""Tervik on a booted kernel, through its real USB serial driver.
+
+Boots the guest tests/guest/make_guest.sh made under qemu's system emulation (TCG), plugs
+qemu's USB serial adapters (FTDI, the guest's ftdi_sio) into its xHCI while it runs, each
+carried to a host pseudo-terminal where a virtual radio answers at line rate
+(guest_radios), pulls them through qemu's monitor, and runs the package's own programs in
+the guest from its console. Everything is judged here on the host: the images the radios
+received, the programs' lines and exit codes, the journal's lines.
+
+Usage: guest_stage.py ARCH GUEST_DIR GUEST_RADIOS [SCENARIO ...]
+"""
+
+import collections
+import json
+import os
+import queue
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+LINK_LOST = "Связь с рацией потеряна"
+# What Qt's offscreen platform itself says of a window it cannot size the way a screen's
+# window manager would: the platform's, not an error of the program's.
+OFFSCREEN_NOTES = {"This plugin does not support propagateSizeHints()"}
+BOOT_SECONDS = 120
+RUN_SECONDS = 120
+
+
+class Failed(Exception):
+    pass
+
+
+def log(text):
+    print(text, flush=True)
+
+
+class Radios:
+    """guest_radios: COUNT virtual radios on pseudo-terminals, and their progress."""
+
+    def __init__(self, tool, count):
+        self.process = subprocess.Popen([tool, str(count)], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        self.ptys = []
+        self.blocks = [0] * count
+        self.results = {}
+        self.problems = collections.defaultdict(list)
+        for line in self.process.stdout:
+            if line.startswith("pty "):
+                self.ptys.append(line.split()[2])
+            elif line.strip() == "ready":
+                break
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            words = line.split()
+            if words[:1] == ["block"]:
+                self.blocks[int(words[1]) - 1] = int(words[2])
+            elif words[:1] == ["result"]:
+                self.results[int(words[1])] = dict(w.split("=") for w in words[2:])
+            elif words[:1] == ["problem"]:
+                self.problems[int(words[1])].append(" ".join(words[2:]))
+
+    def wait_block(self, number, block, deadline):
+        while self.blocks[number - 1] < block:
+            if time.monotonic() > deadline:
+                raise Failed(f"radio {number} never reached block {block} "
+                             f"(at {self.blocks[number - 1]})")
+            time.sleep(0.005)
+
+    def stop(self):
+        """The radios' results; their lines stay open (their adapters in) until close()."""
+        self.process.stdin.write("report\n")
+        self.process.stdin.flush()
+        deadline = time.monotonic() + 30
+        while len(self.results) < len(self.ptys) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        time.sleep(0.05)  # a radio's problem lines follow its result
+        return self.results
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+
+    def exact(self, number):
+        return self.results.get(number, {}).get("exact") == "yes"
+
+
+class Guest:
+    """One booted guest: its console (commands in, lines out) and qemu's monitor."""
+
+    def __init__(self, arch, guest_dir, workdir):
+        self.arch = arch
+        self.monitor_path = os.path.join(workdir, "monitor.sock")
+        machine = {
+            "arm64": ["qemu-system-aarch64", "-M", "virt", "-cpu", "cortex-a72"],
+            "amd64": ["qemu-system-x86_64", "-M", "pc", "-cpu", "max"],
+        }[arch]
+        console = {"arm64": "ttyAMA0", "amd64": "ttyS0"}[arch]
+        command = machine + [
+            "-smp", "2", "-m", "1024", "-nographic", "-no-reboot", "-nic", "none",
+            "-kernel", os.path.join(guest_dir, "vmlinuz"),
+            "-initrd", os.path.join(guest_dir, "initrd.cpio"),
+            "-append", f"console={console} panic=-1 quiet",
+            "-device", "qemu-xhci,id=xhci",
+            "-monitor", f"unix:{self.monitor_path},server=on,wait=off",
+        ]
+        self.lines = queue.Queue()
+        self.tail = collections.deque(maxlen=60)
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT)
+        threading.Thread(target=self._read, daemon=True).start()
+        self.monitor = None
+
+    def _read(self):
+        for raw in self.process.stdout:
+            line = raw.decode("utf-8", "replace").rstrip("\r\n").replace("\r", "")
+            # The firmware's screen resets and colours (SeaBIOS) are not the guest's words.
+            line = re.sub(r"\x1b(\[[0-9;?]*[A-Za-z]|c)", "", line)
+            self.tail.append(line)
+            self.lines.put((time.monotonic(), line))
+        self.lines.put((time.monotonic(), None))
+
+    def console_tail(self):
+        return "\n".join(f"  | {line}" for line in self.tail)
+
+    def expect(self, pattern, seconds, seen=None):
+        """The first console line that matches; it and the lines before it go to `seen`."""
+        deadline = time.monotonic() + seconds
+        while True:
+            try:
+                at, line = self.lines.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                raise Failed(f"no line like {pattern!r} within {seconds} s")
+            if line is None:
+                raise Failed("the guest's console closed (qemu ended "
+                             f"with {self.process.wait()})")
+            if seen is not None:
+                seen.append((at, line))
+            match = re.search(pattern, line)
+            if match:
+                return at, match
+
+    def boot(self):
+        started = time.monotonic()
+        _, match = self.expect(r"^@@ready (\S+) (\S+)", BOOT_SECONDS)
+        for _ in range(100):
+            try:
+                self.monitor = socket.socket(socket.AF_UNIX)
+                self.monitor.connect(self.monitor_path)
+                break
+            except OSError:
+                time.sleep(0.1)
+        self._monitor_reply()
+        log(f"  booted {match.group(1)}, kernel {match.group(2)}, "
+            f"in {time.monotonic() - started:.1f} s")
+
+    def send(self, line):
+        self.process.stdin.write(line.encode() + b"\n")
+        self.process.stdin.flush()
+
+    def run(self, command, seconds=RUN_SECONDS):
+        """Runs a shell command line in the guest: (exit code, [(time, line)])."""
+        self.start(command)
+        return self.finish(seconds)
+
+    def start(self, command):
+        """Starts a command whose end `finish` waits for; its exit code ends it. Through a
+        pipe, as a script would run it: the programs' lines, not their terminal screens."""
+        self.send(f"({command}; printf '\\n@@rc=%s\\n' \"$?\") 2>&1 | cat")
+
+    def finish(self, seconds=RUN_SECONDS):
+        seen = []
+        _, match = self.expect(r"^@@rc=(\d+)", seconds, seen)
+        return int(match.group(1)), [(at, line) for at, line in seen[:-1] if line]
+
+    def _monitor_reply(self):
+        reply = b""
+        deadline = time.monotonic() + 30
+        self.monitor.settimeout(30)
+        while not reply.endswith(b"(qemu) "):
+            if time.monotonic() > deadline:
+                raise Failed("qemu's monitor did not answer")
+            reply += self.monitor.recv(4096)
+        return reply.decode(errors="replace")
+
+    def hmp(self, command):
+        self.monitor.sendall(command.encode() + b"\n")
+        reply = self._monitor_reply()
+        # The monitor echoes the command; what follows it is qemu's answer.
+        answer = reply.split("\n", 1)[1] if "\n" in reply else ""
+        answer = answer.replace("(qemu) ", "").strip()
+        if re.search(r"(?i)error|could not|not found|failed", answer):
+            raise Failed(f"qemu monitor: {command}: {answer}")
+        return answer
+
+    def plug(self, name, pty, socket_path):
+        """An adapter `name` into USB socket "1-P" or "1-P.Q", its serial line on `pty`."""
+        port = socket_path.split("-", 1)[1]
+        self.hmp(f"chardev-add serial,id=c{name},path={pty}")
+        self.hmp(f"device_add usb-serial,chardev=c{name},id={name},bus=xhci.0,port={port}")
+
+    def pull(self, name):
+        self.hmp(f"device_del {name}")
+
+    def release(self, name):
+        """The pulled adapter's serial line, once qemu let go of the device."""
+        deadline = time.monotonic() + 10
+        while True:
+            try:
+                self.hmp(f"chardev-remove c{name}")
+                return
+            except Failed:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.1)
+
+    def wait_port(self, socket_path):
+        self.send(f"wait_port {socket_path}")
+        _, match = self.expect(rf"^@@port {re.escape(socket_path)} (\S+)", 15)
+        if match.group(1) == "none":
+            raise Failed(f"no port came up in USB socket {socket_path}")
+        return match.group(1)
+
+    def wait_gone(self, node):
+        self.send(f"wait_gone {node}")
+        _, match = self.expect(rf"^@@(gone|still) {re.escape(node)}", 15)
+        if match.group(1) != "gone":
+            raise Failed(f"{node} stayed after its adapter was pulled")
+
+    def journal(self, path):
+        _, lines = self.run(f"cat {path}")
+        return [json.loads(line) for _, line in lines if line.startswith("{")]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+
+def expect_equal(what, got, want):
+    if got != want:
+        raise Failed(f"{what}: {got!r}, expected {want!r}")
+
+
+def show(lines):
+    for _, line in lines:
+        log(f"    {line}")
+
+
+class Scenarios:
+    def __init__(self, guest, radios_tool):
+        self.guest = guest
+        self.tool = radios_tool
+        self.plugged = 0
+
+    def adapters(self, sockets):
+        """Fresh radios behind fresh adapters in `sockets`: (radios, names, nodes)."""
+        radios = Radios(self.tool, len(sockets))
+        names, nodes = [], []
+        for pty, socket_path in zip(radios.ptys, sockets):
+            self.plugged += 1
+            name = f"a{self.plugged}"
+            self.guest.plug(name, pty, socket_path)
+            names.append(name)
+        for socket_path in sockets:
+            nodes.append(self.guest.wait_port(socket_path))
+        return radios, names, nodes
+
+    def unplug(self, names):
+        for name in names:
+            self.guest.pull(name)
+        for name in names:
+            self.guest.release(name)
+
+    def check_exact(self, radios, numbers):
+        for number in numbers:
+            if not radios.exact(number):
+                raise Failed(f"radio {number} did not get the image byte for byte: "
+                             f"{radios.results.get(number)} {radios.problems.get(number)}")
+
+    def one(self):
+        radios, names, nodes = self.adapters(["1-1"])
+        rc, lines = self.guest.run(f"tervik-cli --port {nodes[0]} --journal /tmp/one.jsonl")
+        radios.stop()
+        self.unplug(names)
+        radios.close()
+        show(lines[-3:])
+        expect_equal("exit code", rc, 0)
+        self.check_exact(radios, [1])
+        expect_equal("journal lines", len(self.guest.journal("/tmp/one.jsonl")), 1)
+        return f"byte-exact through {nodes[0]}, exit 0"
+
+    def four(self):
+        sockets = ["1-1", "1-2", "1-3", "1-4"]
+        radios, names, nodes = self.adapters(sockets)
+        ports = " ".join(f"--port {node}" for node in nodes)
+        started = time.monotonic()
+        rc, lines = self.guest.run(f"tervik-cli {ports} --journal /tmp/four.jsonl")
+        took = time.monotonic() - started
+        radios.stop()
+        self.unplug(names)
+        radios.close()
+        show(lines[-6:])
+        expect_equal("exit code", rc, 0)
+        self.check_exact(radios, [1, 2, 3, 4])
+        journal = self.guest.journal("/tmp/four.jsonl")
+        expect_equal("journal lines", len(journal), 4)
+        return f"four images byte-exact in {took:.0f} s, exit 0, four journal lines"
+
+    def pulled(self):
+        """The cable pulled at block 40 of one radio while another writes."""
+        radios, names, nodes = self.adapters(["1-1", "1-2"])
+        self.guest.start(f"tervik-cli --port {nodes[0]} --port {nodes[1]} "
+                         "--journal /tmp/pulled.jsonl")
+        radios.wait_block(1, 40, time.monotonic() + RUN_SECONDS)
+        pulled_at = time.monotonic()
+        self.guest.pull(names[0])
+        seen = []
+        lost_at, _ = self.guest.expect(re.escape(LINK_LOST), 30, seen)
+        rc, rest = self.guest.finish()
+        lines = seen + rest
+        radios.stop()
+        self.guest.release(names[0])
+        show(lines[-6:])
+        self.link_lost_line = next(line for _, line in lines if LINK_LOST in line)
+        if rc == 0:
+            raise Failed("a pulled cable ended as success")
+        self.check_exact(radios, [2])
+        journal = self.guest.journal("/tmp/pulled.jsonl")
+        expect_equal("journal lines", len(journal), 2)
+        expect_equal("the pulled radio's journal result", journal[0]["result"], "link_lost")
+        # The other adapter stays in: the kernel then has only the pulled port's name free.
+        self.pulled_port = (nodes[0], "1-1", names[1], radios)
+        return (f"link-lost line {lost_at - pulled_at:.2f} s after the pull, the other radio "
+                f"byte-exact, exit {rc}, journal: link_lost after {journal[0]['blocks']} "
+                f"blocks; the line: {self.link_lost_line}")
+
+    def plugged_back(self):
+        node, socket_path, still_in, still_serving = self.pulled_port
+        radios, names, nodes = self.adapters([socket_path])
+        expect_equal("the port plugged back", nodes[0], node)
+        _, listed = self.guest.run("tervik-cli --list")
+        mine = [line for _, line in listed if node.split("/")[-1] in line]
+        if not mine or socket_path not in mine[0]:
+            show(listed)
+            raise Failed(f"--list does not show {node} in {socket_path}")
+        rc, lines = self.guest.run(f"tervik-cli --port {node}")
+        radios.stop()
+        self.unplug(names + [still_in])
+        radios.close()
+        still_serving.close()
+        show(lines[-2:])
+        expect_equal("exit code", rc, 0)
+        self.check_exact(radios, [1])
+        return (f"{node} back in {socket_path}, listed as \"{mine[0].strip()}\", "
+                "the next radio byte-exact, exit 0")
+
+    def hub(self):
+        """A hub with two radios writing pulled (both adapters within a second)."""
+        self.guest.hmp("device_add usb-hub,id=hub3,bus=xhci.0,port=3")
+        radios, names, nodes = self.adapters(["1-3.1", "1-3.2", "1-1"])
+        ports = " ".join(f"--port {node}" for node in nodes)
+        self.guest.start(f"tervik-cli {ports} --journal /tmp/hub.jsonl")
+        radios.wait_block(1, 40, time.monotonic() + RUN_SECONDS)
+        self.guest.pull(names[0])
+        self.guest.pull(names[1])
+        rc, lines = self.guest.finish()
+        radios.stop()
+        self.guest.release(names[0])
+        self.guest.release(names[1])
+        self.unplug(names[2:])
+        radios.close()
+        self.guest.hmp("device_del hub3")
+        show(lines[-6:])
+        self.check_exact(radios, [3])
+        hub_line = next((line for _, line in lines if "хаб 1-3" in line), None)
+        own_lines = [line for _, line in lines if LINK_LOST in line]
+        if hub_line is None and len(own_lines) < 2:
+            raise Failed("neither the hub's line nor each radio's link-lost line")
+        if rc == 0:
+            raise Failed("a pulled hub ended as success")
+        expect_equal("journal lines", len(self.guest.journal("/tmp/hub.jsonl")), 3)
+        said = hub_line or "; ".join(own_lines)
+        return f"the third radio byte-exact, exit {rc}; said: {said}"
+
+    def missing(self):
+        """An adapter pulled before the program opens its port."""
+        radios, names, nodes = self.adapters(["1-2"])
+        self.unplug(names)
+        self.guest.wait_gone(nodes[0])
+        rc, lines = self.guest.run(f"tervik-cli --port {nodes[0]}")
+        radios.close()
+        show(lines)
+        expect_equal("exit code", rc, 5)
+        return f"exit 5: {lines[-1][1] if lines else ''}"
+
+    def window(self):
+        """Both windows on the offscreen platform, alive after five seconds, silent."""
+        said = []
+        for program in ("tervik", "tervik-station"):
+            rc, lines = self.guest.run(
+                f"QT_QPA_PLATFORM=offscreen {program} >/tmp/{program}.log 2>&1 & p=$!; "
+                f"sleep 5; kill -0 $p && echo @@alive; kill $p; wait $p 2>/dev/null; "
+                f"echo @@log; cat /tmp/{program}.log")
+            said_lines = [line for _, line in lines]
+            if "@@alive" not in said_lines:
+                show(lines)
+                raise Failed(f"{program} did not live five seconds")
+            output = [line for line in said_lines[said_lines.index("@@log") + 1:]
+                      if line not in OFFSCREEN_NOTES]
+            if output:
+                show(lines)
+                raise Failed(f"{program} printed: {output[0]}")
+            said.append(f"{program} alive after 5 s, nothing on its stdout or stderr")
+        return "; ".join(said)
+
+
+SCENARIOS = {
+    "arm64": ["one", "four", "pulled", "plugged_back", "hub", "missing", "window"],
+    "amd64": ["pulled", "plugged_back", "hub", "missing"],
+}
+
+
+def main():
+    arch, guest_dir, tool = sys.argv[1:4]
+    chosen = sys.argv[4:] or SCENARIOS[arch]
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory() as workdir:
+        guest = Guest(arch, guest_dir, workdir)
+        scenarios = Scenarios(guest, tool)
+        failed = False
+        try:
+            guest.boot()
+            for name in chosen:
+                began = time.monotonic()
+                log(f"  {arch} {name}:")
+                result = getattr(scenarios, name)()
+                log(f"  {arch} {name}: ok ({time.monotonic() - began:.0f} s): {result}")
+        except Failed as failure:
+            failed = True
+            log(f"  {arch}: FAILED: {failure}\n  the guest's console, last lines:\n"
+                f"{guest.console_tail()}")
+        finally:
+            guest.stop()
+    log(f"  {arch}: {'FAILED' if failed else 'passed'} in {time.monotonic() - started:.0f} s")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,69 @@
+// Virtual radios for a booted guest: each on a pseudo-terminal that qemu's USB serial
+// adapter carries into the guest's kernel, answering at the cable's line rate. Its
+// controller (tests/guest) reads what it prints, asks for the results with "report", and
+// ends it with end of input.
+// Usage: guest_radios COUNT
+//   prints "pty K PATH" a radio, then "ready"; "block K N" as radio K takes block N;
+//   after "report" (or end of input), "result K blocks=N exact=yes|no bytes=N problems=N"
+//   a radio. The pseudo-terminals stay open until end of input: qemu unplugs an adapter
+//   whose line closes, and a scenario may want it still in.
+#include "fw.h"
+#include "link_format.h"
+#include "pty_radio.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tervik::test::PtyRadio;
+
+// Waits up to `ms` for the controller; false once it asked for the report or went away.
+bool still_serving(int ms) {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&in, 1, ms) <= 0) return true;
+  std::string line;
+  return static_cast<bool>(std::getline(std::cin, line)) && line != "report";
+}
+
+void report(int number, const tervik::test::RadioModel& model) {
+  std::cout << "result " << number << " blocks=" << model.blocks()
+            << " exact=" << (model.image() == tervik::FW() ? "yes" : "no")
+            << " bytes=" << model.image().size() << " problems=" << model.problems().size()
+            << '\n';
+  for (const auto& problem : model.problems()) std::cout << "problem " << number << ' ' << problem << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int count = argc == 2 ? std::atoi(argv[1]) : 0;
+  if (count < 1) {
+    std::cerr << "usage: guest_radios COUNT\n";
+    return 2;
+  }
+  std::vector<std::unique_ptr<PtyRadio>> radios;
+  for (int n = 1; n <= count; ++n) {
+    radios.push_back(std::make_unique<PtyRadio>(tervik::test::RadioFaults{.line_baud = tervik::BAUD}));
+    std::cout << "pty " << n << ' ' << radios.back()->device() << '\n';
+  }
+  std::cout << "ready" << std::endl;
+  std::vector<int> shown(radios.size(), 0);
+  while (still_serving(20)) {
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+      const int blocks = radios[i]->blocks();
+      if (blocks != shown[i]) std::cout << "block " << i + 1 << ' ' << (shown[i] = blocks) << std::endl;
+    }
+  }
+  for (std::size_t i = 0; i < radios.size(); ++i) report(static_cast<int>(i) + 1, radios[i]->stop());
+  std::cout << std::flush;
+  for (std::string line; std::getline(std::cin, line);) {
+  }
+  return 0;
+}
