@@ -363,7 +363,8 @@ class Scenarios:
                 "the next radio byte-exact, exit 0")
 
     def hub(self):
-        """A hub with two radios writing pulled (both adapters within a second)."""
+        """A hub with two radios writing pulled (both adapters within a second): the
+        station's hub line, not two radios' own."""
         self.guest.hmp("device_add usb-hub,id=hub3,bus=xhci.0,port=3")
         radios, names, nodes = self.adapters(["1-3.1", "1-3.2", "1-1"])
         ports = " ".join(f"--port {node}" for node in nodes)
@@ -380,15 +381,13 @@ class Scenarios:
         self.guest.hmp("device_del hub3")
         show(lines[-6:])
         self.check_exact(radios, [3])
-        hub_line = next((line for _, line in lines if "хаб 1-3" in line), None)
-        own_lines = [line for _, line in lines if LINK_LOST in line]
-        if hub_line is None and len(own_lines) < 2:
-            raise Failed("neither the hub's line nor each radio's link-lost line")
+        hub_line = next((line for _, line in lines if "Пропал весь хаб 1-3" in line), None)
+        if hub_line is None:
+            raise Failed("no line names the pulled hub 1-3")
         if rc == 0:
             raise Failed("a pulled hub ended as success")
         expect_equal("journal lines", len(self.guest.journal("/tmp/hub.jsonl")), 3)
-        said = hub_line or "; ".join(own_lines)
-        return f"the third radio byte-exact, exit {rc}; said: {said}"
+        return f"the third radio byte-exact, exit {rc}; said: {hub_line}"
 
     def missing(self):
         """An adapter pulled before the program opens its port."""
