@@ -791,7 +791,7 @@ int main(int argc, char** argv) {
   // told where it is: emulation costs CPU, but the update is bound by the wire.
   if (const char* arm64 = std::getenv("TERVIK_CLI_ARM64")) {
     const auto [arm, arm_ok] =
-        median_cli_run({"qemu-aarch64", "-L", "/usr/aarch64-linux-gnu", arm64});
+        median_cli_run({"qemu-aarch64", "-L", "/", arm64});
     rows.push_back({"arm64 under qemu-user: process start to exit (median of 3)",
                     fmt("%.3f s", arm.total), arm_ok ? "" : "a run FAILED", arm_ok});
     rows.push_back({"arm64 under qemu-user: process start to its first line",

@@ -20,5 +20,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 
-# The dynamic loader and libraries of the multi-arch tree; the tests run under qemu.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The tests run under qemu-user with Debian's own arm64 loader and libraries (libc6:arm64
+# and the multi-arch tree), as on a Raspberry Pi. Not the cross toolchain's copy under
+# /usr/aarch64-linux-gnu: its loader is of another release than the arm64 libc the
+# programs load beside Qt, and with the two mixed the first new thread or fork spins.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /)

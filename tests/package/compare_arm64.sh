@@ -33,7 +33,7 @@ for needed in libc6 libqt6core6 libqt6serialport6 libqt6widgets6 libudev1 qt6-wa
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
-run_arm64() { qemu-aarch64 -L /usr/aarch64-linux-gnu "$tmp/arm64/usr/bin/tervik-cli" "$@"; }
+run_arm64() { qemu-aarch64 -L / "$tmp/arm64/usr/bin/tervik-cli" "$@"; }
 version=$(run_arm64 --version) || fail "tervik-cli --version did not run under qemu-user"
 expected=$(env -u DISPLAY "$tmp/amd64/usr/bin/tervik-cli" --version)
 [ "$version" = "$expected" ] || fail "arm64's --version differs from amd64's:
