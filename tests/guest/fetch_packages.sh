@@ -14,6 +14,22 @@ for arch in amd64 arm64; do
   ls "${kernel%%:*}"_*.deb >/dev/null 2>&1 || wanted+=("$kernel")
   ls busybox-static_*_"$arch".deb >/dev/null 2>&1 || wanted+=("busybox-static:$arch")
 done
+# udev for the arm64 guest (systemd-udevd fills the device database the port list reads,
+# as on a Raspberry Pi): its package and those of its libraries this host has not installed
+# for arm64. The amd64 guest takes the host's own udev.
+mkdir -p arm64-udev
+udev_wanted=()
+if ! ls arm64-udev/udev_*_arm64.deb >/dev/null 2>&1; then
+  for package in $(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts \
+      --no-breaks --no-replaces --no-enhances udev:arm64 | grep -E '^[a-z0-9].*:arm64$'); do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+      udev_wanted+=("$package")
+  done
+fi
+if [ ${#udev_wanted[@]} -gt 0 ]; then
+  echo "fetch_packages: downloading ${udev_wanted[*]} into $cache/arm64-udev"
+  (cd arm64-udev && apt-get download -q -o APT::Sandbox::User=root "${udev_wanted[@]}")
+fi
 [ ${#wanted[@]} -eq 0 ] && exit 0
 echo "fetch_packages: downloading ${wanted[*]} into $cache"
 # As root apt would hand the download to its own user, who may not write here. Lists older

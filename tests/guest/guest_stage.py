@@ -27,6 +27,8 @@ LINK_LOST = "Связь с рацией потеряна"
 # What Qt's offscreen platform itself says of a window it cannot size the way a screen's
 # window manager would: the platform's, not an error of the program's.
 OFFSCREEN_NOTES = {"This plugin does not support propagateSizeHints()"}
+# qemu's usb-serial: an FTDI adapter, as udev reports it.
+ADAPTER_IDS = "0403:6001"
 BOOT_SECONDS = 120
 RUN_SECONDS = 120
 
@@ -294,8 +296,12 @@ class Scenarios:
         show(lines[-3:])
         expect_equal("exit code", rc, 0)
         self.check_exact(radios, [1])
-        expect_equal("journal lines", len(self.guest.journal("/tmp/one.jsonl")), 1)
-        return f"byte-exact through {nodes[0]}, exit 0"
+        journal = self.guest.journal("/tmp/one.jsonl")
+        expect_equal("journal lines", len(journal), 1)
+        # The adapter as udev describes it, the USB socket as the kernel names it.
+        expect_equal("the journal's adapter", (journal[0]["vid"], journal[0]["pid"],
+                                               journal[0]["socket"]), ("0403", "6001", "1-1"))
+        return f"byte-exact through {nodes[0]}, exit 0, journal: 0403:6001 in socket 1-1"
 
     def four(self):
         sockets = ["1-1", "1-2", "1-3", "1-4"]
@@ -348,9 +354,9 @@ class Scenarios:
         expect_equal("the port plugged back", nodes[0], node)
         _, listed = self.guest.run("tervik-cli --list")
         mine = [line for _, line in listed if node.split("/")[-1] in line]
-        if not mine or socket_path not in mine[0]:
+        if not mine or socket_path not in mine[0] or ADAPTER_IDS not in mine[0]:
             show(listed)
-            raise Failed(f"--list does not show {node} in {socket_path}")
+            raise Failed(f"--list does not show {node} ({ADAPTER_IDS}) in {socket_path}")
         rc, lines = self.guest.run(f"tervik-cli --port {node}")
         radios.stop()
         self.unplug(names + [still_in])

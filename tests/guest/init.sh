@@ -16,6 +16,15 @@ stty -echo
 while read -r module; do
   insmod "/usr/lib/modules/$module" || echo "@@module-failed $module"
 done </etc/modules.order
+# udev as on a Raspberry Pi: its daemon fills the device database (the adapters' vendor
+# and product IDs) that the port list reads. Its words about helpers this guest lacks go
+# to a file, not the console.
+mkdir -p /run/udev
+/bin/udevadm --version >/dev/null && {
+  ln -s udevadm /bin/systemd-udevd
+  /bin/systemd-udevd --daemon >/tmp/udevd.log 2>&1
+  udevadm trigger --action=add && udevadm settle --timeout=10
+}
 
 # The ttyUSB node of the adapter in a USB socket ("1-2"), once the driver has bound it.
 port_of() {
@@ -23,11 +32,13 @@ port_of() {
     case "$(readlink -f "$device")" in */"$1":1.0/*) basename "$device" ;; esac
   done
 }
-# Waits up to five seconds for a socket's port; prints its node.
+# Waits up to five seconds for a socket's port, and for udev to have taken it in; prints
+# its node.
 wait_port() {
   for _ in $(seq 50); do
     node=$(port_of "$1")
-    [ -n "$node" ] && [ -e "/dev/$node" ] && echo "@@port $1 /dev/$node" && return 0
+    [ -n "$node" ] && [ -e "/dev/$node" ] && udevadm settle --timeout=5 &&
+      echo "@@port $1 /dev/$node" && return 0
     sleep 0.1
   done
   echo "@@port $1 none"

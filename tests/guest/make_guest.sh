@@ -14,12 +14,16 @@ out=$3
 cache=${TERVIK_GUEST_CACHE:-$([ "$(id -u)" -eq 0 ] && echo /var/cache || echo "${XDG_CACHE_HOME:-$HOME/.cache}")/tervik-guest}
 case "$arch" in
   amd64) triplet=x86_64-linux-gnu
-    list_libraries() { /lib64/ld-linux-x86-64.so.2 --list "$1"; } ;;
+    list_libraries() { /lib64/ld-linux-x86-64.so.2 --list "$1"; }
+    udev_from=/ ;;
   # Debian's own arm64 loader and C library (libc6:arm64), never the cross toolchain's
   # copy under /usr/aarch64-linux-gnu: a loader of another release than its libc corrupts
   # the thread-stack list, and the first thread spins forever.
   arm64) triplet=aarch64-linux-gnu
-    list_libraries() { qemu-aarch64 /lib/ld-linux-aarch64.so.1 --list "$1"; } ;;
+    list_libraries() {
+      qemu-aarch64 /lib/ld-linux-aarch64.so.1 --library-path "$out/udev/lib/$triplet:$out/udev/usr/lib/$triplet" --list "$1"
+    }
+    udev_from=$out/udev ;;
   *) echo "usage: $0 amd64|arm64 TERVIK.deb OUT_DIR" >&2; exit 2 ;;
 esac
 newest() {
@@ -54,15 +58,24 @@ done <"$out/modules.order"
 
 dpkg-deb -x "$deb" "$root"
 
+# udev: the host's own for amd64; for arm64 the packages fetched for it, unpacked apart.
+if [ "$arch" = arm64 ]; then
+  for package in "$cache"/arm64-udev/*.deb; do dpkg-deb -x "$package" "$out/udev"; done
+fi
+mkdir -p "$root/usr/lib/udev/rules.d"
+cp "$udev_from"/bin/udevadm "$root/bin/udevadm"
+cp "$udev_from"/lib/udev/rules.d/*.rules "$root/usr/lib/udev/rules.d/"
+
 # The shared libraries, each where the loader looks for it.
 plugin=/usr/lib/$triplet/qt6/plugins/platforms/libqoffscreen.so
 mkdir -p "$root$(dirname "$plugin")"
 cp "$plugin" "$root$plugin"
-for binary in "$root"/usr/bin/tervik* "$root$plugin"; do
+for binary in "$root"/usr/bin/tervik* "$root$plugin" "$root/bin/udevadm"; do
   list_libraries "$binary" | awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^\//) print $i }' | grep -v "^$root"
 done | sort -u >"$out/libraries"
 while read -r library; do
-  target=$root/usr${library#/usr}
+  inside=${library#"$out/udev"}
+  target=$root/usr${inside#/usr}
   mkdir -p "$(dirname "$target")"
   cp -L "$library" "$target"
 done <"$out/libraries"
