@@ -3,9 +3,21 @@
 # kernel and busybox-static for amd64 and arm64 (apt-get download: not installed here, so
 # neither replaces the host's own). Already there: nothing to do.
 set -euo pipefail
-cache=${TERVIK_GUEST_CACHE:-$([ "$(id -u)" -eq 0 ] && echo /var/cache || echo "${XDG_CACHE_HOME:-$HOME/.cache}")/tervik-guest}
-mkdir -p "$cache"
+. "$(dirname "$0")/cache.sh"
+mkdir -p "$cache/arm64-udev"
 cd "$cache"
+
+# download FOLDER PACKAGE…: into that folder of the cache. As root apt would hand the
+# download to its own user, who may not write there. Lists older than the archive name
+# packages it no longer has: once more after an update.
+download() {
+  local folder=$1
+  shift
+  [ $# -gt 0 ] || return 0
+  echo "fetch_packages: downloading $* into $cache/$folder"
+  get() { (cd "$folder" && apt-get download -q -o APT::Sandbox::User=root "$@"); }
+  get "$@" || { [ "$(id -u)" -eq 0 ] && apt-get update -qq && get "$@"; }
+}
 wanted=()
 for arch in amd64 arm64; do
   # The kernel the metapackage points at today, e.g. linux-image-6.1.0-58-arm64.
@@ -17,7 +29,6 @@ done
 # udev for the arm64 guest (systemd-udevd fills the device database the port list reads,
 # as on a Raspberry Pi): its package and those of its libraries this host has not installed
 # for arm64. The amd64 guest takes the host's own udev.
-mkdir -p arm64-udev
 udev_wanted=()
 if ! ls arm64-udev/udev_*_arm64.deb >/dev/null 2>&1; then
   for package in $(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts \
@@ -26,13 +37,5 @@ if ! ls arm64-udev/udev_*_arm64.deb >/dev/null 2>&1; then
       udev_wanted+=("$package")
   done
 fi
-if [ ${#udev_wanted[@]} -gt 0 ]; then
-  echo "fetch_packages: downloading ${udev_wanted[*]} into $cache/arm64-udev"
-  (cd arm64-udev && apt-get download -q -o APT::Sandbox::User=root "${udev_wanted[@]}")
-fi
-[ ${#wanted[@]} -eq 0 ] && exit 0
-echo "fetch_packages: downloading ${wanted[*]} into $cache"
-# As root apt would hand the download to its own user, who may not write here. Lists older
-# than the archive name a kernel it no longer has: once more after an update.
-download() { apt-get download -q -o APT::Sandbox::User=root "${wanted[@]}"; }
-download || { [ "$(id -u)" -eq 0 ] && apt-get update -qq && download; }
+download . "${wanted[@]}"
+download arm64-udev "${udev_wanted[@]}"

@@ -81,9 +81,9 @@ class Radios:
         self.process.stdin.write("report\n")
         self.process.stdin.flush()
         deadline = time.monotonic() + 30
+        # A radio's problem lines come before its result: all read once the results are.
         while len(self.results) < len(self.ptys) and time.monotonic() < deadline:
             time.sleep(0.01)
-        time.sleep(0.05)  # a radio's problem lines follow its result
         return self.results
 
     def close(self):

@@ -19,12 +19,9 @@ done </etc/modules.order
 # udev as on a Raspberry Pi: its daemon fills the device database (the adapters' vendor
 # and product IDs) that the port list reads. Its words about helpers this guest lacks go
 # to a file, not the console.
-mkdir -p /run/udev
-/bin/udevadm --version >/dev/null && {
-  ln -s udevadm /bin/systemd-udevd
-  /bin/systemd-udevd --daemon >/tmp/udevd.log 2>&1
-  udevadm trigger --action=add && udevadm settle --timeout=10
-}
+ln -s udevadm /bin/systemd-udevd
+systemd-udevd --daemon >/tmp/udevd.log 2>&1
+udevadm trigger --action=add && udevadm settle --timeout=10
 
 # The ttyUSB node of the adapter in a USB socket ("1-2"), once the driver has bound it.
 port_of() {

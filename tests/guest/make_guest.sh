@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 arch=$1
 deb=$(realpath "$2")
 out=$3
-cache=${TERVIK_GUEST_CACHE:-$([ "$(id -u)" -eq 0 ] && echo /var/cache || echo "${XDG_CACHE_HOME:-$HOME/.cache}")/tervik-guest}
+. "$here/cache.sh"
 case "$arch" in
   amd64) triplet=x86_64-linux-gnu
     list_libraries() { /lib64/ld-linux-x86-64.so.2 --list "$1"; }

@@ -4,8 +4,8 @@
 // ends it with end of input.
 // Usage: guest_radios COUNT
 //   prints "pty K PATH" a radio, then "ready"; "block K N" as radio K takes block N;
-//   after "report" (or end of input), "result K blocks=N exact=yes|no bytes=N problems=N"
-//   a radio. The pseudo-terminals stay open until end of input: qemu unplugs an adapter
+//   after "report" (or end of input), a radio's "problem K TEXT" lines and then its
+//   "result K blocks=N exact=yes|no bytes=N problems=N". The pseudo-terminals stay open until end of input: qemu unplugs an adapter
 //   whose line closes, and a scenario may want it still in.
 #include "fw.h"
 #include "link_format.h"
@@ -14,7 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -33,11 +33,11 @@ bool still_serving(int ms) {
 }
 
 void report(int number, const tervik::test::RadioModel& model) {
+  for (const auto& problem : model.problems()) std::cout << "problem " << number << ' ' << problem << '\n';
   std::cout << "result " << number << " blocks=" << model.blocks()
             << " exact=" << (model.image() == tervik::FW() ? "yes" : "no")
             << " bytes=" << model.image().size() << " problems=" << model.problems().size()
             << '\n';
-  for (const auto& problem : model.problems()) std::cout << "problem " << number << ' ' << problem << '\n';
 }
 
 }  // namespace
