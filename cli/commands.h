@@ -29,6 +29,10 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
 // Says what stands between the cable and the radio on `port` (the window's own choice when
 // empty), without opening a port: DONE when nothing does, PORT_PROBLEM otherwise.
 int check(std::string port, std::FILE* out);
+// Writes the table of the journal at `journal` (the station window's when "") to `table`
+// ("-": standard output), whole or not at all.
+int save_table(const std::string& journal, const std::string& table, std::FILE* out,
+               std::FILE* err);
 // Waits for the next radio adapter to be plugged in, then updates the radio on it.
 int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* err, bool terminal,
                     JournalFile* journal);

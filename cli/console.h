@@ -3,11 +3,16 @@
 // encoding of what it prints. One file a platform.
 #pragma once
 
+#include <cstdio>
+
 namespace tervik::cli {
 
 // The messages are UTF-8 and the status lines use the terminal's control sequences: a
 // Windows console takes both only when told.
 void use_utf8_output();
+
+// Bytes written to `out` reach it as they are (Windows would turn each LF into CR LF).
+void use_binary_output(std::FILE* out);
 
 // The terminal's width in columns where stdout is a terminal that says it, else 0.
 int terminal_columns();

@@ -18,6 +18,8 @@ extern "C" void on_signal(int) {
 }
 }  // namespace
 
+void use_binary_output(std::FILE*) {}  // POSIX streams never change what is written
+
 void use_utf8_output() {}
 
 int terminal_columns() {

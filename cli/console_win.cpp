@@ -7,6 +7,9 @@
 #endif
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <atomic>
 
 namespace tervik::cli {
@@ -22,6 +25,11 @@ BOOL WINAPI on_control(DWORD event) {
   return FALSE;  // closing the console, logging off: the system's default
 }
 }  // namespace
+
+void use_binary_output(std::FILE* out) {
+  std::fflush(out);
+  _setmode(_fileno(out), _O_BINARY);
+}
 
 void use_utf8_output() {
   SetConsoleOutputCP(CP_UTF8);

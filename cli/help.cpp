@@ -21,6 +21,9 @@ std::string help_text() {
       "  --station       станция: до Ctrl-C обновлять сразу каждую подключённую рацию,\n"
       "                  несколько одновременно; рации названы по гнезду USB (1-1.3)\n"
       "  --journal ФАЙЛ  дописывать в ФАЙЛ по строке JSON о каждой рации (JSON Lines)\n"
+      "  --csv ТАБЛИЦА   только сохранить журнал (--journal, без него — журнал окна\n"
+      "                  станции) таблицей CSV для Excel или LibreOffice, целиком или\n"
+      "                  никак; --csv - — на стандартный вывод\n"
       "  --list          показать последовательные порты и их гнёзда USB; * — порт,\n"
       "                  который tervik-cli без --port обновил бы (порт кабеля рации)\n"
       "  --check         показать, что мешает прошивке (brltty, нет драйвера, порт занят,\n"
@@ -44,7 +47,9 @@ std::string help_text() {
   text +=
       "\n"
       "Мастерская, несколько раций через хаб, с журналом:\n"
-      "  tervik-cli --station --journal radios.jsonl\n";
+      "  tervik-cli --station --journal radios.jsonl\n"
+      "Его таблица для Excel или LibreOffice:\n"
+      "  tervik-cli --journal radios.jsonl --csv radios.csv\n";
   return text;
 }
 

@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tervik-cli: %s\n", e.what());  // a damaged build: no code of ours
     return EXIT_FAILURE;
   }
+  if (options.command == Command::table) {  // reads the journal, never appends to it
+    QCoreApplication application(argc, argv);
+    return save_table(options.journal, options.table, stdout, stderr);
+  }
   // The journal is opened before any port: a workshop learns of a bad path at once.
   std::unique_ptr<JournalFile> journal;
   if (!options.journal.empty()) {
@@ -66,6 +70,7 @@ int main(int argc, char** argv) {
       return wait_and_update(options.wait_seconds, stdout, stderr, terminal, journal.get());
     case Command::station:
       return run_station(stdout, stderr, terminal, journal.get());
+    case Command::table:  // done above
     case Command::update:
       break;
   }

@@ -35,6 +35,7 @@ Options parse(const std::vector<std::string>& args) {
   std::vector<std::string> ports;
   std::optional<std::string> timeout;
   std::optional<std::string> journal;
+  std::optional<std::string> table;
   const auto choose = [&](Command command, const std::string& name) {
     if (chosen && *chosen != command)
       throw UsageError("Параметр " + name + " нельзя сочетать с другими командами.");
@@ -85,6 +86,11 @@ Options parse(const std::vector<std::string>& args) {
       if (journal) throw UsageError("Параметр --journal указан дважды.");
       journal = value();
       if (journal->empty()) throw UsageError("Параметру --journal не хватает значения.");
+    } else if (arg == "--csv") {
+      if (table) throw UsageError("Параметр --csv указан дважды.");
+      choose(Command::table, arg);
+      table = value();
+      if (table->empty()) throw UsageError("Параметру --csv не хватает значения.");
     } else if (arg == "--timeout") {
       if (timeout) throw UsageError("Параметр --timeout указан дважды.");
       timeout = value();
@@ -98,17 +104,18 @@ Options parse(const std::vector<std::string>& args) {
   if (!ports.empty()) {
     if (options.command != Command::update && options.command != Command::check)
       throw UsageError(
-          "Параметр --port нельзя сочетать с --wait, --station, --list, --version и --help.");
+          "Параметр --port нельзя сочетать с --wait, --station, --csv, --list, --version и --help.");
     if (options.command == Command::check && ports.size() > 1)
       throw UsageError("С --check указывают один порт.");
     options.ports = std::move(ports);
   }
   if (journal) {
     if (options.command != Command::update && options.command != Command::wait &&
-        options.command != Command::station)
-      throw UsageError("Параметр --journal — только для обновления, --wait и --station.");
+        options.command != Command::station && options.command != Command::table)
+      throw UsageError("Параметр --journal — только для обновления, --wait, --station и --csv.");
     options.journal = *journal;
   }
+  if (table) options.table = *table;
   if (timeout) {
     if (options.command != Command::wait)
       throw UsageError("Параметр --timeout — только для --wait.");

@@ -8,14 +8,15 @@
 
 namespace tervik::cli {
 
-enum class Command { help, version, list, update, wait, check, station };
+enum class Command { help, version, list, update, wait, check, station, table };
 
 struct Options {
   Command command = Command::update;
   // --port, once or more with an update, once with --check; empty: the window's own choice.
   std::vector<std::string> ports;
   std::optional<double> wait_seconds;  // --timeout, with --wait
-  std::string journal;                 // --journal, with an update, --wait or --station
+  std::string journal;  // --journal, with an update, --wait, --station or --csv
+  std::string table;    // --csv: where the journal's table goes; "-" standard output
 };
 
 // A command line that does not parse; its message is the user's one Russian line.

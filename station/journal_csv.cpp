@@ -47,13 +47,24 @@ QString result_words(const QString& result) {
   return result;
 }
 
+// Text a spreadsheet would run as a formula (or, after a tab or a carriage return, as a
+// formula further on) keeps a leading apostrophe, the usual sign for "this is text". The
+// adapter's strings come from whoever made the adapter, a socket's name from whoever typed
+// it: neither may compute anything in the workshop's spreadsheet.
+QString as_text(QString field) {
+  static const QString formula_starts = QStringLiteral("=+-@\t\r");
+  if (!field.isEmpty() && formula_starts.contains(field.front())) field.prepend('\'');
+  return field;
+}
+
+// Numbers the journal keeps as numbers stay numbers; everything else is text.
 QString field_text(const QJsonObject& line, const QString& name) {
   const QJsonValue value = line.value(name);
-  if (name == QLatin1String("result")) return result_words(value.toString());
+  if (name == QLatin1String("result")) return as_text(result_words(value.toString()));
   if (name == QLatin1String("seconds"))
     return QString::number(value.toDouble(), 'f', 1).replace('.', ',');
   if (value.isDouble()) return QString::number(value.toInteger());
-  return value.toString();
+  return as_text(value.toString());
 }
 
 QString quoted(QString field) {
@@ -71,31 +82,36 @@ QByteArray row(const QStringList& fields) {
 
 }  // namespace
 
-QByteArray journal_csv(const QByteArray& journal) {
-  QByteArray table = "\xEF\xBB\xBF";
+JournalTable journal_table(const QByteArray& journal) {
+  JournalTable table{"\xEF\xBB\xBF", {}};
   QStringList heads;
   for (const auto& [name, head] : COLUMNS) heads << QString::fromUtf8(head);
-  table += row(heads);
+  table.csv += row(heads);
+  int number = 0;
   for (const QByteArray& text : journal.split('\n')) {
+    ++number;
+    if (text.trimmed().isEmpty()) continue;
     const QJsonDocument parsed = QJsonDocument::fromJson(text);
-    if (!parsed.isObject()) continue;
+    if (!parsed.isObject()) {
+      table.unread.push_back(number);
+      continue;
+    }
     QStringList fields;
     for (const auto& [name, head] : COLUMNS)
       fields << field_text(parsed.object(), QString::fromLatin1(name));
-    table += row(fields);
+    table.csv += row(fields);
   }
   return table;
 }
 
-QString save_journal_csv(const QString& journal, const QString& csv) {
+SavedTable save_journal_csv(const QString& journal, const QString& csv) {
   QFile in(journal);
-  if (!in.open(QIODevice::ReadOnly)) return in.errorString();
-  const QByteArray table = journal_csv(in.readAll());
+  if (!in.open(QIODevice::ReadOnly)) return {in.errorString(), true, {}};
+  JournalTable table = journal_table(in.readAll());
   QSaveFile out(csv);
-  if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-  if (out.write(table) != table.size()) return out.errorString();
-  if (!out.commit()) return out.errorString();
-  return {};
+  if (!out.open(QIODevice::WriteOnly) || out.write(table.csv) != table.csv.size() || !out.commit())
+    return {out.errorString(), false, {}};
+  return {{}, false, std::move(table.unread)};
 }
 
 }  // namespace tervik

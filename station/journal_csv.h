@@ -1,19 +1,34 @@
 // The journal as a table a Russian spreadsheet opens as it is: UTF-8 with a byte-order
 // mark, ';' between fields, a field quoted where it holds ';', a quote or a line break,
-// Russian column names, numbers with a decimal comma. Written whole or not at all.
+// Russian column names, numbers with a decimal comma. A text that a spreadsheet would take
+// for a formula stays text. Written whole or not at all.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace tervik {
 
-// The table of the journal's text (one JSON object a line; a line that is not one is
-// left out).
-QByteArray journal_csv(const QByteArray& journal);
+struct JournalTable {
+  QByteArray csv;
+  // The journal's lines, counted from 1, that are not one JSON object each: left out of
+  // the table, and said by whoever shows it.
+  std::vector<int> unread;
+};
 
-// Reads the journal at `journal` and writes its table to `csv`. Returns "" when done, else
-// the system's words for what failed; a failed write leaves no file behind.
-QString save_journal_csv(const QString& journal, const QString& csv);
+// The table of the journal's text (one JSON object a line; empty lines are no lines).
+JournalTable journal_table(const QByteArray& journal);
+
+struct SavedTable {
+  QString failure;  // the system's words for what failed; "" when the table was written
+  bool journal_unread = false;  // the failure was the journal's, not the table's
+  std::vector<int> unread;
+};
+
+// Reads the journal at `journal` and writes its table to `csv`; a failed write leaves no
+// file behind.
+SavedTable save_journal_csv(const QString& journal, const QString& csv);
 
 }  // namespace tervik

@@ -112,10 +112,17 @@ void StationWindow::save_csv() {
       QStringLiteral("tervik-zhurnal-%1.csv").arg(QDate::currentDate().toString(Qt::ISODate)));
   const QString path = services_.csv_path(root, suggested);
   if (path.isEmpty()) return;
-  const QString failure = save_journal_csv(journal_path, path);
+  const SavedTable saved = save_journal_csv(journal_path, path);
   const std::string where = QDir::toNativeSeparators(path).toStdString();
-  say(QString::fromStdString(failure.isEmpty() ? text::csv_saved(where)
-                                               : text::csv_not_saved(where, failure.toStdString())));
+  if (saved.journal_unread) {
+    say(QString::fromStdString(text::journal_not_read(
+        QDir::toNativeSeparators(journal_path).toStdString(), saved.failure.toStdString())));
+    return;
+  }
+  if (!saved.failure.isEmpty())
+    return say(QString::fromStdString(text::csv_not_saved(where, saved.failure.toStdString())));
+  say(QString::fromStdString(text::csv_saved(where)));
+  if (!saved.unread.empty()) say(QString::fromStdString(text::journal_lines_unread(saved.unread)));
 }
 
 void StationWindow::rename(const std::string& socket, const QString& typed) {

@@ -239,7 +239,8 @@ void StationWindow::event(int radio, const RunEvent& event) {
 void StationWindow::finished(int radio, const RadioRecord& record, bool failed) {
   const QString line =
       QString::fromStdString(failed ? std::string(text::FAILURE_MARK) + record.line : record.line);
-  radio_tiles_.at(radio)->finished(line, failed);
+  radio_tiles_.at(radio)->finished(
+      line, failed, std::chrono::duration_cast<std::chrono::milliseconds>(record.end - record.start));
   radio_tiles_.erase(radio);
   ++(record.outcome == Outcome::done ? updated_ : not_updated_);
   say(QString::fromStdString(radio_label(record)) + QStringLiteral(": ") + line);

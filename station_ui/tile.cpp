@@ -92,9 +92,11 @@ void Tile::block(std::size_t acknowledged) {
   if (bar_->value() * 100 / bar_->maximum() / 10 != before / 10) speak();
 }
 
-void Tile::finished(const QString& line, bool failed) {
+void Tile::finished(const QString& line, bool failed, std::chrono::milliseconds took) {
   running_ = false;
-  tick();
+  // The clock's last tick came up to a tenth of a second before the end: the whole time
+  // is the record's, and a part of a second counts as one (a run never took 00:00).
+  show_time((took.count() + 999) / 1000);
   if (line.endsWith(stage_->text())) stage_->clear();  // the success line came as a stage
   result_->setText(QString::fromUtf8(failed ? SIGN_FAILED : SIGN_DONE) + line);
   QPalette colours;
@@ -105,18 +107,22 @@ void Tile::finished(const QString& line, bool failed) {
 }
 
 void Tile::tick() {
-  if (!started_.isValid()) return;
-  if (running_) {
-    const qint64 seconds = started_.elapsed() / 1000;
-    const QString shown = QStringLiteral("%1:%2")
-                              .arg(seconds / 60, 2, 10, QChar('0'))
-                              .arg(seconds % 60, 2, 10, QChar('0'));
-    if (elapsed_->text() != shown) elapsed_->setText(shown);  // a label set anew repaints
-  }
+  if (running_) show_time(started_.elapsed() / 1000);
+}
+
+void Tile::show_time(qint64 seconds) {
+  const QString shown = QStringLiteral("%1:%2")
+                            .arg(seconds / 60, 2, 10, QChar('0'))
+                            .arg(seconds % 60, 2, 10, QChar('0'));
+  if (elapsed_->text() != shown) elapsed_->setText(shown);  // a label set anew repaints
 }
 
 QString Tile::result() const {
   return result_->text();
+}
+
+QString Tile::elapsed() const {
+  return elapsed_->text();
 }
 
 void Tile::show_name() {

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -29,13 +30,15 @@ class Tile : public QFrame {
   void radio_started(const QString& port);
   void stage(const QString& line);  // the run's last log line
   void block(std::size_t acknowledged);
-  // The run ended: its final line; `failed` whether it is a failure's.
-  void finished(const QString& line, bool failed);
+  // The run ended: its final line; `failed` whether it is a failure's; `took` the run's
+  // whole time, as its record keeps it.
+  void finished(const QString& line, bool failed, std::chrono::milliseconds took);
   void tick();  // the elapsed time moves on
 
   bool running() const { return running_; }
   int radios() const { return radios_; }  // radios started in its socket so far
   QString result() const;  // the final line shown, with its sign; "" while none
+  QString elapsed() const;  // "mm:ss"
   QProgressBar* bar() const { return bar_; }
   QLineEdit* editor() const { return editor_; }
   void edit_label();
@@ -48,6 +51,7 @@ class Tile : public QFrame {
  private:
   void show_name();
   void speak();  // the tile's accessible name follows what it shows
+  void show_time(qint64 seconds);
   void end_edit(bool keep);
 
   std::string socket_;

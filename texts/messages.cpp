@@ -209,6 +209,25 @@ std::string csv_not_saved(std::string_view path, std::string_view reason) {
                      reason);
 }
 
+std::string journal_not_read(std::string_view path, std::string_view reason) {
+  return "Журнал «" + std::string(path) + "» не прочитан: " + std::string(reason) + ".";
+}
+
+std::string journal_lines_unread(const std::vector<int>& lines) {
+  const std::size_t count = lines.size();
+  const std::size_t last = count % 10, tens = count % 100 / 10;
+  const bool one = last == 1 && tens != 1;
+  const bool few = last >= 2 && last <= 4 && tens != 1;
+  std::string text = std::to_string(count) +
+                     (one ? " строка журнала не прочитана (строка "
+                          : few ? " строки журнала не прочитаны (строки "
+                                : " строк журнала не прочитаны (строки ");
+  constexpr std::size_t NAMED_MAX = 10;  // a broken file is not listed line by line
+  for (std::size_t i = 0; i < count && i < NAMED_MAX; ++i)
+    text += (i ? ", " : "") + std::to_string(lines[i]);
+  return text + (count > NAMED_MAX ? ", …)" : ")");
+}
+
 std::string report_copied() {
   return "Отчёт скопирован в буфер обмена: вставьте его в письмо или сообщение.";
 }

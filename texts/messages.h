@@ -118,6 +118,10 @@ std::string stop_question(std::size_t writing);
 std::string journal_place(std::string_view path);
 std::string csv_saved(std::string_view path);
 std::string csv_not_saved(std::string_view path, std::string_view reason);
+std::string journal_not_read(std::string_view path, std::string_view reason);
+// Journal lines (numbered from 1) that are no journal line, so not in the table:
+// "1 строка журнала не прочитана (строка 2)".
+std::string journal_lines_unread(const std::vector<int>& lines);
 // A finding about an adapter in a known socket, with the socket's name where it has one:
 // "Гнездо «Стол 3» (1-1.3): …".
 std::string at_socket(std::string_view socket, std::string_view name, std::string_view line);
