@@ -38,6 +38,13 @@ TEST(CliOptions, BadCommandLinesAreRefused) {
       {"--wait", "--timeout", "0"},
       {"--wait", "--timeout", "-3"},
       {"--list=yes"},
+      {"--csv"},                          // where to
+      {"--csv="},
+      {"--csv", "a.csv", "--csv", "b.csv"},
+      {"--csv", "a.csv", "--station"},    // the table and nothing else
+      {"--port", "ttyUSB0", "--csv", "a.csv"},
+      {"--csv", "a.csv", "--wait", "--timeout", "3"},
+      {"--csv", "a.csv", "--timeout", "3"},
   };
   for (const auto& args : bad) {
     std::string line;
@@ -66,6 +73,13 @@ TEST(CliOptions, GoodCommandLines) {
   EXPECT_EQ(wait.command, Command::wait);
   EXPECT_EQ(wait.wait_seconds, 2.5);
   EXPECT_FALSE(parse({"--wait"}).wait_seconds);
+  const Options table = parse({"--journal", "radios.jsonl", "--csv", "-"});
+  EXPECT_EQ(table.command, Command::table);
+  EXPECT_EQ(table.table, "-");
+  EXPECT_EQ(table.journal, "radios.jsonl");
+  const Options window_journal = parse({"--csv=radios.csv"});
+  EXPECT_EQ(window_journal.table, "radios.csv");
+  EXPECT_EQ(window_journal.journal, "");  // the station window's
 }
 
 class FakeClock final : public Clock {

@@ -4,6 +4,7 @@
 #include "fw.h"
 #include "messages.h"
 #include "cli_process.h"
+#include "csv_table.h"
 #include "other_program.h"
 #include "pty_radio.h"
 
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -169,6 +171,89 @@ TEST(CliProgram, BadUsageOpensNothing) {
     EXPECT_EQ(lines[1], "Подробнее: tervik-cli --help");
   }
   EXPECT_EQ(radio.stop().probes(), 0);  // the port was never opened
+}
+
+// --csv writes the journal's table and does nothing else: to a file, whole or not at all;
+// to standard output with "-"; from the station window's journal without --journal. A
+// line that is no journal line is said and left out; the journal is only read.
+TEST(CliTable, TheJournalAsATable) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  const QByteArray lines =
+      "{\"socket\":\"1-1.1\",\"product\":\"=1+1\",\"result\":\"done\",\"seconds\":14.2}\n"
+      "{\"socket\":\"1-1.2\", cut off\n"
+      "{\"socket\":\"1-1.3\",\"label\":\"Стол 3; левый\",\"result\":\"no_answer\"}\n";
+  QFile file(journal);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(lines);
+  file.close();
+  const QString unread = QString::fromStdString(text::journal_lines_unread({2}));
+
+  const QString table = dir.filePath("radios.csv");
+  const CliRun saved = cli({"--journal", journal, "--csv", table});
+  EXPECT_EQ(saved.code, DONE) << saved.err.toStdString();
+  EXPECT_EQ(saved.out.trimmed(), QString::fromStdString(text::csv_saved(table.toStdString())));
+  EXPECT_EQ(saved.err.trimmed(), "tervik-cli: " + unread);
+  QFile written(table);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  const auto rows = test::read_csv(bytes);
+  EXPECT_TRUE(rows.byte_order_mark);
+  ASSERT_EQ(rows.data_rows(), 2) << bytes.toStdString();
+  EXPECT_EQ(rows.cell(0, "Устройство"), "'=1+1");
+  EXPECT_EQ(rows.cell(0, "Секунд"), "14,2");
+  EXPECT_EQ(rows.cell(1, "Имя гнезда"), "Стол 3; левый");
+  EXPECT_EQ(rows.cell(1, "Результат"), "рация не ответила");
+
+  // Standard output's bytes as they come (a QString would drop the byte-order mark).
+  const auto piped = [](const QStringList& args, const QProcessEnvironment& extra = {}) {
+    auto p = start_cli(args, extra);
+    p->waitForFinished(20000);
+    return std::pair(p->readAllStandardOutput(), QString::fromUtf8(p->readAllStandardError()));
+  };
+  const auto [out, err] = piped({"--journal=" + journal, "--csv", "-"});
+  EXPECT_EQ(out, bytes);  // the same table, and nothing else on stdout
+  EXPECT_EQ(err.trimmed(), "tervik-cli: " + unread);
+
+  // Without --journal: the station window's, in the user's data folder.
+  QDir(dir.path()).mkpath("data/Tervik");
+  QFile::copy(journal, dir.filePath("data/Tervik/journal.jsonl"));
+  QProcessEnvironment home;
+  home.insert("XDG_DATA_HOME", dir.filePath("data"));
+  home.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  const auto [window_out, window_err] = piped({"--csv", "-"}, home);
+  EXPECT_EQ(window_out, bytes) << window_err.toStdString();
+
+  QFile again(journal);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), lines);  // only read
+}
+
+TEST(CliTable, WhatCannotBeReadOrWrittenIsBadUsageAndLeavesNoFile) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  QFile file(journal);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("{\"socket\":\"1-1.1\"}\n");
+  file.close();
+  struct Case {
+    QStringList args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"--journal", dir.filePath("none.jsonl"), "--csv", dir.filePath("t.csv")},
+       text::journal_not_read(dir.filePath("none.jsonl").toStdString(), "No such file or directory")},
+      {{"--journal", journal, "--csv", dir.filePath("no/folder/t.csv")},
+       text::csv_not_saved(dir.filePath("no/folder/t.csv").toStdString(), "No such file or directory")},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = cli(c.args);
+    EXPECT_EQ(run.code, BAD_USAGE) << c.said;
+    EXPECT_EQ(run.err.trimmed(), "tervik-cli: " + QString::fromStdString(c.said));
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList{"radios.jsonl"});
 }
 
 // Sends SIGINT when the program's output first holds `when`, then again after `again_ms`

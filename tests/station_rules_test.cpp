@@ -55,6 +55,12 @@ TEST(SocketLabel, ShownCleanedAndCut) {
   const std::pair<std::string, std::string> table[] = {
       {"Стол 3", "Стол 3"},
       {"  Стол\t\n3\x1b[2J ", "Стол 3 [2J"},
+      // DEL, the C1 controls (U+0085 a line break, U+009B a terminal's CSI, U+009F the last),
+      // and the Unicode line and paragraph separators a label would break at.
+      {"Стол\x7f" "3", "Стол 3"},
+      {"Стол\u0085" "3\u009b" "2J\u009f", "Стол 3 2J"},
+      {"Стол\u2028" "3\u2029" "левый", "Стол 3 левый"},
+      {"\u00a0Стол", "\u00a0Стол"},  // no control: a no-break space stays
       {long_name, std::string(LABEL_SHOWN_MAX - 1, 'x') + "…"},
       {std::string(45, 'x').replace(0, 2, "Ж"), "Ж" + std::string(38, 'x') + "…"},
       {"bad \xff byte", "bad ? byte"},

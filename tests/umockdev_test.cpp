@@ -15,8 +15,12 @@
 #include "usb_adapters.h"
 #include "usb_socket.h"
 #include "pty_radio.h"
+#include "csv_table.h"
 
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -232,6 +236,36 @@ class UmockdevTest : public QObject {
     QVERIFY2(
         listed.startsWith("  ttyUSB1") && listed.contains("0403:7523") && !listed.contains('*'),
         qPrintable(listed));
+  }
+
+  // An adapter whose maker wrote formulas into its descriptors: the journal keeps them as
+  // they are, and the table tervik-cli makes of it shows them as text.
+  void anAdaptersFormulaStaysTextInTheTable() {
+    const test::UsbAdapter adapter(test::UsbAdapter::with_strings(FIXTURE, "+7-495", "=1+1", "@A1"));
+    test::PtyRadio radio(
+        {}, std::make_unique<test::Pty>(adapter.radio_end(), test::UsbAdapter::DEVICE));
+    QTemporaryDir dir;
+    const QString journal = dir.filePath("radios.jsonl");
+    QProcess update;
+    update.start(TERVIK_CLI, {"--port", "ttyUSB0", "--journal", journal});
+    QVERIFY(update.waitForFinished(60000));
+    QCOMPARE(update.exitCode(), 0);
+    QVERIFY(radio.stop().image() == FW());
+    QFile file(journal);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject line = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(line["product"].toString(), QString("=1+1"));
+    QCOMPARE(line["manufacturer"].toString(), QString("+7-495"));
+    QCOMPARE(line["serial"].toString(), QString("@A1"));
+    QProcess table;
+    table.start(TERVIK_CLI, {"--journal", journal, "--csv", "-"});
+    QVERIFY(table.waitForFinished(20000));
+    QCOMPARE(table.exitCode(), 0);
+    const auto rows = test::read_csv(table.readAllStandardOutput());
+    QCOMPARE(rows.cell(0, "Устройство"), QString("'=1+1"));
+    QCOMPARE(rows.cell(0, "Изготовитель"), QString("'+7-495"));
+    QCOMPARE(rows.cell(0, "Серийный номер"), QString("'@A1"));
+    QCOMPARE(rows.cell(0, "Результат"), QString("обновлена"));
   }
 
   void aPortThatIsNoSerialLineIsExplained_data() {

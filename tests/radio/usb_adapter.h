@@ -64,6 +64,16 @@ class UsbAdapter {
     return description;
   }
 
+  // The same adapter with the strings its maker wrote into its descriptors, as udev
+  // passes them on (it keeps = + - @ and turns what else is odd into '_').
+  static std::string with_strings(std::string description, const std::string& manufacturer,
+                                  const std::string& product, const std::string& serial) {
+    replace_all(description, "E: ID_MODEL=USB2.0-Serial\n", "E: ID_MODEL=" + product + "\n");
+    replace_all(description, "E: ID_VENDOR=1a86\n", "E: ID_VENDOR=" + manufacturer + "\n");
+    replace_all(description, "E: ID_SERIAL_SHORT=\n", "E: ID_SERIAL_SHORT=" + serial + "\n");
+    return description;
+  }
+
   // The adapter without its port: the USB device and its interface only, the interface
   // bound to `driver` ("" for none). "usbfs" is how sysfs shows an interface that a
   // user-space program (brltty) claimed.

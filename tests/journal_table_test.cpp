@@ -1,0 +1,139 @@
+// The journal as a table for a spreadsheet: what a spreadsheet would run stays text, the
+// cells stay in their columns, numbers stay numbers, and a line that is no journal line
+// is left out and said.
+#include "csv_table.h"
+#include "journal_csv.h"
+#include "messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace tervik {
+namespace {
+
+using test::read_csv;
+
+// A journal line with the fields given, the rest as a radio that was updated.
+QByteArray journal_line(const QJsonObject& fields) {
+  QJsonObject line{{"start", "2026-12-16T10:00:00+03:00"}, {"end", "2026-12-16T10:00:14+03:00"},
+                   {"host", "bench"},   {"socket", "1-1.3"},
+                   {"label", "Стол 3"}, {"port", "ttyUSB0"},
+                   {"vid", "1A86"},     {"pid", "7523"},
+                   {"serial", ""},      {"manufacturer", "QinHeng"},
+                   {"product", "USB2.0-Serial"}, {"version", "3.25"},
+                   {"image_sha256", "ab"}, {"result", "done"},
+                   {"exit_code", 0},    {"seconds", 14.2},
+                   {"blocks", 154},     {"line", "[OK] Готово!"}};
+  for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+  return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// Every start a spreadsheet takes for a formula, in every text column: a leading
+// apostrophe, the rest as it was; the journal itself is not touched.
+TEST(JournalTable, AFormulaStaysText) {
+  const char* starts[] = {"=1+1", "+1+1", "-1+1", "@SUM(A1)", "\t=1+1", "\r=1+1"};
+  const std::pair<const char*, const char*> columns[] = {
+      {"label", "Имя гнезда"},       {"manufacturer", "Изготовитель"},
+      {"product", "Устройство"},     {"serial", "Серийный номер"},
+      {"socket", "Гнездо"},          {"host", "Компьютер"},
+      {"line", "Сообщение"},         {"result", "Результат"},
+  };
+  for (const auto& [field, head] : columns) {
+    QByteArray journal;
+    for (const char* start : starts) journal += journal_line({{field, start}});
+    const auto table = read_csv(journal_table(journal).csv);
+    ASSERT_EQ(table.data_rows(), int(std::size(starts))) << field;
+    for (int row = 0; row < table.data_rows(); ++row)
+      EXPECT_EQ(table.cell(row, head), "'" + QString::fromUtf8(starts[row])) << field;
+  }
+  // What starts otherwise is left as it is, a formula sign further on included.
+  const auto plain = read_csv(journal_table(journal_line({{"product", "USB=1+1"}})).csv);
+  EXPECT_EQ(plain.cell(0, "Устройство"), "USB=1+1");
+}
+
+// The numbers the table writes itself stay numbers a spreadsheet can add up: seconds with
+// a decimal comma, blocks, the exit code. A number where the journal has a text is text.
+TEST(JournalTable, NumbersStayNumbers) {
+  const auto table = read_csv(journal_table(journal_line({{"seconds", 0.4}, {"blocks", 3}, {"exit_code", 4}})).csv);
+  EXPECT_EQ(table.cell(0, "Секунд"), "0,4");
+  EXPECT_EQ(table.cell(0, "Блоков"), "3");
+  EXPECT_EQ(table.cell(0, "Код"), "4");
+  const auto text = read_csv(journal_table(journal_line({{"exit_code", "-1+2"}})).csv);
+  EXPECT_EQ(text.cell(0, "Код"), "'-1+2");
+}
+
+// A cell keeps to its column: ';' and a line break inside quotes, a quote doubled there.
+TEST(JournalTable, EveryCellKeepsToItsColumn) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Стол 3; левый", "\"Стол 3; левый\""},
+      {"QinHeng \"WCH\"", "\"QinHeng \"\"WCH\"\"\""},
+      {"две\nстроки", "\"две\nстроки\""},
+      {" с пробелом ", "\" с пробелом \""},
+  };
+  for (const auto& [value, written] : cases) {
+    const QByteArray csv = journal_table(journal_line({{"label", value}})).csv;
+    EXPECT_TRUE(csv.contains(QByteArray(written))) << value << "\n" << csv.toStdString();
+    const auto table = read_csv(csv);
+    EXPECT_EQ(table.cell(0, "Имя гнезда"), QString::fromUtf8(value));
+    EXPECT_EQ(table.cell(0, "Устройство"), "USB2.0-Serial") << value;  // the next ones in place
+  }
+}
+
+// A line that is no JSON object is left out and named by its number; an empty line is no
+// line; the rows from the rest are all there.
+TEST(JournalTable, ALineThatCannotBeReadIsNamed) {
+  const QByteArray journal = journal_line({{"socket", "1-1.1"}}) + "{\"socket\": \"1-1.2\", cut off\n" +
+                             "\n" + journal_line({{"socket", "1-1.3"}}) + "[1, 2]\n";
+  const JournalTable table = journal_table(journal);
+  EXPECT_EQ(table.unread, (std::vector<int>{2, 5}));
+  const auto rows = read_csv(table.csv);
+  ASSERT_EQ(rows.data_rows(), 2);
+  EXPECT_EQ(rows.cell(0, "Гнездо"), "1-1.1");
+  EXPECT_EQ(rows.cell(1, "Гнездо"), "1-1.3");
+  EXPECT_TRUE(rows.byte_order_mark);
+}
+
+TEST(JournalTable, TheUnreadLinesAreCountedInRussian) {
+  std::vector<int> eleven;
+  for (int line = 1; line <= 11; ++line) eleven.push_back(line);
+  const std::pair<std::vector<int>, std::string> cases[] = {
+      {{2}, "1 строка журнала не прочитана (строка 2)"},
+      {{2, 5}, "2 строки журнала не прочитаны (строки 2, 5)"},
+      {{1, 2, 3, 4, 5}, "5 строк журнала не прочитаны (строки 1, 2, 3, 4, 5)"},
+      {eleven, "11 строк журнала не прочитаны (строки 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, …)"},
+  };
+  for (const auto& [lines, said] : cases) EXPECT_EQ(text::journal_lines_unread(lines), said);
+  std::vector<int> twenty_one(21, 7), twenty_two(22, 7);
+  EXPECT_TRUE(text::journal_lines_unread(twenty_one).starts_with("21 строка журнала не прочитана"));
+  EXPECT_TRUE(text::journal_lines_unread(twenty_two).starts_with("22 строки журнала не прочитаны"));
+}
+
+// Saved: whole or not at all, and which side failed.
+TEST(JournalTable, SavedWholeOrNotAtAll) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  QFile file(journal);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(journal_line({}) + "junk\n");
+  file.close();
+  const SavedTable saved = save_journal_csv(journal, dir.filePath("table.csv"));
+  EXPECT_EQ(saved.failure, QString());
+  EXPECT_EQ(saved.unread, std::vector<int>{2});
+  QFile table(dir.filePath("table.csv"));
+  ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+  EXPECT_EQ(table.readAll(), journal_table(journal_line({}) + "junk\n").csv);
+
+  const SavedTable no_journal = save_journal_csv(dir.filePath("none.jsonl"), dir.filePath("t2.csv"));
+  EXPECT_TRUE(no_journal.journal_unread);
+  EXPECT_FALSE(no_journal.failure.isEmpty());
+  const SavedTable no_folder = save_journal_csv(journal, dir.filePath("no/such/t3.csv"));
+  EXPECT_FALSE(no_folder.journal_unread);
+  EXPECT_FALSE(no_folder.failure.isEmpty());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"radios.jsonl", "table.csv"}));
+}
+
+}  // namespace
+}  // namespace tervik
