@@ -15,6 +15,8 @@ class PortArrivals {
 
   // The ports of `present` that arrived since the last look, in the order given.
   std::vector<std::string> look(const std::vector<std::string>& present);
+  // The ports the last look saw (those there at the start, before any look).
+  const std::vector<std::string>& present() const { return known_; }
 
  private:
   std::vector<std::string> known_;

@@ -21,6 +21,10 @@ class RadioArrivals {
   // that counts, on this thread.
   explicit RadioArrivals(std::function<void(const std::string& port)> arrived);
 
+  // The radio ports as the watch last saw them: a port not among them that appears is
+  // the next radio's.
+  const std::vector<std::string>& present() const { return arrivals_.present(); }
+
  private:
   RadioArrivals(std::function<void(const std::string& port)> arrived,
                 const std::vector<PortRecord>& at_start);

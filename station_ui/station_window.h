@@ -72,6 +72,7 @@ class StationWindow : public QObject, public BatchView {
   QPlainTextEdit* events = nullptr;  // each radio's result, as it comes
   std::map<std::string, Tile*> tiles;  // by socket (the port where none)
   QString journal_path;
+  const RadioArrivals& arrivals() const { return *arrivals_; }
 
   // BatchView
   void started(int radio, const RadioRecord& record) override;

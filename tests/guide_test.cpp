@@ -108,7 +108,11 @@ std::vector<std::string> cli_lines() {
           std::string(text::STATION_CLOSING), text::radios_updated(3, 1),
           text::radio_not_updated("1-1.3 ttyUSB1", text::NO_ANSWER),
           "tervik-cli: " + text::journal_not_opened("radios.jsonl", "No such file or directory"),
-          text::journal_not_written("radios.jsonl", "No space left on device")};
+          text::journal_not_written("radios.jsonl", "No space left on device"),
+          text::csv_saved("radios.csv"),
+          "tervik-cli: " + text::journal_lines_unread({2}),
+          "tervik-cli: " + text::journal_not_read("radios.jsonl", "No such file or directory"),
+          "tervik-cli: " + text::csv_not_saved("radios.csv", "No such file or directory")};
 }
 
 struct Table {

@@ -208,6 +208,26 @@ TEST(StationUnderUmockdev, WaitKeepsItsJournalLine) {
   hub.unplug("1-1.2", 3);
 }
 
+// One Ctrl-C while the only radio still looks for its bootloader: it stops at once and
+// nothing is erased, and the station ends as the help says a first press ends it, 7 with
+// a radio not updated (not 6: no radio being written was interrupted).
+TEST(StationUnderUmockdev, OneCtrlCWhileARadioLooksForItsBootloader) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  auto p = ready_station(journal);
+  auto looking = hub.plug("1-1.2", 3, {.never_ready = true});
+  test::read_until(p, QProcess::StandardOutput, "[1-1.2 ttyUSB3]  Порт ttyUSB3 открыт");
+  test::interrupt(p);
+  const test::CliRun run = test::finish(std::move(p));
+  EXPECT_EQ(run.code, NOT_ALL_UPDATED) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_EQ(looking->stop().erases(), 0);
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["result"], "interrupted");
+  EXPECT_EQ(lines[0]["exit_code"], INTERRUPTED);
+  hub.unplug("1-1.2", 3);
+}
 
 // The whole hub pulled with three radios being written (each line hangs up at the same
 // block): every one of them says the hub went, in its line and its journal line, rather

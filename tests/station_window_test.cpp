@@ -7,8 +7,8 @@
 // glib names a struct member "signals": it must come before Qt defines that word.
 #include "usb_hub.h"
 
+#include "csv_table.h"
 #include "fw.h"
-#include "journal_csv.h"
 #include "messages.h"
 #include "radio_cable.h"
 #include "socket_labels.h"
@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <set>
 
 using namespace tervik;
@@ -90,6 +91,16 @@ std::pair<int, int> counted(const QLabel* counts) {
   return {match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
+// A sleep inhibitor that counts those held.
+class CountedAwake final : public AwakeGuard {
+ public:
+  explicit CountedAwake(int& held) : held_(held) { ++held_; }
+  ~CountedAwake() override { --held_; }
+
+ private:
+  int& held_;
+};
+
 // The window with its dialogs answered by the case. One for the whole test: umockdev
 // tells every udev monitor a process ever opened of each event, and one closed by an
 // earlier window would take another's descriptor.
@@ -103,8 +114,8 @@ struct Station {
     services.journal_path = [this](QWidget*, const QString&) { return next_journal; };
     services.csv_path = [this](QWidget*, const QString&) { return csv; };
     services.open_folder = [this](const QString& folder) { opened = folder; };
-    services.attention = [](QWidget*) {};
-    services.awake = [] { return std::unique_ptr<AwakeGuard>(); };
+    services.attention = [this](QWidget*) { ++attention; };
+    services.awake = [this] { return std::make_unique<CountedAwake>(awake_held); };
     services.adapters = [this] { return adapters; };
     services.modem_manager = [] { return std::optional<bool>(); };
     window = std::make_unique<StationWindow>(&root, services);
@@ -122,9 +133,18 @@ struct Station {
     drain();
     return radio;
   }
+  // The cable comes out; back once the window's watch has seen its port go, so that the
+  // next radio plugged into that socket is a new one.
   void unplug(const std::string& socket, int tty) {
     Hub::the().unplug(socket, tty);
     drain();
+    const std::string port = "ttyUSB" + std::to_string(tty);
+    const auto seen = [&] {
+      const auto& present = window->arrivals().present();
+      return std::find(present.begin(), present.end(), port) != present.end();
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return !seen(); }, 20000),
+             qPrintable(QString::fromStdString("the window's watch still sees " + port)));
   }
   // The window's udev monitors take the events: umockdev's socket holds only a few
   // (net.unix.max_dgram_qlen, 10 here), and a full one ends the test process.
@@ -143,6 +163,13 @@ struct Station {
         [&] { return started(socket) && tile(socket)->running() && tile(socket)->bar()->value() > 2; },
         20000);
   }
+  // What the socket's tile says, for a failure's message.
+  QByteArray told(const std::string& socket) {
+    Tile* shown = tile(socket);
+    if (!shown) return QByteArray("no tile for ") + socket.c_str();
+    return ("tile " + socket + ": ").c_str() + shown->result().toUtf8() + " (" +
+           shown->accessibleName().toUtf8() + ")";
+  }
   // The journal from now on is `path`.
   void keep_journal_in(const QString& path) {
     next_journal = path;
@@ -153,6 +180,8 @@ struct Station {
   std::unique_ptr<StationWindow> window;
   bool interrupt = false;
   std::vector<std::size_t> asked;
+  int attention = 0;   // the window asked for the user's eye
+  int awake_held = 0;  // sleep inhibitors held
   QString next_journal, csv, opened;
   std::map<std::string, int> awaited;  // by socket: the radio the waits are for
   std::vector<UsbAdapterRecord> adapters;  // as the system shows the cables' adapters
@@ -180,7 +209,8 @@ class StationWindowTest : public QObject {
   }
 
   void init() {
-    QTest::qWait(600);  // the last case's cables are out, as the window's watch has seen
+    // The last case's cables are out, as the window's watch has seen.
+    QVERIFY(QTest::qWaitFor([&] { return station_->window->arrivals().present().empty(); }, 20000));
     static int next = 0;
     journal_ = home_.filePath(QStringLiteral("journal-%1.jsonl").arg(++next));
     station_->keep_journal_in(journal_);
@@ -202,7 +232,8 @@ class StationWindowTest : public QObject {
       radios.push_back(station.plug(socket, tty, {}));
       QVERIFY2(station.result_in(socket), socket);
     }
-    for (auto& radio : radios) QVERIFY(radio->stop().image() == FW());
+    for (std::size_t i = 0; i < radios.size(); ++i)
+      QVERIFY2(radios[i]->stop().image() == FW(), station.told(plugged[i].first).constData());
     for (const auto& [socket, tty] : plugged) station.unplug(socket, tty);
     auto* grid = station.window->tiles.begin()->second->parentWidget();
     const auto* layout = static_cast<QGridLayout*>(grid->layout());
@@ -222,7 +253,7 @@ class StationWindowTest : public QObject {
     for (const auto& line : lines) QCOMPARE(line["result"].toString(), QStringLiteral("done"));
     for (const auto& [socket, tty] : plugged) {
       Tile* tile = station.tile(socket);
-      QVERIFY(tile->result().startsWith(QStringLiteral("✔ ") + q(text::DONE)));
+      QCOMPARE(tile->result(), QStringLiteral("✔ ") + q(text::DONE));
       const QString heard = QAccessible::queryAccessibleInterface(tile)->text(QAccessible::Name);
       QVERIFY2(heard.contains(QStringLiteral("Гнездо ") + socket) && heard.contains(q(text::DONE)),
                qPrintable(heard));
@@ -315,9 +346,8 @@ class StationWindowTest : public QObject {
     QVERIFY(list.waitForFinished(20000));
     const QString listed = QString::fromUtf8(list.readAllStandardOutput());
     QVERIFY2(listed.contains(QStringLiteral("1-1.1 «Стол 1»")), qPrintable(listed));
-    QVERIFY(first->stop().image() == FW());
+    QVERIFY2(first->stop().image() == FW(), station.told("1-1.1").constData());
     station.unplug("1-1.1", 0);
-    QTest::qWait(600);  // the window's watch sees the socket empty
     auto second = station.plug("1-1.1", 0, {});
     QVERIFY(QTest::qWaitFor([&] { return journal(journal_).size() == 2; }, 30000));
     QCOMPARE(journal(journal_)[1]["label"].toString(), QStringLiteral("Стол 1"));
@@ -338,17 +368,16 @@ class StationWindowTest : public QObject {
     auto late = station.plug("1-1.2", 3, {});
     QVERIFY(station.result_in("1-1.1"));
     QTest::qWait(500);
-    QVERIFY(writing->stop().image() == FW());
+    QVERIFY2(writing->stop().image() == FW(), station.told("1-1.1").constData());
     QCOMPARE(late->stop().probes(), 0);
     QVERIFY(station.asked.empty());
     QCOMPARE(station.window->header->text(), q(text::STATION_STOPPED));
     station.unplug("1-1.2", 3);
-    QTest::qWait(600);  // the window's watch sees the socket empty
     station.window->start();
     QCOMPARE(station.window->header->text(), q(text::STATION_READY));
     auto taken = station.plug("1-1.2", 3, {});
     QVERIFY(station.result_in("1-1.2"));
-    QVERIFY(taken->stop().image() == FW());
+    QVERIFY2(taken->stop().image() == FW(), station.told("1-1.2").constData());
     station.unplug("1-1.1", 0);
     station.unplug("1-1.2", 3);
   }
@@ -376,12 +405,11 @@ class StationWindowTest : public QObject {
       QCOMPARE(journal(journal_).back()["result"].toString(),
                yes ? QStringLiteral("interrupted") : QStringLiteral("done"));
       station.unplug("1-1.4", 2);
-      QTest::qWait(600);
     }
   }
 
   // The journal as a table: a byte-order mark, Russian heads, ';' between fields, one row
-  // a radio, its Cyrillic intact.
+  // a radio, its Cyrillic intact. A line that is no journal line is said, the rest saved.
   void theJournalSavedAsATable() {
     Station& station = *station_;
     station.csv = home_.filePath("table.csv");
@@ -390,21 +418,74 @@ class StationWindowTest : public QObject {
     radio->stop();
     station.unplug("1-1.3", 1);
     station.window->save_csv();
-    QFile file(station.csv);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray table = file.readAll();
-    QVERIFY(table.startsWith("\xEF\xBB\xBF"));
-    const QStringList rows = QString::fromUtf8(table.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QCOMPARE(rows.size(), 2);
-    const QStringList heads = rows[0].split(';');
-    const QStringList cells = rows[1].split(';');
-    QCOMPARE(heads.size(), cells.size());
-    QCOMPARE(cells[heads.indexOf(QStringLiteral("Гнездо"))], QStringLiteral("1-1.3"));
-    QCOMPARE(cells[heads.indexOf(QStringLiteral("Результат"))], QStringLiteral("обновлена"));
-    QCOMPARE(cells[heads.indexOf(QStringLiteral("Сообщение"))], q(text::DONE));
-    QVERIFY(station.window->events->toPlainText().contains(QString::fromStdString(text::csv_saved(station.csv.toStdString()))));
+    const auto table = [&] {
+      QFile file(station.csv);
+      file.open(QIODevice::ReadOnly);
+      return test::read_csv(file.readAll());
+    };
+    const auto saved = table();
+    QVERIFY(saved.byte_order_mark);
+    QCOMPARE(saved.data_rows(), 1);
+    QCOMPARE(saved.cell(0, "Гнездо"), QStringLiteral("1-1.3"));
+    QCOMPARE(saved.cell(0, "Результат"), QStringLiteral("обновлена"));
+    QCOMPARE(saved.cell(0, "Сообщение"), q(text::DONE));
+    const QString said = station.window->events->toPlainText();
+    QVERIFY2(said.contains(q(text::csv_saved(station.csv.toStdString()))), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("не прочитан")), qPrintable(said));
+    QFile journal(journal_);
+    QVERIFY(journal.open(QIODevice::Append));
+    journal.write("{\"socket\": \"1-1.9\", cut off\n");
+    journal.close();
+    station.window->save_csv();
+    QCOMPARE(table().data_rows(), 1);
+    const QStringList lines = station.window->events->toPlainText().split('\n');
+    QCOMPARE(lines.last(), q(text::journal_lines_unread({2})));
     station.window->open_journal_folder();
     QCOMPARE(station.opened, home_.path());
+  }
+
+  // The computer stays awake while a radio is erased or written (a sleep would leave it
+  // without firmware), and may sleep again once no radio is.
+  void theComputerStaysAwakeWhileARadioIsWritten() {
+    Station& station = *station_;
+    QCOMPARE(station.awake_held, 0);
+    auto radio = station.plug("1-1.2", 3, {.ack_delay = 0.02});
+    QVERIFY(station.writing_in("1-1.2"));
+    QTRY_COMPARE(station.awake_held, 1);
+    QVERIFY(station.result_in("1-1.2"));
+    QTRY_COMPARE(station.awake_held, 0);
+    QVERIFY2(radio->stop().image() == FW(), station.told("1-1.2").constData());
+    station.unplug("1-1.2", 3);
+  }
+
+  // The window asks for the user's eye when its last running radio ends while another
+  // window is in front; not while another radio still runs, and not when it is in front.
+  void theLastRadioEndingUnseenAsksForAttention() {
+    Station& station = *station_;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    const int before = station.attention;
+    auto quick = station.plug("1-1.1", 0, {});
+    auto slow = station.plug("1-1.2", 3, {.ack_delay = 0.04});
+    QVERIFY(station.result_in("1-1.1"));
+    QVERIFY(station.tile("1-1.2")->running());
+    QCOMPARE(station.attention, before);  // one still runs
+    QVERIFY(station.result_in("1-1.2"));
+    QCOMPARE(station.attention, before + 1);
+    quick->stop();
+    slow->stop();
+    station.unplug("1-1.1", 0);
+    station.unplug("1-1.2", 3);
+    // In front: the user sees the end already.
+    station.root.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&station.root));
+    auto seen = station.plug("1-1.1", 0, {});
+    QVERIFY(station.result_in("1-1.1"));
+    QCOMPARE(station.attention, before + 1);
+    seen->stop();
+    station.unplug("1-1.1", 0);
   }
 
   // A journal that cannot be written is said at once, and no radio is taken until one can.
@@ -434,14 +515,13 @@ class StationWindowTest : public QObject {
     QVERIFY2(failure.startsWith(QStringLiteral("✖ ")), qPrintable(failure));
     failing->stop();
     station.unplug("1-1.4", 2);
-    QTest::qWait(600);
     QCOMPARE(station.tile("1-1.4")->result(), failure);
     auto next = station.plug("1-1.4", 2, {.ack_delay = 0.01});
     QVERIFY(station.writing_in("1-1.4"));
     QCOMPARE(station.tile("1-1.4")->result(), QString());  // the last radio's failure is gone
     QVERIFY(station.result_in("1-1.4"));
-    QVERIFY(station.tile("1-1.4")->result().startsWith(QStringLiteral("✔ ") + q(text::DONE)));
-    QVERIFY(next->stop().image() == FW());
+    QCOMPARE(station.tile("1-1.4")->result(), QStringLiteral("✔ ") + q(text::DONE));
+    QVERIFY2(next->stop().image() == FW(), station.told("1-1.4").constData());
     QCOMPARE(counted(station.window->counts), std::pair(updated + 1, not_updated + 1));
     station.unplug("1-1.4", 2);
   }
@@ -455,18 +535,21 @@ class StationWindowTest : public QObject {
     auto cut = station.plug("1-1.3", 1, {.hang_up_at_block = 10});
     QVERIFY(station.result_in("1-1.3"));
     QVERIFY(station.result_in("1-1.1"));
-    QVERIFY(station.tile("1-1.3")->result().startsWith(QStringLiteral("✖ ")));
-    QVERIFY(station.tile("1-1.1")->result().startsWith(QStringLiteral("✔ ")));
+    const QString cut_said = station.tile("1-1.3")->result();
+    QVERIFY2(cut_said.startsWith(QStringLiteral("✖ ")), qPrintable(cut_said));
+    QCOMPARE(station.tile("1-1.1")->result(), QStringLiteral("✔ ") + q(text::DONE));
     QCOMPARE(counted(station.window->counts), std::pair(updated + 1, not_updated + 1));
     good->stop();
     cut->stop();
     station.unplug("1-1.1", 0);
     station.unplug("1-1.3", 1);
-    QTest::qWait(600);
-    const RadioFaults pulled{.ack_delay = 0.02, .hang_up_at_block = 30};
+    // The hub goes once all three are being written: every line hangs up at the same moment,
+    // however unevenly a busy computer started them.
     const std::pair<const char*, int> sockets[] = {{"1-1.1", 0}, {"1-1.2", 3}, {"1-1.4", 2}};
     std::vector<std::unique_ptr<PtyRadio>> radios;
-    for (const auto& [socket, tty] : sockets) radios.push_back(station.plug(socket, tty, pulled));
+    for (const auto& [socket, tty] : sockets) radios.push_back(station.plug(socket, tty, {.ack_delay = 0.04}));
+    for (const auto& [socket, tty] : sockets) QVERIFY(station.writing_in(socket));
+    for (auto& radio : radios) radio->hang_up();
     for (const auto& [socket, tty] : sockets) QVERIFY(station.result_in(socket));
     const QString hub_line = QStringLiteral("✖ ") + q(text::FAILURE_MARK) + QString::fromStdString(text::hub_lost("1-1"));
     for (const auto& [socket, tty] : sockets) QCOMPARE(station.tile(socket)->result(), hub_line);

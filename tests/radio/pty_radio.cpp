@@ -62,7 +62,7 @@ void PtyRadio::serve() {
       if (reply.delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(reply.delay));
       pty_->send(reply.bytes);
     }
-    if (model_.hung_up()) {
+    if (model_.hung_up() || hang_up_) {
       pty_->hang_up();
       return;
     }

@@ -21,6 +21,9 @@ class PtyRadio {
   const std::string& device() const { return pty_->device(); }
   // For a program in another process (see Pty::release_program_end).
   void release_program_end() { pty_->release_program_end(); }
+  // The line is cut now, wherever the radio is (a hub pulled out): the program's end sees
+  // it hang up. Any thread.
+  void hang_up() { hang_up_ = true; }
   // Stops the radio; the model may be read after this.
   const RadioModel& stop();
   // The CPU time the radio has used so far, until it stops: a bench that runs radios in
@@ -36,6 +39,7 @@ class PtyRadio {
   std::unique_ptr<Pty> pty_;
   RadioModel model_;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> hang_up_{false};
   std::atomic<int> blocks_{0};
   std::thread thread_;
 };
