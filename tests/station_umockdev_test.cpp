@@ -229,24 +229,31 @@ TEST(StationUnderUmockdev, OneCtrlCWhileARadioLooksForItsBootloader) {
   hub.unplug("1-1.2", 3);
 }
 
-// The whole hub pulled with three radios being written (each line hangs up at the same
-// block): every one of them says the hub went, in its line and its journal line, rather
+// The whole hub pulled with three radios being written (every line hung up at once):
+// every one of them says the hub went, in its line and its journal line, rather
 // than three cable faults. Last of all: the hung-up lines cannot come back.
 TEST(StationUnderUmockdev, AHubPulledWholeIsNamedOnce) {
   Hub& hub = Hub::the();
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
   auto p = ready_station(journal);
-  const test::RadioFaults pulled{.ack_delay = 0.02, .hang_up_at_block = 30};
   const std::pair<const char*, int> sockets[] = {{"1-1.1", 0}, {"1-1.2", 3}, {"1-1.4", 2}};
   std::vector<std::unique_ptr<PtyRadio>> radios;
   for (const auto& [socket, tty] : sockets) {
-    radios.push_back(hub.plug(socket, tty, pulled));
+    radios.push_back(hub.plug(socket, tty, {.ack_delay = 0.04}));
     // umockdev's preload in the station asserts when it reads a device the testbed is
     // still making: one plug at a time, as each of the station's reads of the last ends.
     QThread::msleep(50);
   }
-  QString out = test::read_until(p, QProcess::StandardOutput, "Пропал весь хаб");
+  // The hub goes once all three are being written: every line hangs up at one moment,
+  // however unevenly a busy computer started them.
+  QString out;
+  for (const auto& [socket, tty] : sockets) {
+    const QString writing = QStringLiteral("[%1 ttyUSB%2]  Запись").arg(socket).arg(tty);
+    if (!out.contains(writing)) out += test::read_until(p, QProcess::StandardOutput, writing);
+  }
+  for (auto& radio : radios) radio->hang_up();
+  out += test::read_until(p, QProcess::StandardOutput, "Пропал весь хаб");
   out += test::read_until(p, QProcess::StandardOutput, "ttyUSB2]  [ОШИБКА]");
   for (auto& radio : radios) radio->stop();
   for (const auto& [socket, tty] : sockets) hub.unplug(socket, tty);
