@@ -8,6 +8,7 @@
 #include "app.h"
 #include "do_flash.h"
 #include "fw.h"
+#include "journal_find.h"
 #include "link_format.h"
 #include "messages.h"
 #include "on_qthread.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QEventLoop>
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -681,6 +684,30 @@ std::vector<Row> station_rows(const char* self, double one_radio, double cli_one
   return rows;
 }
 
+// A busy centre's year (200,000 lines) against a tenth of it: --find's time for the
+// whole process, and memory that does not grow with the journal.
+std::vector<Row> journal_rows() {
+  const QTemporaryDir dir;
+  const std::string number = "24A0137";
+  const std::string year = dir.filePath("year.jsonl").toStdString();
+  const std::string tenth = dir.filePath("tenth.jsonl").toStdString();
+  bench::write_year_of_lines(year, 200000, number);
+  bench::write_year_of_lines(tenth, 20000, number);
+  const auto big = bench::time_find(TERVIK_CLI, year, number, 5);
+  const auto small = bench::time_find(TERVIK_CLI, tenth, number, 5);
+  std::vector<Row> rows;
+  rows.push_back({"tervik-cli --find, a journal of 200,000 lines (" +
+                      fmt("%.0f MB", static_cast<double>(QFileInfo(QString::fromStdString(year)).size()) / 1e6) +
+                      "), whole process",
+                  fmt("%.3f s", big.seconds), "<= 0.3 s", big.found && big.seconds <= 0.3});
+  rows.push_back({"tervik-cli --find: peak memory, 200,000 lines / 20,000 lines",
+                  fmt("%.1f", static_cast<double>(big.peak_kib) / 1024) + " / " +
+                      fmt("%.1f MiB", static_cast<double>(small.peak_kib) / 1024),
+                  "the same within 2 MiB",
+                  big.found && small.found && std::abs(big.peak_kib - small.peak_kib) <= 2048});
+  return rows;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -693,6 +720,10 @@ int main(int argc, char** argv) {
   if (mode == "--station-window-soak") return station_window_soak_child(argc, argv);
   QCoreApplication application(argc, argv);
   std::vector<Row> rows;
+  if (mode == "--only-journal") {
+    print_table(journal_rows());
+    return 0;
+  }
   if (mode == "--only-station") {  // the station's rows alone, against one radio of this run
     const auto [cli, cli_ok] = median_cli_run();
     print_table(station_rows(argv[0], time_do_flash_at_line_rate().total, cli.total));
@@ -807,6 +838,7 @@ int main(int argc, char** argv) {
   for (auto& row : plug_rows(argv[0])) rows.push_back(row);
   for (auto& row : soak_rows(argv[0])) rows.push_back(row);
   for (auto& row : station_rows(argv[0], wire.total, cli.total)) rows.push_back(row);
+  for (auto& row : journal_rows()) rows.push_back(row);
 
   print_table(rows);
   return 0;

@@ -19,7 +19,7 @@ int list_ports(std::FILE* out);
 // Updates the radio on `port` (the window's own choice when empty); the journal, if any,
 // gets its line when the run ends.
 int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
-           JournalFile* journal);
+           JournalFile* journal, const std::string& radio_number = "");
 // Updates the radios on every one of `ports` at once, each on its own thread.
 int update_several(const std::vector<std::string>& ports, std::FILE* out, std::FILE* err,
                    bool terminal, JournalFile* journal);
@@ -33,8 +33,15 @@ int check(std::string port, std::FILE* out);
 // ("-": standard output), whole or not at all.
 int save_table(const std::string& journal, const std::string& table, std::FILE* out,
                std::FILE* err);
+// Prints the lines of the radio numbered `number` in the journal at `journal` (the
+// station window's when ""), newest first: DONE when there are any, RADIO_NOT_FOUND when
+// none.
+int find_radio(const std::string& number, const std::string& journal, std::FILE* out,
+               std::FILE* err);
+// Says on `err` when the radio numbered `number` was last updated, if the journal has it.
+void warn_if_updated_before(const std::string& number, const std::string& journal, std::FILE* err);
 // Waits for the next radio adapter to be plugged in, then updates the radio on it.
 int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* err, bool terminal,
-                    JournalFile* journal);
+                    JournalFile* journal, const std::string& radio_number = "");
 
 }  // namespace tervik::cli

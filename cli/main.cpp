@@ -40,9 +40,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tervik-cli: %s\n", e.what());  // a damaged build: no code of ours
     return EXIT_FAILURE;
   }
-  if (options.command == Command::table) {  // reads the journal, never appends to it
-    QCoreApplication application(argc, argv);
-    return save_table(options.journal, options.table, stdout, stderr);
+  if (options.command == Command::table || options.command == Command::find) {
+    QCoreApplication application(argc, argv);  // these read the journal, never append to it
+    return options.command == Command::table
+               ? save_table(options.journal, options.table, stdout, stderr)
+               : find_radio(options.radio, options.journal, stdout, stderr);
   }
   // The journal is opened before any port: a workshop learns of a bad path at once.
   std::unique_ptr<JournalFile> journal;
@@ -56,6 +58,9 @@ int main(int argc, char** argv) {
   }
   QCoreApplication application(argc, argv);
   catch_stop_requests();
+  // Said before the radio is touched: a second update is harmless, but the user may not
+  // have meant it.
+  if (!options.radio.empty() && journal) warn_if_updated_before(options.radio, options.journal, stderr);
   const bool terminal = isatty(fileno(stdout)) != 0;
   switch (options.command) {
     case Command::help:
@@ -67,15 +72,17 @@ int main(int argc, char** argv) {
     case Command::check:
       return check(options.ports.empty() ? "" : options.ports.front(), stdout);
     case Command::wait:
-      return wait_and_update(options.wait_seconds, stdout, stderr, terminal, journal.get());
+      return wait_and_update(options.wait_seconds, stdout, stderr, terminal, journal.get(),
+                             options.radio);
     case Command::station:
       return run_station(stdout, stderr, terminal, journal.get());
     case Command::table:  // done above
+    case Command::find:
     case Command::update:
       break;
   }
   if (options.ports.size() > 1)
     return update_several(options.ports, stdout, stderr, terminal, journal.get());
   return update(options.ports.empty() ? "" : options.ports.front(), stdout, stderr, terminal,
-                journal.get());
+                journal.get(), options.radio);
 }

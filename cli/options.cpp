@@ -1,6 +1,8 @@
 // --port NAME and --port=NAME alike; one command at most; nothing left over.
 #include "options.h"
 
+#include "radio_number.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -36,6 +38,7 @@ Options parse(const std::vector<std::string>& args) {
   std::optional<std::string> timeout;
   std::optional<std::string> journal;
   std::optional<std::string> table;
+  std::optional<std::string> radio;
   const auto choose = [&](Command command, const std::string& name) {
     if (chosen && *chosen != command)
       throw UsageError("Параметр " + name + " нельзя сочетать с другими командами.");
@@ -91,6 +94,12 @@ Options parse(const std::vector<std::string>& args) {
       choose(Command::table, arg);
       table = value();
       if (table->empty()) throw UsageError("Параметру --csv не хватает значения.");
+    } else if (arg == "--radio" || arg == "--find") {
+      if (radio) throw UsageError("Номер рации указан дважды.");
+      if (arg == "--find") choose(Command::find, arg);
+      const RadioNumber read = read_radio_number(value());
+      if (!read.refusal.empty()) throw UsageError(read.refusal);
+      radio = read.number;
     } else if (arg == "--timeout") {
       if (timeout) throw UsageError("Параметр --timeout указан дважды.");
       timeout = value();
@@ -104,18 +113,27 @@ Options parse(const std::vector<std::string>& args) {
   if (!ports.empty()) {
     if (options.command != Command::update && options.command != Command::check)
       throw UsageError(
-          "Параметр --port нельзя сочетать с --wait, --station, --csv, --list, --version и --help.");
+          "Параметр --port нельзя сочетать с --wait, --station, --csv, --find, --list, --version и --help.");
     if (options.command == Command::check && ports.size() > 1)
       throw UsageError("С --check указывают один порт.");
     options.ports = std::move(ports);
   }
   if (journal) {
     if (options.command != Command::update && options.command != Command::wait &&
-        options.command != Command::station && options.command != Command::table)
-      throw UsageError("Параметр --journal — только для обновления, --wait, --station и --csv.");
+        options.command != Command::station && options.command != Command::table &&
+        options.command != Command::find)
+      throw UsageError("Параметр --journal — только для обновления, --wait, --station, --csv и --find.");
     options.journal = *journal;
   }
   if (table) options.table = *table;
+  if (radio) {
+    if (options.command == Command::update && options.ports.size() > 1)
+      throw UsageError("--radio — номер одной рации: с несколькими --port его не указывают.");
+    if (options.command != Command::update && options.command != Command::wait &&
+        options.command != Command::find)
+      throw UsageError("Параметр --radio — только для обновления одной рации и --wait.");
+    options.radio = *radio;
+  }
   if (timeout) {
     if (options.command != Command::wait)
       throw UsageError("Параметр --timeout — только для --wait.");

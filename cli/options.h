@@ -8,7 +8,7 @@
 
 namespace tervik::cli {
 
-enum class Command { help, version, list, update, wait, check, station, table };
+enum class Command { help, version, list, update, wait, check, station, table, find };
 
 struct Options {
   Command command = Command::update;
@@ -17,6 +17,7 @@ struct Options {
   std::optional<double> wait_seconds;  // --timeout, with --wait
   std::string journal;  // --journal, with an update, --wait, --station or --csv
   std::string table;    // --csv: where the journal's table goes; "-" standard output
+  std::string radio;    // --radio (one radio's number) or --find (the number looked for)
 };
 
 // A command line that does not parse; its message is the user's one Russian line.

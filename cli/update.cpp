@@ -19,7 +19,7 @@
 namespace tervik::cli {
 
 int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
-           JournalFile* journal) {
+           JournalFile* journal, const std::string& radio_number) {
   Progress progress(out, err, terminal, block_count(FW().size()));
   if (port.empty()) {
     const auto radio = radio_port(find_ports());
@@ -40,6 +40,7 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
     return open_terminal_line(name, policy);
   };
   RadioRecord radio = journal ? radio_record_for(port) : RadioRecord{};
+  radio.radio = radio_number;
   // Lines after the last block (the success line) wait for the journal: the radio is on
   // the disk before its result is printed.
   RunTally tally;
@@ -76,6 +77,11 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
   }
   for (const auto& line : held) progress.line(line);
   if (!failure.empty()) progress.error(failure);
+  if (!radio_number.empty()) {
+    const bool done = tally.outcome == Outcome::done;
+    const std::string said = text::radio_result(radio_number, done);
+    done ? progress.line(said) : progress.note(said);
+  }
   return exit_code(tally.outcome);
 }
 

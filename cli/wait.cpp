@@ -21,7 +21,7 @@ void say(std::FILE* err, std::string_view head, std::string_view text) {
 }  // namespace
 
 int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* err, bool terminal,
-                    JournalFile* journal) {
+                    JournalFile* journal, const std::string& radio_number) {
   // Counted from before the first word: a Ctrl-C as soon as the user reads it counts.
   const int requests_at_start = stop_requests();
   std::string found;
@@ -58,7 +58,7 @@ int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* er
     say(err, text::FAILURE_MARK, text::WAIT_TIMED_OUT);
     return PORT_PROBLEM;
   }
-  return update(found, out, err, terminal, journal);
+  return update(found, out, err, terminal, journal, radio_number);
 }
 
 }  // namespace tervik::cli

@@ -16,6 +16,7 @@ enum ExitCode : int {
   PORT_PROBLEM = 5,  // no such port, no radio adapter, busy, no rights, driver
   INTERRUPTED = 6,   // stopped by Ctrl-C (SIGINT, SIGTERM, Ctrl-Break)
   NOT_ALL_UPDATED = 7,  // several radios: not every one that started was updated
+  RADIO_NOT_FOUND = 8,  // --find: no line of the journal names that radio
 };
 
 struct ExitCodeRow {
@@ -32,6 +33,7 @@ inline constexpr ExitCodeRow EXIT_CODES[] = {
      "порт не найден, занят, нет прав на него или нет драйвера (с --check: есть препятствие)"},
     {INTERRUPTED, "остановлено по Ctrl-C"},
     {NOT_ALL_UPDATED, "несколько раций: обновлены не все (что с каждой — в итоге и в журнале)"},
+    {RADIO_NOT_FOUND, "с --find: рации с этим номером в журнале нет"},
 };
 
 // The code for how a run ended: taken from the run's class, never from its words.

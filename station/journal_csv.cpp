@@ -15,13 +15,14 @@ namespace {
 constexpr std::pair<const char*, const char*> COLUMNS[] = {
     {"start", "Начало"},
     {"end", "Конец"},
+    {"radio", "Номер рации"},
     {"host", "Компьютер"},
     {"socket", "Гнездо"},
     {"label", "Имя гнезда"},
     {"port", "Порт"},
     {"vid", "VID"},
     {"pid", "PID"},
-    {"serial", "Серийный номер"},
+    {"serial", "Серийный номер переходника"},
     {"manufacturer", "Изготовитель"},
     {"product", "Устройство"},
     {"version", "Версия программы"},
@@ -32,20 +33,6 @@ constexpr std::pair<const char*, const char*> COLUMNS[] = {
     {"blocks", "Блоков"},
     {"line", "Сообщение"},
 };
-
-QString result_words(const QString& result) {
-  static const std::pair<const char*, const char*> words[] = {
-      {"done", "обновлена"},
-      {"no_answer", "рация не ответила"},
-      {"erase_or_write_failed", "ошибка стирания или записи"},
-      {"link_lost", "связь потеряна"},
-      {"port_problem", "порт недоступен"},
-      {"interrupted", "прервана"},
-  };
-  for (const auto& [name, said] : words)
-    if (result == QLatin1String(name)) return QString::fromUtf8(said);
-  return result;
-}
 
 // Text a spreadsheet would run as a formula (or, after a tab or a carriage return, as a
 // formula further on) keeps a leading apostrophe, the usual sign for "this is text". The
@@ -81,6 +68,20 @@ QByteArray row(const QStringList& fields) {
 }
 
 }  // namespace
+
+QString result_words(const QString& result) {
+  static const std::pair<const char*, const char*> words[] = {
+      {"done", "обновлена"},
+      {"no_answer", "рация не ответила"},
+      {"erase_or_write_failed", "ошибка стирания или записи"},
+      {"link_lost", "связь потеряна"},
+      {"port_problem", "порт недоступен"},
+      {"interrupted", "прервана"},
+  };
+  for (const auto& [name, said] : words)
+    if (result == QLatin1String(name)) return QString::fromUtf8(said);
+  return result;
+}
 
 JournalTable journal_table(const QByteArray& journal) {
   JournalTable table{"\xEF\xBB\xBF", {}};

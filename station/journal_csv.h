@@ -18,6 +18,9 @@ struct JournalTable {
   std::vector<int> unread;
 };
 
+// A run's result as people read it ("обновлена" for done); an unknown one as it is.
+QString result_words(const QString& result);
+
 // The table of the journal's text (one JSON object a line; empty lines are no lines).
 JournalTable journal_table(const QByteArray& journal);
 

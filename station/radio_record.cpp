@@ -12,26 +12,6 @@ namespace tervik {
 
 namespace {
 
-std::string json_string(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;  // UTF-8 as it is
-    }
-  }
-  return out + "\"";
-}
-
 std::string hex_id(const std::optional<int>& id) {
   if (!id) return "";
   char text[8];
@@ -64,6 +44,26 @@ std::tm broken_down(std::time_t when, bool local) {
 }
 
 }  // namespace
+
+std::string json_string(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;  // UTF-8 as it is
+    }
+  }
+  return out + "\"";
+}
 
 std::string radio_label(const RadioRecord& radio) {
   const std::string name = shown_label(radio.label);
@@ -127,6 +127,7 @@ std::string journal_line(const RadioRecord& radio) {
   };
   field("start", json_string(local_time(radio.start)));
   field("end", json_string(local_time(radio.end)));
+  field("radio", json_string(radio.radio));
   field("host", json_string(radio.host));
   field("socket", json_string(radio.socket));
   field("label", json_string(radio.label));

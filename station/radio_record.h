@@ -17,6 +17,7 @@ namespace tervik {
 struct RadioRecord {
   std::chrono::system_clock::time_point start{};
   std::chrono::system_clock::time_point end{};
+  std::string radio;   // the radio's own number, as scanned or typed; "" where none
   std::string host;    // the computer's name
   std::string socket;  // where its adapter is plugged in; "" where the system does not say
   std::string label;   // the name the workshop gave that socket, as typed; "" where none
@@ -45,6 +46,10 @@ std::string_view result_name(Outcome outcome);
 // offset in seconds; and the offset of this computer's local time at `when`.
 std::string iso8601(std::time_t when, long offset_seconds);
 long local_utc_offset(std::time_t when);
+
+// `text` as a JSON string, quotes included, as the journal's lines hold it: UTF-8 as it
+// is, controls escaped.
+std::string json_string(std::string_view text);
 
 // The radio's journal line: one JSON object, without its newline.
 std::string journal_line(const RadioRecord& radio);

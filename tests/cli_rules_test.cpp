@@ -45,6 +45,19 @@ TEST(CliOptions, BadCommandLinesAreRefused) {
       {"--port", "ttyUSB0", "--csv", "a.csv"},
       {"--csv", "a.csv", "--wait", "--timeout", "3"},
       {"--csv", "a.csv", "--timeout", "3"},
+      {"--radio"},
+      {"--radio", ""},
+      {"--radio", "   "},
+      {"--radio", "24A\t0137"},
+      {"--radio", std::string(65, '7')},
+      {"--radio", "24A0137", "--radio", "24A0138"},
+      {"--radio", "24A0137", "--port", "a", "--port", "b"},  // one radio's number
+      {"--radio", "24A0137", "--station"},
+      {"--radio", "24A0137", "--list"},
+      {"--find"},
+      {"--find", "24A0137", "--port", "a"},
+      {"--find", "24A0137", "--radio", "24A0138"},
+      {"--find", "24A0137", "--csv", "-"},
   };
   for (const auto& args : bad) {
     std::string line;
@@ -80,6 +93,16 @@ TEST(CliOptions, GoodCommandLines) {
   const Options window_journal = parse({"--csv=radios.csv"});
   EXPECT_EQ(window_journal.table, "radios.csv");
   EXPECT_EQ(window_journal.journal, "");  // the station window's
+  for (const auto& one_radio : std::vector<std::vector<std::string>>{
+           {"--radio", " 24A0137 "}, {"--radio=24A0137", "--port", "a"}, {"--wait", "--radio", "24A0137"}}) {
+    const Options options = parse(one_radio);
+    EXPECT_EQ(options.radio, "24A0137") << one_radio.front();
+    EXPECT_NE(options.command, Command::find);
+  }
+  const Options find = parse({"--find", "24A0137", "--journal", "j"});
+  EXPECT_EQ(find.command, Command::find);
+  EXPECT_EQ(find.radio, "24A0137");
+  EXPECT_EQ(find.journal, "j");
 }
 
 class FakeClock final : public Clock {

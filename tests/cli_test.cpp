@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "cli_process.h"
 #include "csv_table.h"
+#include "journal_lines.h"
 #include "other_program.h"
 #include "pty_radio.h"
 
@@ -254,6 +255,59 @@ TEST(CliTable, WhatCannotBeReadOrWrittenIsBadUsageAndLeavesNoFile) {
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
             QStringList{"radios.jsonl"});
+}
+
+// --radio: the radio's number in its journal line and after its result; the same radio
+// again is said before it is touched (and still updated); --find shows its history,
+// newest first, and says when a radio is not there.
+TEST(CliRadio, TheNumberInTheRecordAndTheRadiosHistory) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  std::vector<CliRun> runs;
+  for (int time = 0; time < 2; ++time) {
+    PtyRadio radio;
+    radio.release_program_end();
+    const QString device = QString::fromStdString(radio.device());
+    runs.push_back(cli({"--port", device, "--radio", " 24A0137", "--journal", journal}));
+    EXPECT_TRUE(radio.stop().image() == FW()) << time;
+    EXPECT_EQ(runs.back().code, DONE) << runs.back().err.toStdString();
+    EXPECT_TRUE(runs.back().out.trimmed().endsWith(QString::fromStdString(text::radio_result("24A0137", true))))
+        << runs.back().out.toStdString();
+  }
+  EXPECT_FALSE(runs[0].err.contains("уже обновлена")) << runs[0].err.toStdString();
+  EXPECT_TRUE(runs[1].err.startsWith("Рация 24A0137 уже обновлена ")) << runs[1].err.toStdString();
+  const auto lines = test::journal_lines(journal);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto& line : lines) EXPECT_EQ(line["radio"], "24A0137");
+
+  const CliRun found = cli({"--find", "24A0137", "--journal", journal});
+  EXPECT_EQ(found.code, DONE) << found.err.toStdString();
+  const QStringList rows = found.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), 2) << found.out.toStdString();
+  for (const auto& row : rows) EXPECT_TRUE(row.contains(" · обновлена · версия ")) << row.toStdString();
+
+  const CliRun missing = cli({"--find", "24A0138", "--journal", journal});
+  EXPECT_EQ(missing.code, RADIO_NOT_FOUND);
+  EXPECT_TRUE(missing.out.isEmpty());
+  EXPECT_EQ(missing.err.trimmed(), QString::fromStdString(text::radio_not_found("24A0138")));
+}
+
+// A number no label holds is bad usage, said before any port is opened.
+TEST(CliRadio, ABadNumberOpensNothing) {
+  PtyRadio radio;
+  radio.release_program_end();
+  const QString device = QString::fromStdString(radio.device());
+  const std::pair<QString, std::string> cases[] = {
+      {"", std::string(text::RADIO_NUMBER_EMPTY)},
+      {"24A\x01" "0137", std::string(text::RADIO_NUMBER_UNREADABLE)},
+      {QString(65, '7'), text::radio_number_too_long(64)},
+  };
+  for (const auto& [number, said] : cases) {
+    const CliRun run = cli({"--port", device, "--radio=" + number});
+    EXPECT_EQ(run.code, BAD_USAGE) << said;
+    EXPECT_TRUE(run.err.startsWith("tervik-cli: " + QString::fromStdString(said))) << run.err.toStdString();
+  }
+  EXPECT_EQ(radio.stop().probes(), 0);
 }
 
 // Sends SIGINT when the program's output first holds `when`, then again after `again_ms`

@@ -112,7 +112,14 @@ std::vector<std::string> cli_lines() {
           text::csv_saved("radios.csv"),
           "tervik-cli: " + text::journal_lines_unread({2}),
           "tervik-cli: " + text::journal_not_read("radios.jsonl", "No such file or directory"),
-          "tervik-cli: " + text::csv_not_saved("radios.csv", "No such file or directory")};
+          "tervik-cli: " + text::csv_not_saved("radios.csv", "No such file or directory"),
+          text::radio_result("24A0137", true),
+          text::radio_result("24A0137", false),
+          text::radio_already_updated("24A0137", "16.12.2026 в 10:42", "1-1.2", "Стол 2"),
+          text::radio_not_found("24A0137"),
+          "tervik-cli: " + std::string(text::RADIO_NUMBER_EMPTY),
+          "tervik-cli: " + std::string(text::RADIO_NUMBER_UNREADABLE),
+          "tervik-cli: " + text::radio_number_too_long(64)};
 }
 
 struct Table {

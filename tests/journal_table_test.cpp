@@ -37,7 +37,8 @@ TEST(JournalTable, AFormulaStaysText) {
   const char* starts[] = {"=1+1", "+1+1", "-1+1", "@SUM(A1)", "\t=1+1", "\r=1+1"};
   const std::pair<const char*, const char*> columns[] = {
       {"label", "Имя гнезда"},       {"manufacturer", "Изготовитель"},
-      {"product", "Устройство"},     {"serial", "Серийный номер"},
+      {"product", "Устройство"},     {"serial", "Серийный номер переходника"},
+      {"radio", "Номер рации"},
       {"socket", "Гнездо"},          {"host", "Компьютер"},
       {"line", "Сообщение"},         {"result", "Результат"},
   };

@@ -2,6 +2,9 @@
 // line and file, how several radios end the program, and the terminal's screen.
 #include "hub_watch.h"
 #include "journal_file.h"
+#include "messages.h"
+#include "number_pairing.h"
+#include "radio_number.h"
 #include "radio_record.h"
 #include "socket_label.h"
 #include "run_tally.h"
@@ -23,6 +26,7 @@ TEST(Journal, ALineHoldsEveryFieldEscaped) {
   RadioRecord radio;
   radio.start = std::chrono::system_clock::from_time_t(1797346800);  // 2026-12-15 15:00 UTC
   radio.end = radio.start + std::chrono::milliseconds(14250);
+  radio.radio = "24A0137/\"Б\"";
   radio.host = "bench";
   radio.socket = "1-1.3";
   radio.label = "Стол\x01 3";  // kept as typed, escaped
@@ -40,7 +44,7 @@ TEST(Journal, ALineHoldsEveryFieldEscaped) {
   const std::string end = iso8601(1797346814, local_utc_offset(1797346814));
   EXPECT_EQ(journal_line(radio),
             "{\"start\":\"" + offset + "\",\"end\":\"" + end +
-                "\",\"host\":\"bench\",\"socket\":\"1-1.3\",\"label\":\"Стол\\u0001 3\","
+                "\",\"radio\":\"24A0137/\\\"Б\\\"\",\"host\":\"bench\",\"socket\":\"1-1.3\",\"label\":\"Стол\\u0001 3\","
                 "\"port\":\"ttyUSB1\",\"vid\":\"1A86\","
                 "\"pid\":\"7523\",\"serial\":\"\",\"manufacturer\":\"QinHeng \\\"WCH\\\"\","
                 "\"product\":\"USB2.0-Serial\\\\x\",\"version\":\"3.25\",\"image_sha256\":\"ab\","
@@ -73,6 +77,108 @@ TEST(SocketLabel, ShownCleanedAndCut) {
   EXPECT_EQ(radio_label(radio), "1-1.3 ttyUSB1");
   radio.label = "Стол\n3";
   EXPECT_EQ(radio_label(radio), "«Стол 3» 1-1.3 ttyUSB1");
+}
+
+// A radio's number as scanned or typed: trimmed, and refused when it is empty, too long
+// (in characters, not bytes) or holds what no label shows.
+TEST(RadioNumber, TakenTrimmedOrRefused) {
+  const std::string longest(RADIO_NUMBER_MAX, '7');
+  std::string cyrillic;
+  for (std::size_t i = 0; i < RADIO_NUMBER_MAX; ++i) cyrillic += "Ж";
+  struct Case {
+    std::string typed, number, refusal;
+  };
+  const Case cases[] = {
+      {"24A0137", "24A0137", ""},
+      {"  24A0137 ", "24A0137", ""},
+      {"24A 0137", "24A 0137", ""},
+      {longest, longest, ""},
+      {cyrillic, cyrillic, ""},  // 64 characters, 128 bytes
+      {"", "", std::string(text::RADIO_NUMBER_EMPTY)},
+      {"   ", "", std::string(text::RADIO_NUMBER_EMPTY)},
+      {longest + "7", longest + "7", text::radio_number_too_long(RADIO_NUMBER_MAX)},
+      {"24A\t0137", "24A\t0137", std::string(text::RADIO_NUMBER_UNREADABLE)},
+      {"24A0137\r", "24A0137\r", std::string(text::RADIO_NUMBER_UNREADABLE)},
+      {"24A\x7f", "24A\x7f", std::string(text::RADIO_NUMBER_UNREADABLE)},
+      {"24A\u009b" "2J", "24A\u009b" "2J", std::string(text::RADIO_NUMBER_UNREADABLE)},
+      {"24A\xff", "24A\xff", std::string(text::RADIO_NUMBER_UNREADABLE)},
+  };
+  for (const auto& c : cases) {
+    const RadioNumber read = read_radio_number(c.typed);
+    EXPECT_EQ(read.refusal, c.refusal) << c.typed;
+    if (c.refusal.empty()) {
+      EXPECT_EQ(read.number, c.number) << c.typed;
+    }
+  }
+}
+
+// A scan and a radio, in either order; several radios waiting; a second scan while one
+// waits; one number on two radios; a correction before and after the journal line.
+TEST(NumberPairing, EachScanFindsItsRadio) {
+  using O = NumberPairing::Outcome;
+  struct Step {
+    char what;  // s: scanned, a: arrived, c: corrected, x: closed
+    std::string port, number;
+    O outcome = O::given;      // for s and c
+    std::string to = "";       // s, c: the port named; a: the number the radio got
+    std::string next = "";     // where the next scan goes after this step
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"scanned, then plugged",
+       {{'s', "", "A1", O::waiting, "", ""}, {'a', "ttyUSB0", "", O::given, "A1", ""}}},
+      {"plugged, then scanned",
+       {{'a', "ttyUSB0", "", O::given, "", "ttyUSB0"}, {'s', "", "A1", O::given, "ttyUSB0", ""}}},
+      {"two radios waiting: the first to arrive takes the scan",
+       {{'a', "ttyUSB1", "", O::given, "", "ttyUSB1"},
+        {'a', "ttyUSB0", "", O::given, "", "ttyUSB1"},
+        {'s', "", "A1", O::given, "ttyUSB1", "ttyUSB0"},
+        {'s', "", "A2", O::given, "ttyUSB0", ""}}},
+      {"a second scan while one waits replaces it",
+       {{'s', "", "A1", O::waiting, "", ""},
+        {'s', "", "A2", O::replaced, "A1", ""},
+        {'s', "", "A2", O::waiting, "", ""},
+        {'a', "ttyUSB0", "", O::given, "A2", ""}}},
+      {"one number on two radios: the second is refused",
+       {{'a', "ttyUSB0", "", O::given, "", "ttyUSB0"},
+        {'a', "ttyUSB1", "", O::given, "", "ttyUSB0"},
+        {'s', "", "A1", O::given, "ttyUSB0", "ttyUSB1"},
+        {'s', "", "A1", O::in_use, "ttyUSB0", "ttyUSB1"},
+        {'c', "ttyUSB1", "A1", O::in_use, "ttyUSB0", "ttyUSB1"}}},
+      {"corrected until its line is written, then the scan is the next radio's",
+       {{'a', "ttyUSB0", "", O::given, "", "ttyUSB0"},
+        {'s', "", "A1", O::given, "ttyUSB0", ""},
+        {'c', "ttyUSB0", "A7", O::given, "ttyUSB0", ""},
+        {'x', "ttyUSB0", "", O::given, "", ""},
+        {'c', "ttyUSB0", "A8", O::closed, "ttyUSB0", ""},
+        {'s', "", "A7", O::waiting, "", ""},  // free again: its radio is done with
+        {'a', "ttyUSB0", "", O::given, "A7", ""}}},
+      {"a radio again on a port: the last one there is done with",
+       {{'a', "ttyUSB0", "", O::given, "", "ttyUSB0"},
+        {'a', "ttyUSB0", "", O::given, "", "ttyUSB0"},
+        {'s', "", "A1", O::given, "ttyUSB0", ""}}},
+  };
+  for (const auto& c : cases) {
+    NumberPairing pairing;
+    int at = 0;
+    for (const auto& step : c.steps) {
+      const std::string where = std::string(c.name) + ", step " + std::to_string(++at);
+      if (step.what == 's' || step.what == 'c') {
+        const auto said = step.what == 's' ? pairing.scanned(step.number)
+                                           : pairing.corrected(step.port, step.number);
+        EXPECT_EQ(said.outcome, step.outcome) << where;
+        EXPECT_EQ(step.outcome == O::replaced ? said.other : said.port, step.to) << where;
+      } else if (step.what == 'a') {
+        EXPECT_EQ(pairing.arrived(step.port), step.to) << where;
+      } else {
+        pairing.closed(step.port);
+      }
+      EXPECT_EQ(pairing.next(), step.next) << where;
+    }
+  }
 }
 
 // A hub that went whole is told as the hub's, once for each of its radios; a cable pulled

@@ -264,7 +264,7 @@ class UmockdevTest : public QObject {
     const auto rows = test::read_csv(table.readAllStandardOutput());
     QCOMPARE(rows.cell(0, "Устройство"), QString("'=1+1"));
     QCOMPARE(rows.cell(0, "Изготовитель"), QString("'+7-495"));
-    QCOMPARE(rows.cell(0, "Серийный номер"), QString("'@A1"));
+    QCOMPARE(rows.cell(0, "Серийный номер переходника"), QString("'@A1"));
     QCOMPARE(rows.cell(0, "Результат"), QString("обновлена"));
   }
 

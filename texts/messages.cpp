@@ -228,6 +228,53 @@ std::string journal_lines_unread(const std::vector<int>& lines) {
   return text + (count > NAMED_MAX ? ", …)" : ")");
 }
 
+std::string radio_number_too_long(std::size_t most) {
+  return "Номер рации длиннее " + std::to_string(most) +
+         " знаков: это не номер рации. Отсканируйте наклейку рации.";
+}
+
+std::string radio_already_updated(std::string_view number, std::string_view when,
+                                  std::string_view socket, std::string_view label) {
+  std::string where;
+  if (!label.empty())
+    where = ", гнездо «" + std::string(label) + "»";
+  else if (!socket.empty())
+    where = ", гнездо " + std::string(socket);
+  return "Рация " + std::string(number) + " уже обновлена " + std::string(when) + where + ".";
+}
+
+std::string radio_not_found(std::string_view number) {
+  return "Рация " + std::string(number) + " в журнале не найдена.";
+}
+
+std::string journal_when(std::string_view iso) {
+  const auto digits = [&](std::size_t from, std::size_t count) {
+    if (iso.size() < from + count) return false;
+    for (std::size_t i = from; i < from + count; ++i)
+      if (iso[i] < '0' || iso[i] > '9') return false;
+    return true;
+  };
+  if (!digits(0, 4) || iso.size() < 16 || iso[4] != '-' || !digits(5, 2) || iso[7] != '-' ||
+      !digits(8, 2) || iso[10] != 'T' || !digits(11, 2) || iso[13] != ':' || !digits(14, 2))
+    return std::string(iso);
+  return std::string(iso.substr(8, 2)) + "." + std::string(iso.substr(5, 2)) + "." +
+         std::string(iso.substr(0, 4)) + " в " + std::string(iso.substr(11, 5));
+}
+
+std::string history_row(std::string_view iso, std::string_view host, std::string_view socket,
+                        std::string_view label, std::string_view result,
+                        std::string_view version, std::string_view image_sha256) {
+  std::string where = socket.empty() ? "гнездо неизвестно" : "гнездо " + std::string(socket);
+  if (!label.empty()) where += " «" + std::string(label) + "»";
+  return journal_when(iso) + " · " + std::string(host) + " · " + where + " · " +
+         std::string(result) + " · версия " + std::string(version) + " · прошивка " +
+         std::string(image_sha256.substr(0, 12));
+}
+
+std::string radio_result(std::string_view number, bool done) {
+  return "Рация " + std::string(number) + (done ? " обновлена." : " не обновлена.");
+}
+
 std::string report_copied() {
   return "Отчёт скопирован в буфер обмена: вставьте его в письмо или сообщение.";
 }

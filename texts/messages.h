@@ -122,6 +122,27 @@ std::string journal_not_read(std::string_view path, std::string_view reason);
 // Journal lines (numbered from 1) that are no journal line, so not in the table:
 // "1 строка журнала не прочитана (строка 2)".
 std::string journal_lines_unread(const std::vector<int>& lines);
+// A radio's number refused: nothing else changes.
+inline constexpr std::string_view RADIO_NUMBER_EMPTY =
+    "Номер рации пуст: отсканируйте наклейку рации ещё раз.";
+inline constexpr std::string_view RADIO_NUMBER_UNREADABLE =
+    "В номере рации есть управляющий или нечитаемый знак: отсканируйте наклейку ещё раз.";
+std::string radio_number_too_long(std::size_t most);
+// The radio's history: a line of it; the radio updated before (the newest such line);
+// none found.
+std::string radio_already_updated(std::string_view number, std::string_view when,
+                                  std::string_view socket, std::string_view label);
+std::string radio_not_found(std::string_view number);
+// A journal time as people read it: "16.12.2026 в 10:42" for "2026-12-16T10:42:07+03:00"
+// (the bench's own time, as written); the text itself where it is no such time.
+std::string journal_when(std::string_view iso);
+// One line of a radio's history: when, the computer, the socket and its name, the result,
+// the program's version, the firmware's SHA-256 cut to 12 digits.
+std::string history_row(std::string_view iso, std::string_view host, std::string_view socket,
+                        std::string_view label, std::string_view result,
+                        std::string_view version, std::string_view image_sha256);
+// The number a run was for, after its result.
+std::string radio_result(std::string_view number, bool done);
 // A finding about an adapter in a known socket, with the socket's name where it has one:
 // "Гнездо «Стол 3» (1-1.3): …".
 std::string at_socket(std::string_view socket, std::string_view name, std::string_view line);

@@ -1,0 +1,69 @@
+#include "journal_find.h"
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+extern char** environ;
+
+namespace tervik::bench {
+
+void write_year_of_lines(const std::string& path, long lines, const std::string& number) {
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) return;
+  for (long i = 0; i < lines; ++i) {
+    const bool wanted = i == lines / 10 || i == lines / 2 || i == lines - 7;
+    char radio[32];
+    std::snprintf(radio, sizeof radio, "%s", wanted ? number.c_str() : "");
+    if (!wanted) std::snprintf(radio, sizeof radio, "24B%07ld", i);
+    const int day = 1 + static_cast<int>(i * 365 / lines) % 28;
+    std::fprintf(out,
+                 "{\"start\":\"2026-%02d-%02dT10:42:07+03:00\",\"end\":\"2026-%02d-%02dT10:42:21+03:00\","
+                 "\"radio\":\"%s\",\"host\":\"masterskaya-%ld\",\"socket\":\"1-1.%ld\",\"label\":\"Стол %ld\","
+                 "\"port\":\"ttyUSB%ld\",\"vid\":\"1A86\",\"pid\":\"7523\",\"serial\":\"\","
+                 "\"manufacturer\":\"1a86\",\"product\":\"USB2.0-Serial\",\"version\":\"3.25\","
+                 "\"image_sha256\":\"5f1c09a2b7e4d3c8a1f0e9b8c7d6a5b4c3d2e1f0a9b8c7d6e5f4a3b2c1d0e9f8\","
+                 "\"result\":\"done\",\"exit_code\":0,\"seconds\":14.2,\"blocks\":154,"
+                 "\"line\":\"[OK] Готово! Выключите и включите рацию обычно.\"}\n",
+                 1 + static_cast<int>(i * 12 / lines), day, 1 + static_cast<int>(i * 12 / lines), day,
+                 radio, i % 3, 1 + i % 4, 1 + i % 4, i % 4);
+  }
+  std::fclose(out);
+}
+
+FindFigures time_find(const std::string& cli, const std::string& path, const std::string& number,
+                      int runs) {
+  FindFigures figures{0, 0, true};
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    std::vector<std::string> words{cli, "--find", number, "--journal", path};
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, cli.c_str(), &quiet, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    rusage used{};
+    if (!spawned || wait4(pid, &status, 0, &used) != pid) return {};
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    figures.peak_kib = std::max(figures.peak_kib, used.ru_maxrss);
+    figures.found = figures.found && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  std::sort(times.begin(), times.end());
+  figures.seconds = times[times.size() / 2];
+  return figures;
+}
+
+}  // namespace tervik::bench

@@ -1,0 +1,26 @@
+// A radio's history: its lines in a journal, found by its number. The journal is read
+// once from start to end into one buffer of a fixed size, and only the lines that hold
+// the number are parsed, so a busy centre's year of lines takes a fraction of a second
+// and no more memory than the buffer and the radio's own lines.
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace tervik {
+
+struct RadioHistory {
+  QString failure;  // the journal could not be read: the system's words; "" when it was
+  std::vector<QJsonObject> lines;  // the radio's, newest first (last written first)
+  std::vector<int> unread;  // lines (from 1) that are no JSON object: said, never a stop
+};
+
+RadioHistory radio_history(const QString& journal, const std::string& number);
+
+// The newest of `history`'s lines whose result is done, or none.
+const QJsonObject* last_done(const RadioHistory& history);
+
+}  // namespace tervik

@@ -1,0 +1,108 @@
+// A radio's history found in a journal by its number: only its own lines (not a number
+// that merely begins the same), newest first, lines that cannot be read said and passed.
+#include "csv_table.h"
+#include "journal_csv.h"
+#include "messages.h"
+#include "radio_history.h"
+#include "radio_record.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace tervik {
+namespace {
+
+QByteArray line(const std::string& radio, const std::string& end, const std::string& result) {
+  return QByteArray::fromStdString("{\"start\":\"" + end + "\",\"end\":\"" + end +
+                                   "\",\"radio\":" + json_string(radio) +
+                                   ",\"host\":\"bench\",\"socket\":\"1-1.2\",\"label\":\"Стол 2\","
+                                   "\"result\":\"" + result + "\",\"version\":\"3.25\"}\n");
+}
+
+QString journal_of(const QTemporaryDir& dir, const QByteArray& text) {
+  const QString path = dir.filePath("radios.jsonl");
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(text);
+  return path;
+}
+
+TEST(RadioHistory, OnlyItsOwnLinesNewestFirst) {
+  QTemporaryDir dir;
+  const QString journal = journal_of(
+      dir, line("24A0137", "2026-12-01T09:00:00+03:00", "no_answer") +
+               line("24A01", "2026-12-02T09:00:00+03:00", "done") +  // begins the same
+               line("24A0137X", "2026-12-03T09:00:00+03:00", "done") +
+               line("24A0137", "2026-12-04T09:00:00+03:00", "done") +
+               "{\"radio\":\"24A0137\", cut off\n" +
+               "\n" +
+               line("Б-\"7\"", "2026-12-05T09:00:00+03:00", "done") +
+               line("24A0137", "2026-12-06T10:42:00+03:00", "link_lost"));
+  const RadioHistory found = radio_history(journal, "24A0137");
+  EXPECT_TRUE(found.failure.isEmpty());
+  ASSERT_EQ(found.lines.size(), 3u);
+  EXPECT_EQ(found.lines[0]["end"].toString(), "2026-12-06T10:42:00+03:00");
+  EXPECT_EQ(found.lines[1]["end"].toString(), "2026-12-04T09:00:00+03:00");
+  EXPECT_EQ(found.lines[2]["end"].toString(), "2026-12-01T09:00:00+03:00");
+  EXPECT_EQ(found.unread, std::vector<int>{5});
+  // The newest done one, not the newest.
+  const QJsonObject* done = last_done(found);
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ((*done)["end"].toString(), "2026-12-04T09:00:00+03:00");
+  // A number with a quote, as the journal escapes it.
+  EXPECT_EQ(radio_history(journal, "Б-\"7\"").lines.size(), 1u);
+  EXPECT_TRUE(radio_history(journal, "24A013").lines.empty());
+  EXPECT_EQ(last_done(radio_history(journal, "nothing")), nullptr);
+}
+
+// A journal longer than one read: a line cut by a read's end (the first reads 2 MiB) is
+// found whole.
+TEST(RadioHistory, ALineAcrossPiecesIsFoundWhole) {
+  QTemporaryDir dir;
+  QByteArray text;
+  while (text.size() < (3 << 20)) text += line("OTHER", "2026-12-01T09:00:00+03:00", "done");
+  int wanted = 0;
+  for (int at : {(2 << 20) - 3, (1 << 20)}) {  // a line across the first read's end, one within
+    QByteArray cut = text.left(at);
+    cut.truncate(cut.lastIndexOf('\n') + 1);
+    text = cut + line("24A0137", "2026-12-02T09:00:00+03:00", "done") + text.mid(cut.size());
+    ++wanted;
+  }
+  const RadioHistory found = radio_history(journal_of(dir, text), "24A0137");
+  EXPECT_EQ(found.lines.size(), std::size_t(wanted));
+  EXPECT_TRUE(found.unread.empty());
+}
+
+TEST(RadioHistory, AJournalThatCannotBeReadIsSaid) {
+  QTemporaryDir dir;
+  EXPECT_FALSE(radio_history(dir.filePath("none.jsonl"), "24A0137").failure.isEmpty());
+}
+
+// The words people read: when and where the radio was updated before, its history's line.
+TEST(RadioHistory, SaidInRussian) {
+  EXPECT_EQ(text::journal_when("2026-12-16T10:42:07+03:00"), "16.12.2026 в 10:42");
+  EXPECT_EQ(text::journal_when("вчера"), "вчера");
+  EXPECT_EQ(text::radio_already_updated("24A0137", "16.12.2026 в 10:42", "1-1.2", "Стол 2"),
+            "Рация 24A0137 уже обновлена 16.12.2026 в 10:42, гнездо «Стол 2».");
+  EXPECT_EQ(text::radio_already_updated("24A0137", "16.12.2026 в 10:42", "1-1.2", ""),
+            "Рация 24A0137 уже обновлена 16.12.2026 в 10:42, гнездо 1-1.2.");
+  EXPECT_EQ(text::history_row("2026-12-16T10:42:07+03:00", "bench", "1-1.2", "Стол 2",
+                              "обновлена", "3.25", "0123456789abcdef0123"),
+            "16.12.2026 в 10:42 · bench · гнездо 1-1.2 «Стол 2» · обновлена · версия 3.25 · "
+            "прошивка 0123456789ab");
+}
+
+// The table has the radio's number near the front, and the adapter's serial named as the
+// cable's.
+TEST(RadioHistory, TheTableNamesTheRadioAndTheCable) {
+  const auto table = test::read_csv(journal_table(line("24A0137", "2026-12-04T09:00:00+03:00", "done")).csv);
+  ASSERT_FALSE(table.rows.empty());
+  EXPECT_EQ(table.rows[0].indexOf("Номер рации"), 2);
+  EXPECT_TRUE(table.rows[0].contains("Серийный номер переходника"));
+  EXPECT_EQ(table.cell(0, "Номер рации"), "24A0137");
+}
+
+}  // namespace
+}  // namespace tervik
