@@ -24,8 +24,10 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
 int update_several(const std::vector<std::string>& ports, std::FILE* out, std::FILE* err,
                    bool terminal, JournalFile* journal);
 // Until the first Ctrl-C, updates the radio on every radio-cable port that appears, at
-// once, beside the others running.
-int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal);
+// once, beside the others running; radios' numbers come a line each on standard input.
+// `journal_path` names `journal`; `require_number`: a radio waits for its number.
+int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal,
+                const std::string& journal_path, bool require_number);
 // Says what stands between the cable and the radio on `port` (the window's own choice when
 // empty), without opening a port: DONE when nothing does, PORT_PROBLEM otherwise.
 int check(std::string port, std::FILE* out);

@@ -6,6 +6,7 @@
 #include "fw.h"
 #include "messages.h"
 #include "options.h"
+#include "user_settings.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
       return wait_and_update(options.wait_seconds, stdout, stderr, terminal, journal.get(),
                              options.radio);
     case Command::station:
-      return run_station(stdout, stderr, terminal, journal.get());
+      return run_station(stdout, stderr, terminal, journal.get(), options.journal,
+                         options.require_radio || radio_number_required());
     case Command::table:  // done above
     case Command::find:
     case Command::update:

@@ -72,6 +72,9 @@ Options parse(const std::vector<std::string>& args) {
     } else if (arg == "--wait") {
       flag();
       choose(Command::wait, arg);
+    } else if (arg == "--require-radio") {
+      flag();
+      options.require_radio = true;
     } else if (arg == "--check") {
       flag();
       choose(Command::check, arg);
@@ -125,6 +128,8 @@ Options parse(const std::vector<std::string>& args) {
       throw UsageError("Параметр --journal — только для обновления, --wait, --station, --csv и --find.");
     options.journal = *journal;
   }
+  if (options.require_radio && options.command != Command::station)
+    throw UsageError("Параметр --require-radio — только для --station.");
   if (table) options.table = *table;
   if (radio) {
     if (options.command == Command::update && options.ports.size() > 1)

@@ -18,6 +18,7 @@ struct Options {
   std::string journal;  // --journal, with an update, --wait, --station or --csv
   std::string table;    // --csv: where the journal's table goes; "-" standard output
   std::string radio;    // --radio (one radio's number) or --find (the number looked for)
+  bool require_radio = false;  // --require-radio, with --station
 };
 
 // A command line that does not parse; its message is the user's one Russian line.

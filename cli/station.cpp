@@ -9,7 +9,9 @@
 #include "journal_file.h"
 #include "link_format.h"
 #include "messages.h"
+#include "input_lines.h"
 #include "radio_arrivals.h"
+#include "radio_numbers.h"
 #include "station_screen.h"
 #include "terminal_line.h"
 
@@ -36,9 +38,12 @@ class ScreenView final : public BatchView {
   void event(int radio, const RunEvent& event) override { screen_.event(ids_.at(radio), event); }
   void finished(int radio, const RadioRecord& record, bool failed) override {
     screen_.finished(ids_.at(radio), record.line, failed);
+    if (on_finished) on_finished(record);
   }
   void stop_warned() override { screen_.note(std::string(text::STOP_WARNING)); }
   void journal_failed(const std::string& why) override { screen_.note(why); }
+
+  std::function<void(const RadioRecord&)> on_finished;
 
  private:
   StationScreen& screen_;
@@ -82,17 +87,23 @@ int update_several(const std::vector<std::string>& ports, std::FILE* out, std::F
   return batch_exit_code(several.batch.records(), false);
 }
 
-int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal) {
+int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal,
+                const std::string& journal_path, bool require_number) {
   // Counted from before the first word: a Ctrl-C as soon as the user reads it counts.
   const int requests_at_start = stop_requests();
   TerminalBatch station(out, err, terminal, journal);
   Batch& batch = station.batch;
+  RadioNumbers numbers(batch, require_number, journal_path,
+                       [&](const std::string& said) { station.screen.note(said); });
+  station.view.on_finished = [&](const RadioRecord& record) { numbers.finished(record.port); };
+  InputLines typed;  // a scanner on the terminal, or a script's pipe
   const RadioArrivals arrivals([&](const std::string& port) {
-    if (batch.taking() && !batch.running_on(port)) batch.start(port);
+    if (batch.taking() && !batch.running_on(port)) numbers.arrived(port);
   });
   // Said once the watch is on: a radio plugged in after this line is taken.
   station.screen.note(std::string(text::STATION_WAITING));
   station.run([&] {
+    for (const auto& line : typed.take()) numbers.scanned(line);
     if (batch.taking() && stop_requests() != requests_at_start) {
       batch.stop_taking();
       station.screen.note(std::string(text::STATION_CLOSING));

@@ -37,13 +37,23 @@ int Batch::at_stake() const {
       std::count_if(at_stake_.begin(), at_stake_.end(), [](const auto& run) { return run.second; }));
 }
 
-void Batch::start(const std::string& port) {
+void Batch::start(const std::string& port, const std::string& number) {
   const int radio = static_cast<int>(records_.size());
   records_.push_back(radio_record_for(port));
+  records_.back().radio = number;
   view_.started(radio, records_.back());
   at_stake_[radio] = false;
   hubs_.started(radio, records_.back().socket);
   runs_.emplace(radio, std::make_unique<RadioRun>(radio, port, q_, requests_, open_));
+}
+
+void Batch::set_number(const std::string& port, const std::string& number) {
+  const auto open = [&](int radio) { return runs_.count(radio) || held_.count(radio); };
+  for (int radio = static_cast<int>(records_.size()) - 1; radio >= 0; --radio) {
+    if (records_[static_cast<std::size_t>(radio)].port != port || !open(radio)) continue;
+    records_[static_cast<std::size_t>(radio)].radio = number;
+    return;
+  }
 }
 
 void Batch::take_news() {

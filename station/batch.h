@@ -50,7 +50,10 @@ class Batch {
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
 
-  void start(const std::string& port);
+  // A run for the radio on `port`; `number` is the radio's own, if known yet.
+  void start(const std::string& port, const std::string& number = "");
+  // The radio on `port`, whose journal line is not written yet, is numbered `number`.
+  void set_number(const std::string& port, const std::string& number);
   // Takes what the runs posted since the last look, and tells the view.
   void take_news();
 

@@ -22,4 +22,13 @@ void keep_station_journal_path(const QString& path) {
   settings.setValue("station/journal", path);
 }
 
+bool radio_number_required() {
+  return user_settings().value("station/require_radio", false).toBool();
+}
+
+void require_radio_number(bool required) {
+  auto settings = user_settings();
+  settings.setValue("station/require_radio", required);
+}
+
 }  // namespace tervik

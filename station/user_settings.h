@@ -14,4 +14,9 @@ QSettings user_settings();
 QString station_journal_path();
 void keep_station_journal_path(const QString& path);
 
+// "Без номера не начинать": a radio that arrives without its number is not touched until
+// its number comes. Off unless set.
+bool radio_number_required();
+void require_radio_number(bool required);
+
 }  // namespace tervik

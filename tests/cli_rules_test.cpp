@@ -58,6 +58,9 @@ TEST(CliOptions, BadCommandLinesAreRefused) {
       {"--find", "24A0137", "--port", "a"},
       {"--find", "24A0137", "--radio", "24A0138"},
       {"--find", "24A0137", "--csv", "-"},
+      {"--require-radio"},  // only a station holds radios for their numbers
+      {"--wait", "--require-radio"},
+      {"--station", "--require-radio=yes"},
   };
   for (const auto& args : bad) {
     std::string line;
@@ -99,6 +102,8 @@ TEST(CliOptions, GoodCommandLines) {
     EXPECT_EQ(options.radio, "24A0137") << one_radio.front();
     EXPECT_NE(options.command, Command::find);
   }
+  EXPECT_TRUE(parse({"--station", "--require-radio"}).require_radio);
+  EXPECT_FALSE(parse({"--station"}).require_radio);
   const Options find = parse({"--find", "24A0137", "--journal", "j"});
   EXPECT_EQ(find.command, Command::find);
   EXPECT_EQ(find.radio, "24A0137");

@@ -119,7 +119,15 @@ std::vector<std::string> cli_lines() {
           text::radio_not_found("24A0137"),
           "tervik-cli: " + std::string(text::RADIO_NUMBER_EMPTY),
           "tervik-cli: " + std::string(text::RADIO_NUMBER_UNREADABLE),
-          "tervik-cli: " + text::radio_number_too_long(64)};
+          "tervik-cli: " + text::radio_number_too_long(64),
+          text::number_waits("24A0137"),
+          text::number_replaced("24A0138", "24A0137"),
+          text::number_given("24A0137", "1-1.2 ttyUSB3"),
+          text::number_in_use("24A0137", "1-1.2"),
+          text::radio_waits_for_number("1-1.4 ttyUSB2"),
+          std::string(text::RADIO_NUMBER_EMPTY),
+          std::string(text::RADIO_NUMBER_UNREADABLE),
+          text::radio_number_too_long(64)};
 }
 
 struct Table {

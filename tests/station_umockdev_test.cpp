@@ -229,6 +229,86 @@ TEST(StationUnderUmockdev, OneCtrlCWhileARadioLooksForItsBootloader) {
   hub.unplug("1-1.2", 3);
 }
 
+// Radios' numbers from a pipe, a line each: one that comes first waits for the next radio,
+// one that comes after goes to the radio that has none; the same number twice at once
+// and a number no label holds are refused. Each number is in its radio's journal line.
+TEST(StationUnderUmockdev, NumbersFromAPipeFindTheirRadios) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  auto p = ready_station(journal);
+  const auto type = [&](const QByteArray& line) {
+    p->write(line + "\n");
+    p->waitForBytesWritten(5000);
+  };
+  type("24A0137");
+  QString err = test::read_until(p, QProcess::StandardError, "Номер 24A0137 — подключите рацию.");
+  auto first = hub.plug("1-1.1", 0, {});
+  err += test::read_until(p, QProcess::StandardError, "Номер 24A0137 — рация 1-1.1 ttyUSB0.");
+  auto second = hub.plug("1-1.2", 3, {.ack_delay = 0.04});  // about 6 s of writing
+  QString out = test::read_until(p, QProcess::StandardOutput, "[1-1.2 ttyUSB3]  Запись");
+  type("24A0138");
+  err += test::read_until(p, QProcess::StandardError, "Номер 24A0138 — рация 1-1.2 ttyUSB3.");
+  type("24A0138");
+  err += test::read_until(p, QProcess::StandardError, "уже у рации в гнезде 1-1.2");
+  type("24A\t0139");
+  err += test::read_until(p, QProcess::StandardError, QString::fromStdString(std::string(text::RADIO_NUMBER_UNREADABLE)));
+  out += test::read_until(p, QProcess::StandardOutput, "[1-1.2 ttyUSB3]  [OK]");
+  test::interrupt(p);
+  const test::CliRun run = test::finish(std::move(p));
+  err += run.err;
+  EXPECT_EQ(run.code, DONE) << out.toStdString() << err.toStdString();
+  for (const char* said : {"Номер 24A0137 — подключите рацию.", "Номер 24A0137 — рация 1-1.1 ttyUSB0.",
+                           "Номер 24A0138 — рация 1-1.2 ttyUSB3.",
+                           "Номер 24A0138 уже у рации в гнезде 1-1.2: второй раз он не принят."})
+    EXPECT_TRUE(err.contains(QString::fromUtf8(said))) << said << "\n" << err.toStdString();
+  EXPECT_TRUE(err.contains(QString::fromStdString(std::string(text::RADIO_NUMBER_UNREADABLE))));
+  EXPECT_TRUE(first->stop().image() == FW());
+  EXPECT_TRUE(second->stop().image() == FW());
+  std::map<QString, QString> numbers;
+  for (const auto& line : journal_lines(journal)) numbers[line["socket"].toString()] = line["radio"].toString();
+  EXPECT_EQ(numbers["1-1.1"], "24A0137");
+  EXPECT_EQ(numbers["1-1.2"], "24A0138");
+  hub.unplug("1-1.1", 0);
+  hub.unplug("1-1.2", 3);
+}
+
+// --require-radio: a radio without its number is not touched until the number comes; the
+// number the journal remembers updated is said.
+TEST(StationUnderUmockdev, ARequiredNumberHoldsTheRadioUntilItComes) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  {
+    QFile before(journal);
+    ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+    before.write("{\"end\":\"2026-12-16T10:42:07+03:00\",\"radio\":\"24A0137\",\"socket\":\"1-1.2\","
+                 "\"label\":\"Стол 2\",\"result\":\"done\"}\n");
+  }
+  auto p = test::start_cli({"--station", "--require-radio", "--journal", journal});
+  test::read_until(p, QProcess::StandardError, "Станция");
+  auto radio = hub.plug("1-1.4", 2, {});
+  QString err = test::read_until(p, QProcess::StandardError, "отсканируйте номер рации");
+  EXPECT_TRUE(err.contains(QString::fromStdString(text::radio_waits_for_number("1-1.4 ttyUSB2")))) << err.toStdString();
+  QThread::msleep(700);  // nothing is sent meanwhile
+  QString out = QString::fromUtf8(p->readAllStandardOutput());
+  EXPECT_FALSE(out.contains("ttyUSB2")) << out.toStdString();
+  p->write("24A0137\n");
+  p->waitForBytesWritten(5000);
+  out += test::read_until(p, QProcess::StandardOutput, "[1-1.4 ttyUSB2]  [OK]");
+  test::interrupt(p);
+  const test::CliRun run = test::finish(std::move(p));
+  err += run.err;
+  EXPECT_EQ(run.code, DONE) << out.toStdString() << err.toStdString();
+  EXPECT_TRUE(err.contains("Рация 24A0137 уже обновлена 16.12.2026 в 10:42, гнездо «Стол 2».")) << err.toStdString();
+  EXPECT_TRUE(radio->stop().image() == FW());
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1]["radio"], "24A0137");
+  EXPECT_EQ(lines[1]["socket"], "1-1.4");
+  hub.unplug("1-1.4", 2);
+}
+
 // The whole hub pulled with three radios being written (every line hung up at once):
 // every one of them says the hub went, in its line and its journal line, rather
 // than three cable faults. Last of all: the hung-up lines cannot come back.

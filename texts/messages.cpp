@@ -271,6 +271,28 @@ std::string history_row(std::string_view iso, std::string_view host, std::string
          std::string(image_sha256.substr(0, 12));
 }
 
+std::string number_waits(std::string_view number) {
+  return "Номер " + std::string(number) + " — подключите рацию.";
+}
+
+std::string number_replaced(std::string_view number, std::string_view before) {
+  return "Номер " + std::string(number) + " вместо " + std::string(before) +
+         " — подключите рацию.";
+}
+
+std::string number_given(std::string_view number, std::string_view radio) {
+  return "Номер " + std::string(number) + " — рация " + std::string(radio) + ".";
+}
+
+std::string number_in_use(std::string_view number, std::string_view socket) {
+  return "Номер " + std::string(number) + " уже у рации в гнезде " + std::string(socket) +
+         ": второй раз он не принят.";
+}
+
+std::string radio_waits_for_number(std::string_view radio) {
+  return std::string(radio) + ": отсканируйте номер рации — без него прошивка не начнётся.";
+}
+
 std::string radio_result(std::string_view number, bool done) {
   return "Рация " + std::string(number) + (done ? " обновлена." : " не обновлена.");
 }

@@ -141,6 +141,14 @@ std::string journal_when(std::string_view iso);
 std::string history_row(std::string_view iso, std::string_view host, std::string_view socket,
                         std::string_view label, std::string_view result,
                         std::string_view version, std::string_view image_sha256);
+// A scanned number and where it went, in the station: waiting for the next radio (and
+// in place of one that waited), given to a radio, refused for being on another radio;
+// a radio that waits for its number before anything is sent to it.
+std::string number_waits(std::string_view number);
+std::string number_replaced(std::string_view number, std::string_view before);
+std::string number_given(std::string_view number, std::string_view radio);
+std::string number_in_use(std::string_view number, std::string_view socket);
+std::string radio_waits_for_number(std::string_view radio);
 // The number a run was for, after its result.
 std::string radio_result(std::string_view number, bool done);
 // A finding about an adapter in a known socket, with the socket's name where it has one:
