@@ -17,6 +17,13 @@ void use_binary_output(std::FILE* out);
 // The terminal's width in columns where stdout is a terminal that says it, else 0.
 int terminal_columns();
 
+// Standard input may be a terminal this process may not read for now (a station started
+// in the background of a shell): from read_input_in_background() on, such a read fails
+// rather than stopping the whole program, and input_paused(), after a failed read, says
+// whether the input may come later (having waited a moment) or has ended.
+void read_input_in_background();
+bool input_paused();
+
 // Starts counting; from then on the requests do not end the process by themselves.
 void catch_stop_requests();
 // How many requests have come so far.

@@ -3,7 +3,11 @@
 #include "console.h"
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <thread>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -25,6 +29,20 @@ void use_utf8_output() {}
 int terminal_columns() {
   winsize size{};
   return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+// A process that ignores SIGTTIN is not stopped by a read from a terminal it is in the
+// background of: the read fails with EIO, and is tried again after a moment (the shell
+// may bring the program to the foreground).
+void read_input_in_background() {
+  std::signal(SIGTTIN, SIG_IGN);
+}
+
+bool input_paused() {
+  if (!std::ferror(stdin) || errno != EIO) return false;
+  std::clearerr(stdin);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  return true;
 }
 
 void catch_stop_requests() {

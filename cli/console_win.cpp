@@ -50,6 +50,13 @@ int terminal_columns() {
   return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
+// A console never stops a program for reading it.
+void read_input_in_background() {}
+
+bool input_paused() {
+  return false;
+}
+
 void catch_stop_requests() {
   SetConsoleCtrlHandler(on_control, TRUE);
 }

@@ -263,6 +263,22 @@ TEST(CliStation, CtrlCOverSeveralRadios) {
   }
 }
 
+// A station started in the background of an interactive shell, whose terminal it may
+// not read: it is not stopped for reading the numbers' input, runs, and ends by its
+// Ctrl-C like any other.
+TEST(CliStation, InTheBackgroundOfAShellItRuns) {
+  const QString station = test::cli_command().join(' ') + " --station";
+  auto p = test::new_process();
+  p->start("script", {"-qec",
+                      "bash -mc '" + station + " & sleep 2; jobs -l; kill -INT %1; wait %1; "
+                      "echo \"ended with $?\"'",
+                      "/dev/null"});
+  ASSERT_TRUE(p->waitForFinished(30000));
+  const QString said = QString::fromUtf8(p->readAllStandardOutput());
+  EXPECT_TRUE(said.contains("ended with 0")) << said.toStdString();
+  EXPECT_FALSE(said.contains("Stopped")) << said.toStdString();
+}
+
 // On a terminal: a status line for each running radio, redrawn in place, and a result
 // line for each finished one above them; no timestamps.
 TEST(CliStation, OnATerminalRunningRadiosHaveStatusLinesBelowTheFinished) {
