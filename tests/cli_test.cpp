@@ -263,9 +263,12 @@ TEST(CliTable, WhatCannotBeReadOrWrittenIsBadUsageAndLeavesNoFile) {
 TEST(CliRadio, TheNumberInTheRecordAndTheRadiosHistory) {
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
+  // Both radios' threads start before the first program does: ThreadSanitizer refuses a
+  // thread started after this process forked.
+  PtyRadio radios[2];
   std::vector<CliRun> runs;
   for (int time = 0; time < 2; ++time) {
-    PtyRadio radio;
+    PtyRadio& radio = radios[time];
     radio.release_program_end();
     const QString device = QString::fromStdString(radio.device());
     runs.push_back(cli({"--port", device, "--radio", " 24A0137", "--journal", journal}));
