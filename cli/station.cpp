@@ -94,7 +94,7 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
   TerminalBatch station(out, err, terminal, journal);
   Batch& batch = station.batch;
   RadioNumbers numbers(batch, require_number, journal_path,
-                       [&](const std::string& said) { station.screen.note(said); });
+                       [&](const std::string&, const std::string& said) { station.screen.note(said); });
   station.view.on_finished = [&](const RadioRecord& record) { numbers.finished(record.port); };
   InputLines typed;  // a scanner on the terminal, or a script's pipe
   const RadioArrivals arrivals([&](const std::string& port) {
@@ -104,6 +104,7 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
   station.screen.note(std::string(text::STATION_WAITING));
   station.run([&] {
     for (const auto& line : typed.take()) numbers.scanned(line);
+    numbers.present(arrivals.present());
     if (batch.taking() && stop_requests() != requests_at_start) {
       batch.stop_taking();
       station.screen.note(std::string(text::STATION_CLOSING));

@@ -37,9 +37,7 @@ int to_standard_output(const QString& journal, std::FILE* out, std::FILE* err) {
 
 int save_table(const std::string& journal_named, const std::string& table, std::FILE* out,
                std::FILE* err) {
-  const QString journal = journal_named.empty()
-                              ? QDir::toNativeSeparators(station_journal_path())
-                              : QString::fromStdString(journal_named);
+  const QString journal = journal_named_or_station(journal_named);
   if (table == "-") return to_standard_output(journal, out, err);
   const SavedTable saved = save_journal_csv(journal, QString::fromStdString(table));
   if (!saved.failure.isEmpty()) {

@@ -54,6 +54,11 @@ std::string NumberPairing::number_of(const std::string& port) const {
   return found == radios_.end() ? std::string() : found->number;
 }
 
+bool NumberPairing::numbering(const std::string& port) const {
+  return std::any_of(radios_.begin(), radios_.end(),
+                     [&](const Radio& radio) { return radio.port == port; });
+}
+
 std::string NumberPairing::next() const {
   const auto found = std::find_if(radios_.begin(), radios_.end(),
                                   [](const Radio& radio) { return radio.number.empty(); });

@@ -38,6 +38,8 @@ class NumberPairing {
   void closed(const std::string& port);
 
   std::string number_of(const std::string& port) const;
+  // Whether the radio on `port` takes a number still: arrived, and not journaled yet.
+  bool numbering(const std::string& port) const;
   // The radio the next scan goes to; "" when it would wait for the next radio to arrive.
   std::string next() const;
   const std::string& waiting() const { return waiting_; }

@@ -1,5 +1,8 @@
 #include "radio_history.h"
 
+#include "journal_csv.h"
+#include "journal_lines.h"
+#include "messages.h"
 #include "radio_record.h"
 
 #include <QFile>
@@ -15,20 +18,6 @@ namespace tervik {
 namespace {
 
 constexpr qint64 PIECE = 1 << 20;
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\r';
-}
-
-// Whether a line, less the spaces around it, is empty, or looks like a JSON object: a
-// line cut short (a full disk, a copy broken off) ends without its brace.
-enum class Shape { empty, object, other };
-Shape shape_of(const char* from, const char* to) {
-  while (from < to && is_space(*from)) ++from;
-  while (to > from && is_space(to[-1])) --to;
-  if (from == to) return Shape::empty;
-  return *from == '{' && to[-1] == '}' ? Shape::object : Shape::other;
-}
 
 }  // namespace
 
@@ -47,9 +36,9 @@ RadioHistory radio_history(const QString& journal, const std::string& number) {
   int line_number = 0;
   const auto take_line = [&](const char* from, const char* to, bool holds_needle) {
     ++line_number;
-    const Shape shape = shape_of(from, to);
-    if (shape == Shape::empty) return;
-    if (shape == Shape::other) {
+    const LineShape shape = line_shape(from, to);
+    if (shape == LineShape::empty) return;
+    if (shape == LineShape::other) {
       history.unread.push_back(line_number);
       return;
     }
@@ -92,6 +81,25 @@ const QJsonObject* last_done(const RadioHistory& history) {
   for (const auto& line : history.lines)
     if (line.value("result").toString() == QLatin1String("done")) return &line;
   return nullptr;
+}
+
+std::string history_line(const QJsonObject& line) {
+  const auto field = [&](const char* name) {
+    return line.value(QLatin1String(name)).toString().toStdString();
+  };
+  return text::history_row(field("end"), field("host"), field("socket"), field("label"),
+                           result_words(line.value("result").toString()).toStdString(),
+                           field("version"), field("image_sha256"));
+}
+
+std::string updated_before(const RadioHistory& history, std::string_view number) {
+  const QJsonObject* done = last_done(history);
+  if (!done) return {};
+  const auto field = [&](const char* name) {
+    return done->value(QLatin1String(name)).toString().toStdString();
+  };
+  return text::radio_already_updated(number, text::journal_when(field("end")), field("socket"),
+                                     field("label"));
 }
 
 }  // namespace tervik

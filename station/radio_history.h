@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tervik {
@@ -22,5 +23,13 @@ RadioHistory radio_history(const QString& journal, const std::string& number);
 
 // The newest of `history`'s lines whose result is done, or none.
 const QJsonObject* last_done(const RadioHistory& history);
+
+// One of a radio's lines as the user reads it: when, the computer, the socket and its
+// name, the result in words, the program's version, the firmware's SHA-256 shortened.
+std::string history_line(const QJsonObject& line);
+
+// What to tell the user when `history` shows radio `number` updated before: when and
+// where, from the newest such line; "" when it was not.
+std::string updated_before(const RadioHistory& history, std::string_view number);
 
 }  // namespace tervik

@@ -5,6 +5,8 @@
 #include "radio_number.h"
 #include "usb_socket.h"
 
+#include <algorithm>
+
 namespace tervik {
 
 std::string radio_on(const std::string& port) {
@@ -12,16 +14,22 @@ std::string radio_on(const std::string& port) {
   return socket.empty() ? port : socket + " " + port;
 }
 
-RadioNumbers::RadioNumbers(Batch& batch, bool required, std::string journal,
-                           std::function<void(const std::string&)> say)
+RadioNumbers::RadioNumbers(Batch& batch, bool required, std::string journal, Say say)
     : batch_(batch), required_(required), journal_(std::move(journal)), say_(std::move(say)) {}
+
+void RadioNumbers::set_required(bool required) {
+  required_ = required;
+  if (required_) return;
+  const std::vector<std::string> waiting(held_.begin(), held_.end());
+  for (const auto& port : waiting) start_held(port, "");
+}
 
 void RadioNumbers::arrived(const std::string& port) {
   held_.erase(port);  // a radio held there before has gone
   const std::string number = pairing_.arrived(port);
   if (number.empty() && required_) {
     held_.insert(port);
-    say_(text::radio_waits_for_number(radio_on(port)));
+    say_(port, text::radio_waits_for_number(radio_on(port)));
     return;
   }
   batch_.start(port, number);
@@ -30,42 +38,67 @@ void RadioNumbers::arrived(const std::string& port) {
 
 void RadioNumbers::scanned(std::string_view typed) {
   const RadioNumber read = read_radio_number(typed);
-  if (!read.refusal.empty()) return say_(read.refusal);
+  if (!read.refusal.empty()) return say_("", read.refusal);
   const auto said = pairing_.scanned(read.number);
   switch (said.outcome) {
     case NumberPairing::Outcome::given:
-      // A held radio starts with its number, unless the station takes no radios now.
-      if (held_.erase(said.port) && batch_.taking()) batch_.start(said.port, read.number);
+      start_held(said.port, read.number);
       batch_.set_number(said.port, read.number);
       return numbered(said.port, read.number);
     case NumberPairing::Outcome::waiting:
-      return say_(text::number_waits(read.number));
+      return say_("", text::number_waits(read.number));
     case NumberPairing::Outcome::replaced:
-      return say_(text::number_replaced(read.number, said.other));
+      return say_("", text::number_replaced(read.number, said.other));
     case NumberPairing::Outcome::in_use:
-    case NumberPairing::Outcome::closed: {
-      const std::string socket = usb_socket(said.port);
-      return say_(text::number_in_use(read.number, socket.empty() ? said.port : socket));
-    }
+    case NumberPairing::Outcome::closed:
+      return refused(said, read.number);
   }
+}
+
+void RadioNumbers::corrected(const std::string& port, std::string_view typed) {
+  const RadioNumber read = read_radio_number(typed);
+  if (!read.refusal.empty()) return say_(port, read.refusal);
+  const auto said = pairing_.corrected(port, read.number);
+  if (said.outcome != NumberPairing::Outcome::given) return refused(said, read.number);
+  start_held(port, read.number);
+  batch_.set_number(port, read.number);
+  numbered(port, read.number);
 }
 
 void RadioNumbers::finished(const std::string& port) {
   pairing_.closed(port);
 }
 
-void RadioNumbers::numbered(const std::string& port, const std::string& number) {
-  say_(text::number_given(number, radio_on(port)));
-  warn_if_updated_before(number);
+void RadioNumbers::present(const std::vector<std::string>& ports) {
+  std::erase_if(held_, [&](const std::string& port) {
+    if (std::find(ports.begin(), ports.end(), port) != ports.end()) return false;
+    pairing_.closed(port);
+    return true;
+  });
 }
 
-void RadioNumbers::warn_if_updated_before(const std::string& number) {
+// A held radio starts with its number, unless the station takes no radios now.
+void RadioNumbers::start_held(const std::string& port, const std::string& number) {
+  if (held_.erase(port) && batch_.taking()) batch_.start(port, number);
+}
+
+void RadioNumbers::refused(const NumberPairing::Said& said, const std::string& number) {
+  const std::string socket = usb_socket(said.port);
+  const std::string where = socket.empty() ? said.port : socket;
+  if (said.outcome == NumberPairing::Outcome::closed) return say_(said.port, text::number_kept(where));
+  say_("", text::number_in_use(number, where));
+}
+
+void RadioNumbers::numbered(const std::string& port, const std::string& number) {
+  say_(port, text::number_given(number, radio_on(port)));
+  warn_if_updated_before(port, number);
+}
+
+void RadioNumbers::warn_if_updated_before(const std::string& port, const std::string& number) {
+  if (check_) return check_(port, number);
   if (journal_.empty()) return;
-  const RadioHistory history = radio_history(QString::fromStdString(journal_), number);
-  if (const QJsonObject* done = last_done(history)) {
-    const auto field = [&](const char* name) { return done->value(QLatin1String(name)).toString().toStdString(); };
-    say_(text::radio_already_updated(number, text::journal_when(field("end")), field("socket"), field("label")));
-  }
+  const std::string said = updated_before(radio_history(QString::fromStdString(journal_), number), number);
+  if (!said.empty()) say_(port, said);
 }
 
 }  // namespace tervik

@@ -12,33 +12,55 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tervik {
 
 class RadioNumbers {
  public:
+  // What is said, and of which radio: its port, or "" for what concerns no radio yet (a
+  // number waiting, a number refused).
+  using Say = std::function<void(const std::string& port, const std::string& text)>;
+  // Asked whether the radio numbered `number`, on `port`, was updated before.
+  using RepeatCheck = std::function<void(const std::string& port, const std::string& number)>;
+
   // `journal`: the journal in use, where the radios updated before are found ("": none).
-  RadioNumbers(Batch& batch, bool required, std::string journal,
-               std::function<void(const std::string&)> say);
+  RadioNumbers(Batch& batch, bool required, std::string journal, Say say);
+
+  // The journal from now on; and who answers whether a radio was updated before, in
+  // place of reading the journal there and then (a window asks its own thread).
+  void set_journal(std::string journal) { journal_ = std::move(journal); }
+  void set_repeat_check(RepeatCheck check) { check_ = std::move(check); }
+  // Numbers required from now on, or not: radios held for theirs start when not.
+  void set_required(bool required);
 
   // A radio arrived on `port` (the batch takes radios): started, or held for its number.
   void arrived(const std::string& port);
   // A number scanned or typed; a bad one is said and changes nothing.
   void scanned(std::string_view typed);
+  // The number of the radio on `port` typed again; a bad one is said and changes nothing.
+  void corrected(const std::string& port, std::string_view typed);
   // The run on `port` ended, its journal line written: its number is its for good.
   void finished(const std::string& port);
+  // The radio ports there now: a held radio not among them was taken away before its
+  // number came, and a scan no longer goes to it.
+  void present(const std::vector<std::string>& ports);
 
   bool holding(const std::string& port) const { return held_.count(port) > 0; }
+  const std::set<std::string>& held() const { return held_; }
   const NumberPairing& pairing() const { return pairing_; }
 
  private:
   void numbered(const std::string& port, const std::string& number);
-  void warn_if_updated_before(const std::string& number);
+  void refused(const NumberPairing::Said& said, const std::string& number);
+  void start_held(const std::string& port, const std::string& number);
+  void warn_if_updated_before(const std::string& port, const std::string& number);
 
   Batch& batch_;
   bool required_;
   std::string journal_;
-  std::function<void(const std::string&)> say_;
+  Say say_;
+  RepeatCheck check_;
   NumberPairing pairing_;
   std::set<std::string> held_;  // ports whose radio waits for its number, untouched
 };

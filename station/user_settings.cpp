@@ -17,6 +17,11 @@ QString station_journal_path() {
   return QDir(folder).filePath(QStringLiteral("Tervik/journal.jsonl"));
 }
 
+QString journal_named_or_station(const std::string& named) {
+  return named.empty() ? QDir::toNativeSeparators(station_journal_path())
+                       : QString::fromStdString(named);
+}
+
 void keep_station_journal_path(const QString& path) {
   auto settings = user_settings();
   settings.setValue("station/journal", path);

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QString>
 
+#include <string>
+
 namespace tervik {
 
 QSettings user_settings();
@@ -13,6 +15,8 @@ QSettings user_settings();
 // journal.jsonl (~/.local/share/Tervik, %LOCALAPPDATA%\Tervik).
 QString station_journal_path();
 void keep_station_journal_path(const QString& path);
+// The journal a command names, in the system's spelling; the station window's when "".
+QString journal_named_or_station(const std::string& named);
 
 // "Без номера не начинать": a radio that arrives without its number is not touched until
 // its number comes. Off unless set.

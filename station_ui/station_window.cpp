@@ -1,21 +1,27 @@
 // Building the station window and showing what the batch tells it.
 #include "station_window.h"
 
+#include "find_window.h"
 #include "fw.h"
 #include "link_format.h"
 #include "messages.h"
 #include "port_events.h"
+#include "radio_history.h"
+#include "scan_catcher.h"
 #include "socket_label.h"
 #include "tile.h"
+#include "usb_socket.h"
 #include "user_settings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -40,7 +46,11 @@ constexpr int TILE_WIDTH = 290;
 StationWindow::StationWindow(QWidget* root_window, StationServices services)
     : root(root_window),
       services_(std::move(services)),
-      batch_(*this, [this] { return requests_.load(); }, nullptr) {
+      batch_(*this, [this] { return requests_.load(); }, nullptr),
+      numbers_(batch_, radio_number_required(), "",
+               [this](const std::string& port, const std::string& text) { said_of_numbers(port, text); }) {
+  numbers_.set_repeat_check(
+      [this](const std::string& port, const std::string& number) { check_repeat(port, number); });
   build();
   root->installEventFilter(this);
   journal_path = station_journal_path();
@@ -62,10 +72,12 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
   }
   diagnose();
   show_state();
+  scans_ = std::make_unique<ScanCatcher>(services_.now_ms, [this](const QString& typed) { scanned(typed); });
   stop_btn->setFocus();
 }
 
 StationWindow::~StationWindow() {
+  scans_.reset();
   arrivals_.reset();
   // The window closed: what still runs was asked to stop (see eventFilter); its end and
   // its journal line are taken before the batch goes.
@@ -112,7 +124,13 @@ void StationWindow::build() {
   journal_label = new QLabel(root);
   journal_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   journal_label->setWordWrap(true);
-  for (QWidget* part : {static_cast<QWidget*>(header), static_cast<QWidget*>(counts),
+  number_line = new QLabel(root);
+  number_line->setWordWrap(true);
+  number_line->setFont(big);
+  number_line->setStyleSheet(QStringLiteral("background:#d8e6ff; color:#0b2a66; padding:6px;"));
+  number_line->hide();
+  for (QWidget* part : {static_cast<QWidget*>(header), static_cast<QWidget*>(number_line),
+                        static_cast<QWidget*>(counts), build_numbers(),
                         static_cast<QWidget*>(findings)})
     column->addWidget(part);
   column->addWidget(scroll, 1);
@@ -141,12 +159,47 @@ QWidget* StationWindow::build_buttons() {
   return row;
 }
 
+QWidget* StationWindow::build_numbers() {
+  auto* row = new QWidget(root);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  auto* prompt = new QLabel(QStringLiteral("Номер рации:"), row);
+  number_field = new QLineEdit(row);
+  number_field->setAccessibleName(QStringLiteral("Номер рации"));
+  number_field->setPlaceholderText(QStringLiteral("отсканируйте или наберите и Enter"));
+  number_field->setMaximumWidth(260);
+  prompt->setBuddy(number_field);
+  connect(number_field, &QLineEdit::returnPressed, this, [this] {
+    scanned(number_field->text());
+    number_field->clear();
+  });
+  require_box = new QCheckBox(QStringLiteral("Без номера не начинать"), row);
+  require_box->setChecked(radio_number_required());
+  connect(require_box, &QCheckBox::toggled, this, [this](bool on) { require_numbers(on); });
+  find_btn = new QPushButton(QStringLiteral("Найти рацию…"), row);
+  find_btn->setAccessibleName(QStringLiteral("Найти рацию"));
+  find_btn->setShortcut(QKeySequence::Find);
+  find_btn->setToolTip(QStringLiteral("Ctrl+F"));
+  connect(find_btn, &QPushButton::clicked, this, [this] { find_radio(); });
+  line->addWidget(prompt);
+  line->addWidget(number_field);
+  line->addWidget(require_box);
+  line->addStretch(1);
+  line->addWidget(find_btn);
+  return row;
+}
+
 void StationWindow::arrived(const std::string& port) {
-  if (batch_.taking() && journal_ && !batch_.running_on(port)) batch_.start(port);
+  if (!batch_.taking() || !journal_ || batch_.running_on(port)) return;
+  number_said_.clear();  // a number that waited is this radio's now
+  numbers_.arrived(port);
+  show_numbers();
 }
 
 void StationWindow::look() {
   batch_.take_news();
+  numbers_.present(arrivals_->present());
+  show_numbers();
   for (auto& [socket, tile] : tiles) tile->tick();
   // Awake while any radio is being erased or written: a sleep would leave it empty.
   if (batch_.at_stake() > 0 && !awake_) awake_ = services_.awake();
@@ -195,12 +248,13 @@ void StationWindow::diagnose() {
   findings->setVisible(!lines.isEmpty());
 }
 
-Tile* StationWindow::tile_for(const RadioRecord& record) {
-  const std::string key = record.socket.empty() ? record.port : record.socket;
+Tile* StationWindow::tile_at(const std::string& port) {
+  const std::string socket = usb_socket(port);
+  const std::string key = socket.empty() ? port : socket;
   if (const auto found = tiles.find(key); found != tiles.end()) return found->second;
   auto* tile = new Tile(key, block_count(FW().size()),
                         [this, key](const QString& typed) { rename(key, typed); }, grid_host_);
-  tile->set_label(QString::fromStdString(record.label));
+  tile->set_label(QString::fromStdString(labels_.label(key)));
   tiles[key] = tile;
   place_tiles();
   return tile;
@@ -222,9 +276,12 @@ void StationWindow::place_tiles() {
 }
 
 void StationWindow::started(int radio, const RadioRecord& record) {
-  Tile* tile = tile_for(record);
+  Tile* tile = tile_at(record.port);
   radio_tiles_[radio] = tile;
   tile->radio_started(QString::fromStdString(record.port));
+  const std::string port = record.port;
+  tile->on_number_typed([this, port](const QString& typed) { renumber(port, typed); });
+  show_numbers();
 }
 
 void StationWindow::line(int radio, const std::string& text) {
@@ -239,8 +296,11 @@ void StationWindow::event(int radio, const RunEvent& event) {
 void StationWindow::finished(int radio, const RadioRecord& record, bool failed) {
   const QString line =
       QString::fromStdString(failed ? std::string(text::FAILURE_MARK) + record.line : record.line);
-  radio_tiles_.at(radio)->finished(
-      line, failed, std::chrono::duration_cast<std::chrono::milliseconds>(record.end - record.start));
+  numbers_.finished(record.port);
+  Tile* tile = radio_tiles_.at(radio);
+  tile->show_number(QString::fromStdString(record.radio), Tile::Number::kept);
+  tile->finished(line, failed,
+                 std::chrono::duration_cast<std::chrono::milliseconds>(record.end - record.start));
   radio_tiles_.erase(radio);
   ++(record.outcome == Outcome::done ? updated_ : not_updated_);
   say(QString::fromStdString(radio_label(record)) + QStringLiteral(": ") + line);

@@ -9,6 +9,8 @@
 #include "journal_file.h"
 #include "keep_awake.h"
 #include "radio_arrivals.h"
+#include "radio_lookup.h"
+#include "radio_numbers.h"
 #include "socket_labels.h"
 #include "system_bus.h"
 #include "usb_adapters.h"
@@ -18,20 +20,25 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+class QCheckBox;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
 namespace tervik {
 
+class FindWindow;
+class ScanCatcher;
 class Tile;
 
 // What the station window reaches outside itself; tests put fakes here.
@@ -46,6 +53,13 @@ struct StationServices {
   std::function<std::unique_ptr<AwakeGuard>()> awake = keep_awake;
   std::function<std::vector<UsbAdapterRecord>()> adapters = find_usb_adapters;
   std::function<std::optional<bool>()> modem_manager = modem_manager_running;
+  // Milliseconds on a clock that only goes forward: when each key came, to tell a
+  // scanner's typing from a person's.
+  std::function<qint64()> now_ms = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
 };
 StationServices station_services();  // the real ones: dialogs, the file manager, the desktop
 
@@ -60,11 +74,20 @@ class StationWindow : public QObject, public BatchView {
   void open_journal_folder();
   void save_csv();
   void rename(const std::string& socket, const QString& typed);
+  // A radio's number, scanned or typed into the number field.
+  void scanned(const QString& typed);
+  void renumber(const std::string& port, const QString& typed);  // a tile's number corrected
+  void require_numbers(bool required);  // "Без номера не начинать"
+  void find_radio();  // "Найти рацию…"
 
   // The window's parts; open so that tests can look at them.
   QWidget* root;
   QLabel* header = nullptr;
   QLabel* counts = nullptr;
+  QLabel* number_line = nullptr;  // a number waiting for its radio, or refused
+  QLineEdit* number_field = nullptr;
+  QCheckBox* require_box = nullptr;
+  QPushButton* find_btn = nullptr;
   QLabel* findings = nullptr;
   QLabel* journal_label = nullptr;
   QPushButton* stop_btn = nullptr;
@@ -73,6 +96,8 @@ class StationWindow : public QObject, public BatchView {
   std::map<std::string, Tile*> tiles;  // by socket (the port where none)
   QString journal_path;
   const RadioArrivals& arrivals() const { return *arrivals_; }
+  FindWindow* finder() const { return finder_; }
+  const RadioNumbers& numbers() const { return numbers_; }
 
   // BatchView
   void started(int radio, const RadioRecord& record) override;
@@ -88,13 +113,17 @@ class StationWindow : public QObject, public BatchView {
  private:
   void build();
   QWidget* build_buttons();
+  QWidget* build_numbers();
   void arrived(const std::string& port);
   void look();
   void open_journal();
   void say(const QString& text);
   void show_state();
   void diagnose();
-  Tile* tile_for(const RadioRecord& record);
+  Tile* tile_at(const std::string& port);
+  void show_numbers();
+  void said_of_numbers(const std::string& port, const std::string& text);
+  void check_repeat(const std::string& port, const std::string& number);
   void place_tiles();
 
   StationServices services_;
@@ -103,6 +132,11 @@ class StationWindow : public QObject, public BatchView {
   QString journal_problem_;
   SocketLabels labels_;
   Batch batch_;
+  RadioNumbers numbers_;
+  QString number_said_;  // the last word on a number that reached no radio
+  std::unique_ptr<RadioLookup> lookup_;
+  std::unique_ptr<ScanCatcher> scans_;
+  FindWindow* finder_ = nullptr;
   std::map<int, Tile*> radio_tiles_;
   std::size_t updated_ = 0, not_updated_ = 0;
   QWidget* grid_host_ = nullptr;

@@ -6,8 +6,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tervik {
 
@@ -43,6 +46,14 @@ Tile::Tile(std::string socket, std::size_t blocks, std::function<void(const QStr
   editor_->setAccessibleName(QStringLiteral("Имя гнезда"));
   editor_->hide();
   editor_->installEventFilter(this);
+  number_ = line_label(this);
+  number_editor_ = new QLineEdit(this);
+  number_editor_->setAccessibleName(QStringLiteral("Номер рации"));
+  number_editor_->hide();
+  number_editor_->installEventFilter(this);
+  note_ = line_label(this);
+  note_->setStyleSheet(QStringLiteral("background:#fff3c4; color:#4d3b00; padding:2px;"));
+  note_->hide();
   port_ = line_label(this);
   stage_ = line_label(this);
   bar_ = new QProgressBar(this);
@@ -53,7 +64,8 @@ Tile::Tile(std::string socket, std::size_t blocks, std::function<void(const QStr
   elapsed_ = line_label(this);
   result_ = line_label(this, true);
   for (QWidget* part : {static_cast<QWidget*>(name_), static_cast<QWidget*>(editor_),
-                        static_cast<QWidget*>(port_), static_cast<QWidget*>(stage_),
+                        static_cast<QWidget*>(number_), static_cast<QWidget*>(number_editor_),
+                        static_cast<QWidget*>(note_), static_cast<QWidget*>(port_), static_cast<QWidget*>(stage_),
                         static_cast<QWidget*>(bar_), static_cast<QWidget*>(elapsed_),
                         static_cast<QWidget*>(result_)})
     column->addWidget(part);
@@ -67,17 +79,68 @@ void Tile::set_label(const QString& typed) {
   speak();
 }
 
-void Tile::radio_started(const QString& port) {
-  running_ = true;
-  ++radios_;
-  started_.start();
+void Tile::start_radio(const QString& port) {
+  note_->clear();
+  note_->hide();
+  port_now_ = port;
   port_->setText(port);
   stage_->clear();
   bar_->setValue(0);
   result_->clear();
+  elapsed_->clear();
   setPalette(QPalette());
+}
+
+void Tile::radio_started(const QString& port) {
+  // A radio held here for its number starts as it is: what was said of it stays.
+  if (!std::exchange(held_, false) || port != port_now_) start_radio(port);
+  running_ = true;
+  ++radios_;
+  started_.start();
   tick();
   speak();
+}
+
+void Tile::radio_held(const QString& port) {
+  start_radio(port);
+  held_ = true;
+  running_ = false;
+  show_number({}, Number::held);
+}
+
+void Tile::show_number(const QString& number, Number state, bool next) {
+  number_now_ = number;
+  number_state_ = state;
+  next_ = next && number.isEmpty();
+  QString shown;
+  if (!number.isEmpty())
+    shown = QStringLiteral("№ ") + number;
+  else if (state == Number::held)
+    shown = QStringLiteral("Отсканируйте номер рации");
+  else if (next_)
+    shown = QStringLiteral("ждёт номер");
+  else if (state == Number::open)
+    shown = QStringLiteral("без номера");
+  if (next_) shown = QStringLiteral("▶ ") + shown;  // where the next scan lands
+  number_->setText(shown);
+  number_->setStyleSheet(next_ ? QStringLiteral("background:#d8e6ff; color:#0b2a66; padding:2px;")
+                               : QString());
+  number_->setVisible(!shown.isEmpty());
+  speak();
+}
+
+void Tile::note(const QString& line) {
+  note_->setText(line);
+  note_->show();
+  speak();
+}
+
+QString Tile::number_shown() const {
+  return number_->text();
+}
+
+QString Tile::noted() const {
+  return note_->isVisible() ? note_->text() : QString();
 }
 
 void Tile::stage(const QString& line) {
@@ -134,6 +197,8 @@ void Tile::show_name() {
 void Tile::speak() {
   QString name = QStringLiteral("Гнездо ") + name_->text();
   if (!port_->text().isEmpty()) name += QStringLiteral(", ") + port_->text();
+  if (!number_->text().isEmpty()) name += QStringLiteral(", ") + number_->text();
+  if (!noted().isEmpty()) name += QStringLiteral(", ") + noted();
   if (!result_->text().isEmpty()) {
     name += QStringLiteral(": ") + result_->text();
   } else if (running_) {
@@ -161,13 +226,34 @@ void Tile::end_edit(bool keep) {
   renamed_(editor_->text());
 }
 
+void Tile::edit_number() {
+  if (number_state_ == Number::kept || port_now_.isEmpty()) return;
+  number_editor_->setText(number_now_);
+  number_editor_->show();
+  number_editor_->selectAll();
+  number_editor_->setFocus();
+}
+
+void Tile::end_number_edit(bool keep) {
+  number_editor_->hide();
+  setFocus();
+  if (keep && number_editor_->text() != number_now_ && number_typed_) number_typed_(number_editor_->text());
+}
+
 void Tile::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F2) return edit_label();
+  if (event->key() == Qt::Key_F3) return edit_number();
   QFrame::keyPressEvent(event);
 }
 
-void Tile::mouseDoubleClickEvent(QMouseEvent*) {
-  edit_label();
+void Tile::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!number_->geometry().contains(event->position().toPoint())) edit_label();
+}
+
+void Tile::mousePressEvent(QMouseEvent* event) {
+  if (number_->isVisible() && number_->geometry().contains(event->position().toPoint()))
+    return edit_number();
+  QFrame::mousePressEvent(event);
 }
 
 bool Tile::eventFilter(QObject* watched, QEvent* event) {
@@ -178,7 +264,16 @@ bool Tile::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (watched == number_editor_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+      end_number_edit(key != Qt::Key_Escape);
+      return true;
+    }
+  }
   if (watched == editor_ && event->type() == QEvent::FocusOut && editor_->isVisible()) end_edit(false);
+  if (watched == number_editor_ && event->type() == QEvent::FocusOut && number_editor_->isVisible())
+    end_number_edit(false);
   return QFrame::eventFilter(watched, event);
 }
 

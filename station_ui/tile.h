@@ -2,7 +2,9 @@
 // a progress bar with "блок n/154", the elapsed time, and at the end the radio's result
 // line with a sign and a colour (never the colour alone). It keeps that result until the
 // next radio in its socket starts. F2 or a double-click edits the socket's name: Enter
-// keeps it, Esc drops it.
+// keeps it, Esc drops it. Its radio's own number under the name: the tile the next scan
+// goes to says it waits for one; F3 or a click on the number corrects it until the radio's
+// journal line is written.
 #pragma once
 
 #include <QElapsedTimer>
@@ -25,9 +27,23 @@ class Tile : public QFrame {
   Tile(std::string socket, std::size_t blocks, std::function<void(const QString&)> renamed,
        QWidget* parent = nullptr);
 
+  // How the radio's number stands.
+  enum class Number {
+    open,  // given, or none yet
+    held,  // none yet, and nothing is sent to the radio until it comes
+    kept,  // in the journal: no longer changed
+  };
+
   const std::string& socket() const { return socket_; }
+  // `typed` hears a number the user typed for this tile's radio (F3, a click).
+  void on_number_typed(std::function<void(const QString&)> typed) { number_typed_ = std::move(typed); }
   void set_label(const QString& typed);  // the socket's name, as typed
   void radio_started(const QString& port);
+  // A radio on `port` waits for its number before anything is sent to it.
+  void radio_held(const QString& port);
+  // `next`: the radio has none yet, and the next scan is its.
+  void show_number(const QString& number, Number state, bool next = false);
+  void note(const QString& line);  // a word about this radio, until the next one
   void stage(const QString& line);  // the run's last log line
   void block(std::size_t acknowledged);
   // The run ended: its final line; `failed` whether it is a failure's; `took` the run's
@@ -41,11 +57,20 @@ class Tile : public QFrame {
   QString elapsed() const;  // "mm:ss"
   QProgressBar* bar() const { return bar_; }
   QLineEdit* editor() const { return editor_; }
+  QLineEdit* number_editor() const { return number_editor_; }
+  const QString& port() const { return port_now_; }  // the radio's, "" before any
+  const QString& number() const { return number_now_; }
+  Number number_state() const { return number_state_; }
+  bool next_scan() const { return next_; }
+  QString number_shown() const;  // what the number's line says
+  QString noted() const;
   void edit_label();
+  void edit_number();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -53,6 +78,8 @@ class Tile : public QFrame {
   void speak();  // the tile's accessible name follows what it shows
   void show_time(qint64 seconds);
   void end_edit(bool keep);
+  void end_number_edit(bool keep);
+  void start_radio(const QString& port);
 
   std::string socket_;
   std::size_t blocks_;
@@ -60,12 +87,20 @@ class Tile : public QFrame {
   QString typed_;  // the socket's name as typed
   QLabel* name_;
   QLineEdit* editor_;
+  QLabel* number_;
+  QLineEdit* number_editor_;
+  QLabel* note_;
   QLabel* port_;
   QLabel* stage_;
   QProgressBar* bar_;
   QLabel* elapsed_;
   QLabel* result_;
   QElapsedTimer started_;
+  std::function<void(const QString&)> number_typed_;
+  QString port_now_, number_now_;
+  Number number_state_ = Number::kept;
+  bool next_ = false;
+  bool held_ = false;  // a radio waits here for its number
   bool running_ = false;
   int radios_ = 0;
 };

@@ -1,15 +1,18 @@
 // A radio's history found in a journal by its number: only its own lines (not a number
 // that merely begins the same), newest first, lines that cannot be read said and passed.
+#include "radio_history.h"
 #include "csv_table.h"
 #include "journal_csv.h"
+#include "journal_index.h"
 #include "messages.h"
-#include "radio_history.h"
 #include "radio_record.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace tervik {
 namespace {
@@ -18,7 +21,8 @@ QByteArray line(const std::string& radio, const std::string& end, const std::str
   return QByteArray::fromStdString("{\"start\":\"" + end + "\",\"end\":\"" + end +
                                    "\",\"radio\":" + json_string(radio) +
                                    ",\"host\":\"bench\",\"socket\":\"1-1.2\",\"label\":\"Стол 2\","
-                                   "\"result\":\"" + result + "\",\"version\":\"3.25\"}\n");
+                                   "\"result\":\"" +
+                                   result + "\",\"version\":\"3.25\"}\n");
 }
 
 QString journal_of(const QTemporaryDir& dir, const QByteArray& text) {
@@ -29,55 +33,97 @@ QString journal_of(const QTemporaryDir& dir, const QByteArray& text) {
   return path;
 }
 
+// Both ways to a radio's lines: one scan of the journal (tervik-cli), and the index a
+// window keeps, built once and asked again and again.
+using Finder = std::function<RadioHistory(const QString& journal, const std::string& number)>;
+const std::pair<const char*, Finder> FINDERS[] = {
+    {"one scan", radio_history},
+    {"index", [](const QString& journal,
+                 const std::string& number) { return JournalIndex(journal).history(number); }},
+};
+
 TEST(RadioHistory, OnlyItsOwnLinesNewestFirst) {
+  for (const auto& [how, radio_history] : FINDERS) {
+    SCOPED_TRACE(how);
+    QTemporaryDir dir;
+    const QString journal =
+        journal_of(dir, line("24A0137", "2026-12-01T09:00:00+03:00", "no_answer") +
+                            line("24A01", "2026-12-02T09:00:00+03:00", "done") +  // begins the same
+                            line("24A0137X", "2026-12-03T09:00:00+03:00", "done") +
+                            line("24A0137", "2026-12-04T09:00:00+03:00", "done") +
+                            "{\"radio\":\"24A0137\", cut off\n" + "\n" +
+                            line("Б-\"7\"", "2026-12-05T09:00:00+03:00", "done") +
+                            line("24A0137", "2026-12-06T10:42:00+03:00", "link_lost"));
+    const RadioHistory found = radio_history(journal, "24A0137");
+    EXPECT_TRUE(found.failure.isEmpty());
+    ASSERT_EQ(found.lines.size(), 3u);
+    EXPECT_EQ(found.lines[0]["end"].toString(), "2026-12-06T10:42:00+03:00");
+    EXPECT_EQ(found.lines[1]["end"].toString(), "2026-12-04T09:00:00+03:00");
+    EXPECT_EQ(found.lines[2]["end"].toString(), "2026-12-01T09:00:00+03:00");
+    EXPECT_EQ(found.unread, std::vector<int>{5});
+    // The newest done one, not the newest.
+    const QJsonObject* done = last_done(found);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ((*done)["end"].toString(), "2026-12-04T09:00:00+03:00");
+    // A number with a quote, as the journal escapes it.
+    EXPECT_EQ(radio_history(journal, "Б-\"7\"").lines.size(), 1u);
+    EXPECT_TRUE(radio_history(journal, "24A013").lines.empty());
+    EXPECT_EQ(last_done(radio_history(journal, "nothing")), nullptr);
+  }
+}
+
+// The index answers from the journal as it is at the question: lines written since (by
+// this bench or another) are found, a line still being written waits until it is whole,
+// and a journal replaced by a shorter one is read anew.
+TEST(JournalIndex, FollowsTheJournalAsItGrows) {
   QTemporaryDir dir;
-  const QString journal = journal_of(
-      dir, line("24A0137", "2026-12-01T09:00:00+03:00", "no_answer") +
-               line("24A01", "2026-12-02T09:00:00+03:00", "done") +  // begins the same
-               line("24A0137X", "2026-12-03T09:00:00+03:00", "done") +
-               line("24A0137", "2026-12-04T09:00:00+03:00", "done") +
-               "{\"radio\":\"24A0137\", cut off\n" +
-               "\n" +
-               line("Б-\"7\"", "2026-12-05T09:00:00+03:00", "done") +
-               line("24A0137", "2026-12-06T10:42:00+03:00", "link_lost"));
-  const RadioHistory found = radio_history(journal, "24A0137");
-  EXPECT_TRUE(found.failure.isEmpty());
-  ASSERT_EQ(found.lines.size(), 3u);
-  EXPECT_EQ(found.lines[0]["end"].toString(), "2026-12-06T10:42:00+03:00");
-  EXPECT_EQ(found.lines[1]["end"].toString(), "2026-12-04T09:00:00+03:00");
-  EXPECT_EQ(found.lines[2]["end"].toString(), "2026-12-01T09:00:00+03:00");
-  EXPECT_EQ(found.unread, std::vector<int>{5});
-  // The newest done one, not the newest.
-  const QJsonObject* done = last_done(found);
-  ASSERT_NE(done, nullptr);
-  EXPECT_EQ((*done)["end"].toString(), "2026-12-04T09:00:00+03:00");
-  // A number with a quote, as the journal escapes it.
-  EXPECT_EQ(radio_history(journal, "Б-\"7\"").lines.size(), 1u);
-  EXPECT_TRUE(radio_history(journal, "24A013").lines.empty());
-  EXPECT_EQ(last_done(radio_history(journal, "nothing")), nullptr);
+  const QString journal = journal_of(dir, line("24A0137", "2026-12-01T09:00:00+03:00", "done"));
+  JournalIndex index(journal);
+  EXPECT_EQ(index.history("24A0137").lines.size(), 1u);
+  QFile file(journal);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  const QByteArray later = line("24A0137", "2026-12-02T09:00:00+03:00", "no_answer");
+  file.write(later.left(40));  // another bench's line, half written
+  file.flush();
+  EXPECT_EQ(index.history("24A0137").lines.size(), 1u);
+  file.write(later.mid(40));
+  file.flush();
+  const RadioHistory grown = index.history("24A0137");
+  ASSERT_EQ(grown.lines.size(), 2u);
+  EXPECT_EQ(grown.lines[0]["end"].toString(), "2026-12-02T09:00:00+03:00");
+  file.close();
+  journal_of(dir, line("OTHER", "2026-12-03T09:00:00+03:00", "done"));  // replaced, shorter
+  EXPECT_TRUE(index.history("24A0137").lines.empty());
+  EXPECT_EQ(index.history("OTHER").lines.size(), 1u);
+  QFile::remove(journal);
+  EXPECT_FALSE(index.history("OTHER").failure.isEmpty());
 }
 
 // A journal longer than one read: a line cut by a read's end (the first reads 2 MiB) is
 // found whole.
 TEST(RadioHistory, ALineAcrossPiecesIsFoundWhole) {
-  QTemporaryDir dir;
-  QByteArray text;
-  while (text.size() < (3 << 20)) text += line("OTHER", "2026-12-01T09:00:00+03:00", "done");
-  int wanted = 0;
-  for (int at : {(2 << 20) - 3, (1 << 20)}) {  // a line across the first read's end, one within
-    QByteArray cut = text.left(at);
-    cut.truncate(cut.lastIndexOf('\n') + 1);
-    text = cut + line("24A0137", "2026-12-02T09:00:00+03:00", "done") + text.mid(cut.size());
-    ++wanted;
+  for (const auto& [how, radio_history] : FINDERS) {
+    SCOPED_TRACE(how);
+    QTemporaryDir dir;
+    QByteArray text;
+    while (text.size() < (3 << 20)) text += line("OTHER", "2026-12-01T09:00:00+03:00", "done");
+    int wanted = 0;
+    for (int at : {(2 << 20) - 3, (1 << 20)}) {  // a line across the first read's end, one within
+      QByteArray cut = text.left(at);
+      cut.truncate(cut.lastIndexOf('\n') + 1);
+      text = cut + line("24A0137", "2026-12-02T09:00:00+03:00", "done") + text.mid(cut.size());
+      ++wanted;
+    }
+    const RadioHistory found = radio_history(journal_of(dir, text), "24A0137");
+    EXPECT_EQ(found.lines.size(), std::size_t(wanted));
+    EXPECT_TRUE(found.unread.empty());
   }
-  const RadioHistory found = radio_history(journal_of(dir, text), "24A0137");
-  EXPECT_EQ(found.lines.size(), std::size_t(wanted));
-  EXPECT_TRUE(found.unread.empty());
 }
 
 TEST(RadioHistory, AJournalThatCannotBeReadIsSaid) {
   QTemporaryDir dir;
-  EXPECT_FALSE(radio_history(dir.filePath("none.jsonl"), "24A0137").failure.isEmpty());
+  for (const auto& [how, radio_history] : FINDERS)
+    EXPECT_FALSE(radio_history(dir.filePath("none.jsonl"), "24A0137").failure.isEmpty()) << how;
 }
 
 // The words people read: when and where the radio was updated before, its history's line.
@@ -88,8 +134,8 @@ TEST(RadioHistory, SaidInRussian) {
             "Рация 24A0137 уже обновлена 16.12.2026 в 10:42, гнездо «Стол 2».");
   EXPECT_EQ(text::radio_already_updated("24A0137", "16.12.2026 в 10:42", "1-1.2", ""),
             "Рация 24A0137 уже обновлена 16.12.2026 в 10:42, гнездо 1-1.2.");
-  EXPECT_EQ(text::history_row("2026-12-16T10:42:07+03:00", "bench", "1-1.2", "Стол 2",
-                              "обновлена", "3.25", "0123456789abcdef0123"),
+  EXPECT_EQ(text::history_row("2026-12-16T10:42:07+03:00", "bench", "1-1.2", "Стол 2", "обновлена",
+                              "3.25", "0123456789abcdef0123"),
             "16.12.2026 в 10:42 · bench · гнездо 1-1.2 «Стол 2» · обновлена · версия 3.25 · "
             "прошивка 0123456789ab");
 }
@@ -97,7 +143,8 @@ TEST(RadioHistory, SaidInRussian) {
 // The table has the radio's number near the front, and the adapter's serial named as the
 // cable's.
 TEST(RadioHistory, TheTableNamesTheRadioAndTheCable) {
-  const auto table = test::read_csv(journal_table(line("24A0137", "2026-12-04T09:00:00+03:00", "done")).csv);
+  const auto table =
+      test::read_csv(journal_table(line("24A0137", "2026-12-04T09:00:00+03:00", "done")).csv);
   ASSERT_FALSE(table.rows.empty());
   EXPECT_EQ(table.rows[0].indexOf("Номер рации"), 2);
   EXPECT_TRUE(table.rows[0].contains("Серийный номер переходника"));

@@ -8,6 +8,7 @@
 #include "usb_hub.h"
 
 #include "csv_table.h"
+#include "find_window.h"
 #include "fw.h"
 #include "messages.h"
 #include "radio_cable.h"
@@ -17,6 +18,7 @@
 #include "user_settings.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QJsonDocument>
@@ -118,6 +120,7 @@ struct Station {
     services.awake = [this] { return std::make_unique<CountedAwake>(awake_held); };
     services.adapters = [this] { return adapters; };
     services.modem_manager = [] { return std::optional<bool>(); };
+    services.now_ms = [this] { return clock_ms; };
     window = std::make_unique<StationWindow>(&root, services);
     root.show();
   }
@@ -170,6 +173,26 @@ struct Station {
     return ("tile " + socket + ": ").c_str() + shown->result().toUtf8() + " (" +
            shown->accessibleName().toUtf8() + ")";
   }
+  // The window in front, the focus on a button: where a scanner's keys land on a bench.
+  void in_front() {
+    root.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    window->stop_btn->setFocus();
+  }
+  // `number` and Enter as a barcode scanner types them: a key every 8 ms on the window's
+  // clock, into whatever has the focus.
+  void scan(const QString& number) {
+    for (const QChar c : number) {
+      clock_ms += 8;
+      type(QApplication::focusWidget(), QString(c));
+    }
+    clock_ms += 8;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    clock_ms += 2000;  // the operator reaches for the next radio
+  }
+  QString number_line() const {
+    return window->number_line->isVisible() ? window->number_line->text() : QString();
+  }
   // The journal from now on is `path`.
   void keep_journal_in(const QString& path) {
     next_journal = path;
@@ -183,6 +206,7 @@ struct Station {
   int attention = 0;   // the window asked for the user's eye
   int awake_held = 0;  // sleep inhibitors held
   QString next_journal, csv, opened;
+  qint64 clock_ms = 1'000'000;  // the window's clock for keys
   std::map<std::string, int> awaited;  // by socket: the radio the waits are for
   std::vector<UsbAdapterRecord> adapters;  // as the system shows the cables' adapters
 };
@@ -524,6 +548,159 @@ class StationWindowTest : public QObject {
     QVERIFY2(next->stop().image() == FW(), station.told("1-1.4").constData());
     QCOMPARE(counted(station.window->counts), std::pair(updated + 1, not_updated + 1));
     station.unplug("1-1.4", 2);
+  }
+
+  // A number scanned before its radio waits in the header (a second one in its place) and
+  // goes to the next radio plugged in; it is in that radio's journal line. Keys typed at a
+  // person's pace are no scan, and their Enter presses the focused button as ever.
+  void aScanBeforeThePlugWaitsForTheRadio() {
+    Station& station = *station_;
+    station.in_front();
+    station.scan(QStringLiteral("24A0100"));
+    QCOMPARE(station.number_line(), q(text::number_waits("24A0100")));
+    station.scan(QStringLiteral("24A0137"));
+    QCOMPARE(station.number_line(), q(text::number_replaced("24A0137", "24A0100")));
+    auto radio = station.plug("1-1.1", 0, {});
+    QVERIFY(station.result_in("1-1.1"));
+    QCOMPARE(station.tile("1-1.1")->number(), QStringLiteral("24A0137"));
+    QCOMPARE(station.tile("1-1.1")->number_state(), Tile::Number::kept);
+    QCOMPARE(station.number_line(), QString());
+    QCOMPARE(journal(journal_).back()["radio"].toString(), QStringLiteral("24A0137"));
+    QVERIFY2(radio->stop().image() == FW(), station.told("1-1.1").constData());
+    station.unplug("1-1.1", 0);
+    // A person's keys, 200 ms apart, and Enter: no number. The space bar presses the focused
+    // button as ever.
+    for (const QChar c : QStringLiteral("77")) {
+      station.clock_ms += 200;
+      type(QApplication::focusWidget(), QString(c));
+    }
+    station.clock_ms += 200;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(station.number_line(), QString());
+    QCOMPARE(station.window->numbers().pairing().waiting(), std::string());
+    QCOMPARE(QApplication::focusWidget(), station.window->stop_btn);
+    QTest::keyClick(station.window->stop_btn, Qt::Key_Space);
+    QCOMPARE(station.window->header->text(), q(text::STATION_STOPPED));
+    station.window->start();
+  }
+
+  // "Без номера не начинать": radios plugged before their numbers are not touched, the
+  // first to arrive marked as the next scan's; each scan starts the radio it goes to. The
+  // radio updated before is said on its tile; the same number on a second radio is
+  // refused; a number corrected with F3 before the journal line is the one kept.
+  void withoutANumberNothingIsSent() {
+    Station& station = *station_;
+    auto updated = station.plug("1-1.4", 2, {});
+    QVERIFY(station.result_in("1-1.4"));
+    updated->stop();
+    station.unplug("1-1.4", 2);
+    // That radio's line, numbered as if it had been scanned on another bench.
+    QJsonObject line = journal(journal_).back();
+    line["radio"] = QStringLiteral("24A0200");
+    QFile file(journal_);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    file.close();
+    station.window->require_box->setChecked(true);
+    QVERIFY(radio_number_required());
+    auto first = station.plug("1-1.2", 3, {});
+    auto second = station.plug("1-1.3", 1, {});
+    QTRY_VERIFY(station.tile("1-1.3") && station.tile("1-1.3")->number_state() == Tile::Number::held);
+    QCOMPARE(station.tile("1-1.2")->number_shown(), QStringLiteral("▶ Отсканируйте номер рации"));
+    QCOMPARE(station.tile("1-1.3")->number_shown(), QStringLiteral("Отсканируйте номер рации"));
+    QTest::qWait(1000);
+    QCOMPARE(first->heard() + second->heard(), 0L);
+    station.in_front();
+    station.scan(QStringLiteral("24A0200"));
+    station.scan(QStringLiteral("24A0200"));  // the same radio's label twice
+    QCOMPARE(station.number_line(), q(text::number_in_use("24A0200", "1-1.2")));
+    QCOMPARE(station.tile("1-1.2")->number(), QStringLiteral("24A0200"));
+    QVERIFY(station.tile("1-1.3")->next_scan());
+    station.scan(QStringLiteral("24A0301"));
+    Tile* corrected = station.tile("1-1.3");
+    corrected->setFocus();
+    QTest::keyClick(corrected, Qt::Key_F3);
+    QVERIFY(corrected->number_editor()->isVisible());
+    QTest::keyClicks(corrected->number_editor(), QStringLiteral("24A0302"));
+    QTest::keyClick(corrected->number_editor(), Qt::Key_Return);
+    QCOMPARE(corrected->number(), QStringLiteral("24A0302"));
+    QVERIFY(station.result_in("1-1.2"));
+    QVERIFY(station.result_in("1-1.3"));
+    const QString repeat = q(text::radio_already_updated(
+        "24A0200", text::journal_when(line["end"].toString().toStdString()), "1-1.4", ""));
+    QTRY_COMPARE(station.tile("1-1.2")->noted(), repeat);
+    QCOMPARE(station.tile("1-1.3")->noted(), QString());
+    QVERIFY2(first->stop().image() == FW(), station.told("1-1.2").constData());
+    QVERIFY2(second->stop().image() == FW(), station.told("1-1.3").constData());
+    std::map<QString, QString> numbered;
+    for (const auto& kept : journal(journal_)) numbered[kept["socket"].toString()] = kept["radio"].toString();
+    QCOMPARE(numbered["1-1.2"], QStringLiteral("24A0200"));
+    QCOMPARE(numbered["1-1.3"], QStringLiteral("24A0302"));
+    // Too late to correct: its line is written.
+    QTest::keyClick(corrected, Qt::Key_F3);
+    QVERIFY(!corrected->number_editor()->isVisible());
+    station.window->require_box->setChecked(false);
+    QVERIFY(!radio_number_required());
+    station.unplug("1-1.2", 3);
+    station.unplug("1-1.3", 1);
+  }
+
+  // A number that cannot be a label's is said in the header and changes nothing.
+  void aBadNumberChangesNothing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("empty") << QStringLiteral("   ") << q(text::RADIO_NUMBER_EMPTY);
+    QTest::newRow("a control character") << QStringLiteral("24\x01A") << q(text::RADIO_NUMBER_UNREADABLE);
+    QTest::newRow("too long") << QString(65, '7') << q(text::radio_number_too_long(64));
+  }
+  void aBadNumberChangesNothing() {
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    Station& station = *station_;
+    station.window->number_field->setText(typed);
+    QTest::keyClick(station.window->number_field, Qt::Key_Return);
+    QCOMPARE(station.number_line(), said);
+    QCOMPARE(station.window->number_field->text(), QString());
+    // Nothing waits: the next radio comes without a number.
+    auto radio = station.plug("1-1.1", 0, {});
+    QVERIFY(station.result_in("1-1.1"));
+    QCOMPARE(journal(journal_).back()["radio"].toString(), QString());
+    radio->stop();
+    station.unplug("1-1.1", 0);
+  }
+
+  // "Найти рацию…" (Ctrl+F): every line of the radio in the journal, another bench's too,
+  // newest first, a line that cannot be read counted; or that there is none.
+  void findARadio() {
+    Station& station = *station_;
+    QFile file(journal_);
+    QVERIFY(file.open(QIODevice::Append));
+    for (const char* end : {"2026-12-01T09:00:00+03:00", "2026-12-02T09:00:00+03:00"})
+      file.write(QByteArray("{\"end\":\"") + end +
+                 "\",\"radio\":\"24B0001\",\"host\":\"bench-2\",\"socket\":\"1-1.1\",\"label\":\"\","
+                 "\"result\":\"done\",\"version\":\"3.25\",\"image_sha256\":\"5f1c09a2\"}\n");
+    file.write("{\"radio\":\"24B0001\", cut off\n");
+    file.close();
+    station.in_front();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(station.window->finder() && station.window->finder()->isVisible());
+    FindWindow* finder = station.window->finder();
+    QVERIFY(QTest::qWaitForWindowActive(finder));
+    QCOMPARE(QApplication::focusWidget(), finder->field);
+    // A scanner types into the find field as a keyboard does.
+    station.scan(QStringLiteral("24B0001"));
+    QTRY_VERIFY(!finder->lines->toPlainText().isEmpty());
+    const QStringList lines = finder->lines->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("02.12.2026 в 09:00 · bench-2")), qPrintable(lines[0]));
+    QCOMPARE(finder->said->text(), q(text::radio_lines_found("24B0001", 2)) + ' ' +
+                                        q(text::journal_lines_unread({3})));
+    finder->field->setText(QStringLiteral("24B0002"));
+    QTest::keyClick(finder->field, Qt::Key_Return);
+    QTRY_COMPARE(finder->said->text(), q(text::radio_not_found("24B0002")) + ' ' +
+                                           q(text::journal_lines_unread({3})));
+    QCOMPARE(finder->lines->toPlainText(), QString());
+    finder->close();
   }
 
   // Last: the lines hung up here never come back. One cable cut mid-write fails its tile

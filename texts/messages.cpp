@@ -13,6 +13,15 @@ std::string port_opened(std::string_view port_name) {
 
 namespace {
 
+// The Russian word for `count` things: one, few (2-4) or many, as the number ends.
+std::string_view counted(std::size_t count, std::string_view one, std::string_view few,
+                         std::string_view many) {
+  const std::size_t last = count % 10, tens = count % 100 / 10;
+  if (tens == 1) return many;
+  if (last == 1) return one;
+  return last >= 2 && last <= 4 ? few : many;
+}
+
 std::string with_detail(std::string message, std::string_view detail) {
   if (!detail.empty()) message.append(" (").append(detail).append(")");
   return message;
@@ -215,13 +224,10 @@ std::string journal_not_read(std::string_view path, std::string_view reason) {
 
 std::string journal_lines_unread(const std::vector<int>& lines) {
   const std::size_t count = lines.size();
-  const std::size_t last = count % 10, tens = count % 100 / 10;
-  const bool one = last == 1 && tens != 1;
-  const bool few = last >= 2 && last <= 4 && tens != 1;
   std::string text = std::to_string(count) +
-                     (one ? " строка журнала не прочитана (строка "
-                          : few ? " строки журнала не прочитаны (строки "
-                                : " строк журнала не прочитаны (строки ");
+                     std::string(counted(count, " строка журнала не прочитана (строка ",
+                                         " строки журнала не прочитаны (строки ",
+                                         " строк журнала не прочитаны (строки "));
   constexpr std::size_t NAMED_MAX = 10;  // a broken file is not listed line by line
   for (std::size_t i = 0; i < count && i < NAMED_MAX; ++i)
     text += (i ? ", " : "") + std::to_string(lines[i]);
@@ -241,6 +247,11 @@ std::string radio_already_updated(std::string_view number, std::string_view when
   else if (!socket.empty())
     where = ", гнездо " + std::string(socket);
   return "Рация " + std::string(number) + " уже обновлена " + std::string(when) + where + ".";
+}
+
+std::string radio_lines_found(std::string_view number, std::size_t count) {
+  return "Рация " + std::string(number) + ": " + std::to_string(count) +
+         std::string(counted(count, " запись", " записи", " записей")) + " в журнале, новые сверху.";
 }
 
 std::string radio_not_found(std::string_view number) {
@@ -291,6 +302,11 @@ std::string number_in_use(std::string_view number, std::string_view socket) {
 
 std::string radio_waits_for_number(std::string_view radio) {
   return std::string(radio) + ": отсканируйте номер рации — без него прошивка не начнётся.";
+}
+
+std::string number_kept(std::string_view socket) {
+  return "Рация в гнезде " + std::string(socket) +
+         " уже записана в журнал: её номер больше не меняется.";
 }
 
 std::string radio_result(std::string_view number, bool done) {

@@ -133,6 +133,7 @@ std::string radio_number_too_long(std::size_t most);
 std::string radio_already_updated(std::string_view number, std::string_view when,
                                   std::string_view socket, std::string_view label);
 std::string radio_not_found(std::string_view number);
+std::string radio_lines_found(std::string_view number, std::size_t count);
 // A journal time as people read it: "16.12.2026 в 10:42" for "2026-12-16T10:42:07+03:00"
 // (the bench's own time, as written); the text itself where it is no such time.
 std::string journal_when(std::string_view iso);
@@ -149,6 +150,8 @@ std::string number_replaced(std::string_view number, std::string_view before);
 std::string number_given(std::string_view number, std::string_view radio);
 std::string number_in_use(std::string_view number, std::string_view socket);
 std::string radio_waits_for_number(std::string_view radio);
+// A number corrected too late: that radio's journal line is written.
+std::string number_kept(std::string_view socket);
 // The number a run was for, after its result.
 std::string radio_result(std::string_view number, bool done);
 // A finding about an adapter in a known socket, with the socket's name where it has one:

@@ -56,6 +56,7 @@ void PtyRadio::serve() {
       sending = true;
     }
     const auto replies = model_.feed(in);
+    heard_ += static_cast<long>(in.size());
     blocks_ = model_.blocks();
     if (!replies.empty()) sending = false;
     for (const auto& reply : replies) {

@@ -32,6 +32,8 @@ class PtyRadio {
   // Blocks the radio has taken so far, while it serves: a watcher on another thread sees
   // the write's progress without touching the model.
   int blocks() const { return blocks_; }
+  // Bytes the program has sent to it so far, while it serves.
+  long heard() const { return heard_; }
 
  private:
   void serve();
@@ -41,6 +43,7 @@ class PtyRadio {
   std::atomic<bool> stopping_{false};
   std::atomic<bool> hang_up_{false};
   std::atomic<int> blocks_{0};
+  std::atomic<long> heard_{0};
   std::thread thread_;
 };
 

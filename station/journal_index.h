@@ -1,0 +1,43 @@
+// Where each radio's lines are in a journal, so that a window asking again and again (a
+// repeat check at every scan, a look-up) answers at once: the journal is read once, the
+// byte offset of every line that holds a radio's number kept under that number, and
+// each look-up first reads only what was written since (by this bench or another on the
+// same share). The lines themselves are read when asked for. A journal found shorter
+// than what was read (replaced, or cut) is read anew from its start.
+#pragma once
+
+#include "radio_history.h"
+
+#include <QString>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tervik {
+
+class JournalIndex {
+ public:
+  explicit JournalIndex(QString journal);
+
+  // Reads the whole lines written since the last look; a line still being written waits
+  // for the next. Returns the system's words when the journal cannot be read, "" else.
+  QString catch_up();
+  // The radio's lines as radio_history() gives them, from the journal as it is now.
+  RadioHistory history(const std::string& number);
+
+  const QString& journal() const { return journal_; }
+  qint64 indexed() const { return indexed_; }  // bytes read so far
+
+ private:
+  void take_line(const char* from, const char* to, qint64 offset);
+
+  QString journal_;
+  qint64 indexed_ = 0;
+  int lines_ = 0;
+  // By the number as the journal spells it (its JSON string, quotes and all).
+  std::unordered_map<std::string, std::vector<qint64>> offsets_;
+  std::vector<int> unread_;
+};
+
+}  // namespace tervik

@@ -1,0 +1,32 @@
+// Catches a scanner's numbers wherever the focus is in the program's windows, except in an
+// open edit field (a socket's name being typed, the number field, the find field): there
+// the scanner types as any keyboard does. The keys of a scan pass on to the focused
+// widget as they come (a button or a tile does nothing with a letter); the Enter or Tab
+// that ends it is the catcher's, so that it neither presses a button nor moves the focus.
+#pragma once
+
+#include "scan_keys.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace tervik {
+
+class ScanCatcher : public QObject {
+ public:
+  // `now_ms` tells the time of each key; `scanned` hears each number scanned.
+  ScanCatcher(std::function<qint64()> now_ms, std::function<void(const QString&)> scanned);
+  ~ScanCatcher() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<qint64()> now_ms_;
+  std::function<void(const QString&)> scanned_;
+  ScanKeys keys_;
+};
+
+}  // namespace tervik
