@@ -181,13 +181,13 @@ struct Station {
   }
   // `number` and Enter as a barcode scanner types them: a key every 8 ms on the window's
   // clock, into whatever has the focus.
-  void scan(const QString& number) {
+  void scan(const QString& number, Qt::Key end = Qt::Key_Return) {
     for (const QChar c : number) {
       clock_ms += 8;
       type(QApplication::focusWidget(), QString(c));
     }
     clock_ms += 8;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), end);
     clock_ms += 2000;  // the operator reaches for the next radio
   }
   QString number_line() const {
@@ -558,8 +558,9 @@ class StationWindowTest : public QObject {
     station.in_front();
     station.scan(QStringLiteral("24A0100"));
     QCOMPARE(station.number_line(), q(text::number_waits("24A0100")));
-    station.scan(QStringLiteral("24A0137"));
+    station.scan(QStringLiteral("24A0137"), Qt::Key_Tab);  // a scanner set to end with Tab
     QCOMPARE(station.number_line(), q(text::number_replaced("24A0137", "24A0100")));
+    QCOMPARE(QApplication::focusWidget(), station.window->stop_btn);  // the Tab was the scan's
     auto radio = station.plug("1-1.1", 0, {});
     QVERIFY(station.result_in("1-1.1"));
     QCOMPARE(station.tile("1-1.1")->number(), QStringLiteral("24A0137"));
