@@ -705,6 +705,20 @@ std::vector<Row> journal_rows() {
                       fmt("%.1f MiB", static_cast<double>(small.peak_kib) / 1024),
                   "the same within 2 MiB",
                   big.found && small.found && std::abs(big.peak_kib - small.peak_kib) <= 2048});
+  const auto window = bench::time_window_find(year, number, 21);
+  const auto window_small = bench::time_window_find(tenth, number, 5);
+  rows.push_back({"station window: its look-up made at start, 200,000 / 20,000 lines",
+                  fmt("%.2f", window.start_ms) + " / " + fmt("%.2f ms", window_small.start_ms),
+                  "not growing with the journal", window.start_ms < 5 && window_small.start_ms < 5});
+  rows.push_back({"station window: the journal of 200,000 lines read in the background",
+                  fmt("%.2f s", window.read_s), "(off the window's thread)", true});
+  rows.push_back({"station window: a find or repeat check once read (median / slowest of 21)",
+                  fmt("%.1f", window.answer_ms) + " / " + fmt("%.1f ms", window.answer_max_ms),
+                  "<= 50 ms", window.found && window.answer_max_ms <= 50});
+  rows.push_back({"station window: memory of the journal's index, 200,000 / 20,000 lines",
+                  fmt("%.1f", static_cast<double>(window.index_kib) / 1024) + " / " +
+                      fmt("%.1f MiB", static_cast<double>(window_small.index_kib) / 1024),
+                  "(a figure)", true});
   return rows;
 }
 

@@ -1,5 +1,10 @@
 #include "journal_find.h"
 
+#include "radio_lookup.h"
+
+#include <QEventLoop>
+#include <QFile>
+
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -63,6 +68,52 @@ FindFigures time_find(const std::string& cli, const std::string& path, const std
   }
   std::sort(times.begin(), times.end());
   figures.seconds = times[times.size() / 2];
+  return figures;
+}
+
+namespace {
+
+long resident_kib() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// Asks and waits in the event loop for the answer, as the window would hear it.
+double ask_ms(RadioLookup& lookup, const std::string& number, std::size_t& lines) {
+  QEventLoop loop;
+  const auto t0 = std::chrono::steady_clock::now();
+  lookup.ask(number, [&](const RadioHistory& history) {
+    lines = history.lines.size();
+    loop.quit();
+  });
+  loop.exec();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+WindowFindFigures time_window_find(const std::string& path, const std::string& number, int asks) {
+  WindowFindFigures figures;
+  const long before = resident_kib();
+  auto t0 = std::chrono::steady_clock::now();
+  RadioLookup lookup(QString::fromStdString(path));
+  figures.start_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  std::size_t lines = 0;
+  figures.read_s = ask_ms(lookup, "none", lines) / 1000;  // waits behind the first read
+  figures.index_kib = resident_kib() - before;
+  std::vector<double> times;
+  figures.found = true;
+  for (int i = 0; i < asks; ++i) {
+    times.push_back(ask_ms(lookup, number, lines));
+    figures.found = figures.found && lines == 3;
+  }
+  std::sort(times.begin(), times.end());
+  figures.answer_ms = times[times.size() / 2];
+  figures.answer_max_ms = times.back();
   return figures;
 }
 

@@ -19,4 +19,18 @@ void write_year_of_lines(const std::string& path, long lines, const std::string&
 FindFigures time_find(const std::string& cli, const std::string& path, const std::string& number,
                       int runs);
 
+// The station window's way to the same lines: the look-up made at the window's start (its
+// cost there), the journal read in the background, then the radio asked for again and
+// again as a scan's repeat check and the find window ask, each answered through the
+// event loop as the window hears it.
+struct WindowFindFigures {
+  double start_ms = 0;      // making the look-up, on the window's thread
+  double read_s = 0;        // reading the whole journal in the background
+  double answer_ms = 0;     // a question once read: the median of its answers
+  double answer_max_ms = 0; // and the slowest
+  long index_kib = 0;       // the resident memory the index added
+  bool found = false;       // every answer held the radio's three lines
+};
+WindowFindFigures time_window_find(const std::string& path, const std::string& number, int asks);
+
 }  // namespace tervik::bench

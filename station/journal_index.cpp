@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace tervik {
@@ -45,7 +46,7 @@ void JournalIndex::take_line(const char* from, const char* to, qint64 offset) {
   if (shape != LineShape::object) return;
   const std::string_view number =
       spelled_number(std::string_view(from, static_cast<std::size_t>(to - from)));
-  if (number.size() > 2) offsets_[std::string(number)].push_back(offset);
+  if (number.size() > 2) entries_.emplace_back(std::hash<std::string_view>()(number), offset);
 }
 
 QString JournalIndex::catch_up() {
@@ -75,24 +76,35 @@ QString JournalIndex::catch_up() {
   return {};
 }
 
+void JournalIndex::sort() {
+  const auto middle = entries_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+  std::sort(middle, entries_.end());
+  std::inplace_merge(entries_.begin(), middle, entries_.end());
+  sorted_ = entries_.size();
+}
+
 RadioHistory JournalIndex::history(const std::string& number) {
   RadioHistory history;
   history.failure = catch_up();
   if (!history.failure.isEmpty()) return history;
   history.unread = unread_;
-  const auto found = offsets_.find(json_string(number));
-  if (found == offsets_.end()) return history;
+  sort();
+  const std::string spelled = json_string(number);
+  const std::pair<std::size_t, qint64> from{std::hash<std::string_view>()(spelled), -1};
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), from);
+  if (at == entries_.end() || at->first != from.first) return history;
   QFile file(journal_);
   if (!file.open(QIODevice::ReadOnly)) {
     history.failure = file.errorString();
     return history;
   }
   const QString wanted = QString::fromStdString(number);
-  for (auto at = found->second.rbegin(); at != found->second.rend(); ++at) {
-    if (!file.seek(*at)) break;
+  for (; at != entries_.end() && at->first == from.first; ++at) {
+    if (!file.seek(at->second)) break;
     const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
     if (line.value("radio").toString() == wanted) history.lines.push_back(line);
   }
+  std::reverse(history.lines.begin(), history.lines.end());  // newest first
   return history;
 }
 

@@ -11,7 +11,7 @@
 #include <QString>
 
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tervik {
@@ -31,12 +31,16 @@ class JournalIndex {
 
  private:
   void take_line(const char* from, const char* to, qint64 offset);
+  void sort();
 
   QString journal_;
   qint64 indexed_ = 0;
   int lines_ = 0;
-  // By the number as the journal spells it (its JSON string, quotes and all).
-  std::unordered_map<std::string, std::vector<qint64>> offsets_;
+  // A hash of the number as the journal spells it (its JSON string, quotes and all) and
+  // the line's offset, sixteen bytes a line; in order up to `sorted_`, the lines read
+  // since after it. A hash shared by two numbers costs a line read, never a wrong line.
+  std::vector<std::pair<std::size_t, qint64>> entries_;
+  std::size_t sorted_ = 0;
   std::vector<int> unread_;
 };
 
