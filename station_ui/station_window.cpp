@@ -166,8 +166,9 @@ QWidget* StationWindow::build_numbers() {
   auto* prompt = new QLabel(QStringLiteral("Номер рации:"), row);
   number_field = new QLineEdit(row);
   number_field->setAccessibleName(QStringLiteral("Номер рации"));
-  number_field->setPlaceholderText(QStringLiteral("отсканируйте или наберите и Enter"));
-  number_field->setMaximumWidth(260);
+  number_field->setPlaceholderText(QStringLiteral("сканер, или набрать и Enter"));
+  number_field->setMinimumWidth(240);
+  number_field->setMaximumWidth(300);
   prompt->setBuddy(number_field);
   connect(number_field, &QLineEdit::returnPressed, this, [this] {
     scanned(number_field->text());
