@@ -208,6 +208,11 @@ void StationWindow::show_numbers() {
   const std::string next = pairing.next();
   for (auto& [socket, tile] : tiles) {
     const std::string port = tile->port().toStdString();
+    if (tile->number_state() == Tile::Number::held && !numbers_.holding(port) &&
+        !pairing.numbering(port)) {
+      tile->radio_left();  // taken away before its number came
+      continue;
+    }
     if (port.empty() || !pairing.numbering(port)) continue;  // kept since its journal line
     const QString number = QString::fromStdString(pairing.number_of(port));
     const auto state = numbers_.holding(port) ? Tile::Number::held : Tile::Number::open;

@@ -108,6 +108,12 @@ void Tile::radio_held(const QString& port) {
   show_number({}, Number::held);
 }
 
+void Tile::radio_left() {
+  held_ = false;
+  start_radio({});
+  show_number({}, Number::kept);
+}
+
 void Tile::show_number(const QString& number, Number state, bool next) {
   number_now_ = number;
   number_state_ = state;

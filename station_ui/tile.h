@@ -41,6 +41,7 @@ class Tile : public QFrame {
   void radio_started(const QString& port);
   // A radio on `port` waits for its number before anything is sent to it.
   void radio_held(const QString& port);
+  void radio_left();  // the held radio was taken away: nothing of it stays
   // `next`: the radio has none yet, and the next scan is its.
   void show_number(const QString& number, Number state, bool next = false);
   void note(const QString& line);  // a word about this radio, until the next one

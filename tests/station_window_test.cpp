@@ -646,6 +646,28 @@ class StationWindowTest : public QObject {
     station.unplug("1-1.3", 1);
   }
 
+  // A radio taken away while it waits for its number: its tile no longer waits, and the
+  // next scan waits for the next radio instead of going to the one that left.
+  void aWaitingRadioTakenAway() {
+    Station& station = *station_;
+    station.window->require_box->setChecked(true);
+    auto left = station.plug("1-1.1", 0, {});
+    QTRY_VERIFY(station.tile("1-1.1") && station.tile("1-1.1")->number_state() == Tile::Number::held);
+    left->stop();
+    station.unplug("1-1.1", 0);
+    QTRY_VERIFY(station.tile("1-1.1")->number_state() != Tile::Number::held);
+    QCOMPARE(station.tile("1-1.1")->number_shown(), QString());
+    station.in_front();
+    station.scan(QStringLiteral("24A0400"));
+    QCOMPARE(station.number_line(), q(text::number_waits("24A0400")));
+    auto next = station.plug("1-1.1", 0, {});
+    QVERIFY(station.result_in("1-1.1"));
+    QCOMPARE(journal(journal_).back()["radio"].toString(), QStringLiteral("24A0400"));
+    station.window->require_box->setChecked(false);
+    next->stop();
+    station.unplug("1-1.1", 0);
+  }
+
   // A number that cannot be a label's is said in the header and changes nothing.
   void aBadNumberChangesNothing_data() {
     QTest::addColumn<QString>("typed");
