@@ -6,6 +6,7 @@
 #include "fw.h"
 #include "messages.h"
 #include "options.h"
+#include "system_log.h"
 #include "user_settings.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     }
   }
   QCoreApplication application(argc, argv);
+  use_system_log("tervik-cli", options.system_log);
   catch_stop_requests();
   // Said before the radio is touched: a second update is harmless, but the user may not
   // have meant it.

@@ -75,6 +75,9 @@ Options parse(const std::vector<std::string>& args) {
     } else if (arg == "--require-radio") {
       flag();
       options.require_radio = true;
+    } else if (arg == "--no-system-log") {
+      flag();
+      options.system_log = false;
     } else if (arg == "--check") {
       flag();
       choose(Command::check, arg);

@@ -19,6 +19,7 @@ struct Options {
   std::string table;    // --csv: where the journal's table goes; "-" standard output
   std::string radio;    // --radio (one radio's number) or --find (the number looked for)
   bool require_radio = false;  // --require-radio, with --station
+  bool system_log = true;  // each radio in the system's log, unless --no-system-log
 };
 
 // A command line that does not parse; its message is the user's one Russian line.

@@ -13,6 +13,7 @@
 #include "radio_facts.h"
 #include "run_tally.h"
 #include "stop_policy.h"
+#include "system_log.h"
 #include "terminal_line.h"
 #include "usb_adapters.h"
 
@@ -39,7 +40,7 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
   const LineOpener open = [&](const std::string& name) -> std::unique_ptr<SerialLine> {
     return open_terminal_line(name, policy);
   };
-  RadioRecord radio = journal ? radio_record_for(port) : RadioRecord{};
+  RadioRecord radio = radio_record_for(port);
   radio.radio = radio_number;
   // Lines after the last block (the success line) wait for the journal: the radio is on
   // the disk before its result is printed.
@@ -67,14 +68,15 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
   radio.outcome = tally.outcome;
   radio.at_stake = tally.at_stake;
   radio.blocks = tally.blocks;
+  radio.end = std::chrono::system_clock::now();
   if (journal) {
-    radio.end = std::chrono::system_clock::now();
     try {
       journal->append(journal_line(radio));
     } catch (const JournalError& e) {
       progress.note(e.what());
     }
   }
+  tell_system_log(radio);
   for (const auto& line : held) progress.line(line);
   if (!failure.empty()) progress.error(failure);
   if (!radio_number.empty()) {

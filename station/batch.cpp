@@ -3,6 +3,7 @@
 #include "heap_arenas.h"
 #include "messages.h"
 #include "radio_facts.h"
+#include "system_log.h"
 
 #include <algorithm>
 #include <chrono>
@@ -109,6 +110,7 @@ void Batch::finish(int radio, const RunOver& over, const std::string& hub) {
       view_.journal_failed(e.what());
     }
   }
+  tell_system_log(record);
   for (const auto& line : over.held) view_.line(radio, line);
   view_.finished(radio, record, over.failed);
 }

@@ -12,13 +12,6 @@ namespace tervik {
 
 namespace {
 
-std::string hex_id(const std::optional<int>& id) {
-  if (!id) return "";
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(*id) & 0xFFFFu);
-  return text;
-}
-
 std::string local_time(std::chrono::system_clock::time_point at) {
   const std::time_t when = std::chrono::system_clock::to_time_t(at);
   return iso8601(when, local_utc_offset(when));
@@ -117,9 +110,19 @@ long local_utc_offset(std::time_t when) {
   return seconds(local) - seconds(utc);
 }
 
+std::string hex_id(const std::optional<int>& id) {
+  if (!id) return "";
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(*id) & 0xFFFFu);
+  return text;
+}
+
+std::string seconds_taken(const RadioRecord& radio) {
+  const double seconds = std::chrono::duration<double>(radio.end - radio.start).count();
+  return decimal(std::max(seconds, 0.0), 1);
+}
+
 std::string journal_line(const RadioRecord& radio) {
-  const double seconds =
-      std::chrono::duration<double>(radio.end - radio.start).count();
   std::string line = "{";
   const auto field = [&](std::string_view name, const std::string& value) {
     if (line.size() > 1) line += ",";
@@ -141,7 +144,7 @@ std::string journal_line(const RadioRecord& radio) {
   field("image_sha256", json_string(radio.image_sha256));
   field("result", json_string(result_name(radio.outcome)));
   field("exit_code", std::to_string(int(exit_code(radio.outcome))));
-  field("seconds", decimal(std::max(seconds, 0.0), 1));
+  field("seconds", seconds_taken(radio));
   field("blocks", std::to_string(radio.blocks));
   field("line", json_string(radio.line));
   return line + "}";

@@ -51,6 +51,11 @@ long local_utc_offset(std::time_t when);
 // is, controls escaped.
 std::string json_string(std::string_view text);
 
+// An adapter's USB id as the journal writes it ("1A86"), "" when unknown; the run's
+// seconds with one decimal and a point whatever the locale ("14.2").
+std::string hex_id(const std::optional<int>& id);
+std::string seconds_taken(const RadioRecord& radio);
+
 // The radio's journal line: one JSON object, without its newline.
 std::string journal_line(const RadioRecord& radio);
 

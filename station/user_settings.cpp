@@ -36,4 +36,13 @@ void require_radio_number(bool required) {
   settings.setValue("station/require_radio", required);
 }
 
+bool system_log_wanted() {
+  return user_settings().value("station/system_log", true).toBool();
+}
+
+void want_system_log(bool wanted) {
+  auto settings = user_settings();
+  settings.setValue("station/system_log", wanted);
+}
+
 }  // namespace tervik

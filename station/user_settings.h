@@ -23,4 +23,9 @@ QString journal_named_or_station(const std::string& named);
 bool radio_number_required();
 void require_radio_number(bool required);
 
+// The station window writes each radio to the system's log too, unless told not to. On
+// unless set.
+bool system_log_wanted();
+void want_system_log(bool wanted);
+
 }  // namespace tervik

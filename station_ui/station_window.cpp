@@ -9,6 +9,7 @@
 #include "radio_history.h"
 #include "scan_catcher.h"
 #include "socket_label.h"
+#include "system_log.h"
 #include "tile.h"
 #include "usb_socket.h"
 #include "user_settings.h"
@@ -51,6 +52,7 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
                [this](const std::string& port, const std::string& text) { said_of_numbers(port, text); }) {
   numbers_.set_repeat_check(
       [this](const std::string& port, const std::string& number) { check_repeat(port, number); });
+  use_system_log("tervik-station", system_log_wanted());
   build();
   root->installEventFilter(this);
   journal_path = station_journal_path();
@@ -153,6 +155,14 @@ QWidget* StationWindow::build_buttons() {
   stop_btn = button(QStringLiteral("Стоп"), &StationWindow::stop);
   start_btn = button(QStringLiteral("Начать"), &StationWindow::start);
   line->addStretch(1);
+  system_log_box = new QCheckBox(QStringLiteral("В системный журнал"), row);
+  system_log_box->setToolTip(QStringLiteral("Каждая рация — запись в журнале системы (journald)"));
+  system_log_box->setChecked(system_log_wanted());
+  connect(system_log_box, &QCheckBox::toggled, this, [](bool on) {
+    want_system_log(on);
+    use_system_log("tervik-station", on);
+  });
+  line->addWidget(system_log_box);
   button(QStringLiteral("Файл журнала…"), &StationWindow::choose_journal);
   button(QStringLiteral("Открыть папку журнала"), &StationWindow::open_journal_folder);
   button(QStringLiteral("Сохранить журнал как CSV…"), &StationWindow::save_csv);

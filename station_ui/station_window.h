@@ -87,6 +87,7 @@ class StationWindow : public QObject, public BatchView {
   QLabel* number_line = nullptr;  // a number waiting for its radio, or refused
   QLineEdit* number_field = nullptr;
   QCheckBox* require_box = nullptr;
+  QCheckBox* system_log_box = nullptr;  // each radio in the system's log too
   QPushButton* find_btn = nullptr;
   QLabel* findings = nullptr;
   QLabel* journal_label = nullptr;

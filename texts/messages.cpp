@@ -309,6 +309,12 @@ std::string number_kept(std::string_view socket) {
          " уже записана в журнал: её номер больше не меняется.";
 }
 
+std::string system_log_line(std::string_view radio, std::string_view line, std::string_view number) {
+  std::string said = std::string(radio) + ": " + std::string(line);
+  if (!number.empty()) said += " (рация " + std::string(number) + ")";
+  return said;
+}
+
 std::string radio_result(std::string_view number, bool done) {
   return "Рация " + std::string(number) + (done ? " обновлена." : " не обновлена.");
 }

@@ -152,6 +152,9 @@ std::string number_in_use(std::string_view number, std::string_view socket);
 std::string radio_waits_for_number(std::string_view radio);
 // A number corrected too late: that radio's journal line is written.
 std::string number_kept(std::string_view socket);
+// A radio's event in the system's log: the radio as the operator sees it, its final line,
+// and its number where it has one.
+std::string system_log_line(std::string_view radio, std::string_view line, std::string_view number);
 // The number a run was for, after its result.
 std::string radio_result(std::string_view number, bool done);
 // A finding about an adapter in a known socket, with the socket's name where it has one:

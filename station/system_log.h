@@ -1,0 +1,18 @@
+// Each radio's event, as its run ends, in the system's own log: the systemd journal on
+// Linux (through libsystemd), where a department's collectors take it from every bench.
+// Where no journal service runs (a chroot, a container, another init) the send fails at
+// once and is neither said nor tried again. One file a platform.
+#pragma once
+
+#include "radio_record.h"
+
+#include <string>
+
+namespace tervik {
+
+// The program's name in the log (SYSLOG_IDENTIFIER), and whether to write there at all;
+// until this is called nothing is written.
+void use_system_log(std::string program, bool on);
+void tell_system_log(const RadioRecord& radio);
+
+}  // namespace tervik

@@ -1,0 +1,10 @@
+// Systems without a system log this program writes to yet: the runs' journal lines are
+// their record.
+#include "system_log.h"
+
+namespace tervik {
+
+void use_system_log(std::string, bool) {}
+void tell_system_log(const RadioRecord&) {}
+
+}  // namespace tervik

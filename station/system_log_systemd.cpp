@@ -1,0 +1,41 @@
+#include "system_log.h"
+
+#include "system_log_event.h"
+
+#include <systemd/sd-journal.h>
+#include <sys/uio.h>
+
+#include <vector>
+
+namespace tervik {
+
+namespace {
+
+std::string& program_name() {
+  static std::string name;  // "" while the log is not used
+  return name;
+}
+
+}  // namespace
+
+void use_system_log(std::string program, bool on) {
+  program_name() = on ? std::move(program) : std::string();
+}
+
+void tell_system_log(const RadioRecord& radio) {
+  if (program_name().empty()) return;
+  const SystemLogEvent event = system_log_event(radio);
+  std::vector<std::string> fields{
+      "MESSAGE=" + event.message,
+      "MESSAGE_ID=" + std::string(RADIO_ENDED_MESSAGE_ID),
+      "PRIORITY=" + std::to_string(event.priority),
+      "SYSLOG_IDENTIFIER=" + program_name(),
+  };
+  for (const auto& [name, value] : event.fields) fields.push_back(name + "=" + value);
+  // Each field as it is: a value may hold a '%' or a newline (the library frames those).
+  std::vector<iovec> parts;
+  for (auto& field : fields) parts.push_back({field.data(), field.size()});
+  sd_journal_sendv(parts.data(), static_cast<int>(parts.size()));
+}
+
+}  // namespace tervik

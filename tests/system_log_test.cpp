@@ -1,0 +1,201 @@
+// Each radio as one entry in the system's log: its fields, exactly as collectors read
+// them, from the real tervik-cli through the real libsystemd. The journal service is the
+// test's own: this process takes a mount namespace of its own with an empty /run, where
+// it listens on the socket libsystemd sends to (/run/systemd/journal/socket); the programs
+// it starts share the namespace. Root only, as CI runs it.
+#include "cli_process.h"
+#include "exit_codes.h"
+#include "fw.h"
+#include "pty_radio.h"
+#include "russian_locale.h"
+#include "system_log_event.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace tervik {
+namespace {
+
+using test::CliRun;
+using test::PtyRadio;
+using Entry = std::map<std::string, std::string>;
+
+constexpr const char* SOCKET = "/run/systemd/journal/socket";
+
+// One datagram of journald's native protocol: "NAME=value\n", or, for a value with a
+// newline, "NAME\n", its size as 64 bits little-endian, the value and "\n".
+Entry parse_entry(const std::string& data) {
+  Entry entry;
+  std::size_t at = 0;
+  while (at < data.size()) {
+    const std::size_t end = data.find('\n', at);
+    if (end == std::string::npos) break;
+    const std::string line = data.substr(at, end - at);
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos) {
+      entry[line.substr(0, equals)] = line.substr(equals + 1);
+      at = end + 1;
+      continue;
+    }
+    std::uint64_t size = 0;
+    for (int i = 7; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(data[end + 1 + static_cast<std::size_t>(i)]);
+    entry[line] = data.substr(end + 9, size);
+    at = end + 9 + size + 1;
+  }
+  return entry;
+}
+
+class FakeJournald {
+ public:
+  FakeJournald() {
+    ok_ = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+          mount("tmpfs", "/run", "tmpfs", 0, "mode=0755") == 0 &&
+          mkdir("/run/systemd", 0755) == 0 && mkdir("/run/systemd/journal", 0755) == 0;
+    if (ok_) listen();
+  }
+  ~FakeJournald() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool ok() const { return ok_ && fd_ >= 0; }
+  // What arrived, each datagram an entry.
+  std::vector<Entry> entries() {
+    std::vector<Entry> got;
+    std::string buffer(1 << 16, '\0');
+    for (;;) {
+      const ssize_t size = recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+      if (size < 0) return got;
+      got.push_back(parse_entry(buffer.substr(0, static_cast<std::size_t>(size))));
+    }
+  }
+  // The service stops: no one listens.
+  void stop() {
+    close(fd_);
+    fd_ = -1;
+    unlink(SOCKET);
+  }
+
+ private:
+  void listen() {
+    fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, SOCKET);
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  bool ok_ = false;
+  int fd_ = -1;
+};
+
+FakeJournald& journald() {
+  static FakeJournald service;
+  return service;
+}
+
+// A radio updated by tervik-cli, done or failed: one entry, its fields those of its
+// journal line, its priority the outcome's; the seconds with a point under a Russian
+// locale too.
+TEST(SystemLog, EachRadioIsOneEntryWithItsFields) {
+  ASSERT_TRUE(journald().ok()) << std::strerror(errno);
+  journald().entries();
+  struct Case {
+    const char* what;
+    test::RadioFaults faults;
+    std::string priority, result, exit_code, blocks;
+  } cases[] = {
+      {"done", {}, "6", "done", "0", "154"},
+      {"the erase unanswered", {.drop_erase_ack = 0}, "3", "erase_or_write_failed", "4", "0"},
+  };
+  // Every radio's thread starts before any program does: ThreadSanitizer refuses a thread
+  // started after this process forked.
+  PtyRadio radios[] = {PtyRadio(cases[0].faults), PtyRadio(cases[1].faults)};
+  const test::RussianLocale russian;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    PtyRadio& radio = radios[i];
+    radio.release_program_end();
+    const QString device = QString::fromStdString(radio.device());
+    const CliRun run = test::cli({"--port", device, "--radio", "24A0137"}, russian.environment());
+    radio.stop();
+    EXPECT_EQ(std::to_string(run.code), c.exit_code) << run.err.toStdString();
+    const auto entries = journald().entries();
+    ASSERT_EQ(entries.size(), 1u);
+    Entry entry = entries[0];
+    EXPECT_EQ(entry["MESSAGE_ID"], RADIO_ENDED_MESSAGE_ID);
+    EXPECT_EQ(entry["PRIORITY"], c.priority);
+    EXPECT_EQ(entry["SYSLOG_IDENTIFIER"], "tervik-cli");
+    EXPECT_EQ(entry["TERVIK_RADIO"], "24A0137");
+    EXPECT_EQ(entry["TERVIK_PORT"], device.toStdString());
+    EXPECT_EQ(entry["TERVIK_RESULT"], c.result);
+    EXPECT_EQ(entry["TERVIK_EXIT_CODE"], c.exit_code);
+    EXPECT_EQ(entry["TERVIK_BLOCKS"], c.blocks);
+    EXPECT_TRUE(std::regex_match(entry["TERVIK_SECONDS"], std::regex(R"(\d+\.\d)"))) << entry["TERVIK_SECONDS"];
+    EXPECT_EQ(entry["TERVIK_FIRMWARE_SHA256"].size(), 64u);
+    EXPECT_FALSE(entry["TERVIK_VERSION"].empty());
+    for (const char* field : {"TERVIK_SOCKET", "TERVIK_LABEL", "TERVIK_ADAPTER_VID", "TERVIK_ADAPTER_PID",
+                              "TERVIK_ADAPTER_SERIAL"})
+      EXPECT_TRUE(entry.count(field)) << field;  // a pty has none of them, but says so
+    EXPECT_TRUE(entry["MESSAGE"].starts_with(device.toStdString() + ": ")) << entry["MESSAGE"];
+    EXPECT_TRUE(entry["MESSAGE"].ends_with(" (рация 24A0137)")) << entry["MESSAGE"];
+  }
+}
+
+// --no-system-log writes nothing there; and with no journal service the update goes on as
+// ever, nothing said and nothing waited for.
+TEST(SystemLog, OffOrWithNoServiceNothingIsWritten) {
+  ASSERT_TRUE(journald().ok()) << std::strerror(errno);
+  journald().entries();
+  PtyRadio radios[2];  // both threads before the first fork, as above
+  PtyRadio& unlogged = radios[0];
+  unlogged.release_program_end();
+  const CliRun off = test::cli({"--port", QString::fromStdString(unlogged.device()), "--no-system-log"});
+  EXPECT_TRUE(unlogged.stop().image() == FW());
+  EXPECT_EQ(off.code, DONE) << off.err.toStdString();
+  EXPECT_TRUE(journald().entries().empty());
+  journald().stop();
+  PtyRadio& unheard = radios[1];
+  unheard.release_program_end();
+  const CliRun run = test::cli({"--port", QString::fromStdString(unheard.device())});
+  EXPECT_TRUE(unheard.stop().image() == FW());
+  EXPECT_EQ(run.code, DONE) << run.err.toStdString();
+  EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+// The outcomes' priorities, and the message without a number.
+TEST(SystemLog, EachOutcomeItsPriority) {
+  const std::pair<Outcome, int> cases[] = {
+      {Outcome::done, 6},       {Outcome::interrupted, 4}, {Outcome::no_answer, 3},
+      {Outcome::link_lost, 3}, {Outcome::port_held, 3},    {Outcome::failed, 3},
+  };
+  for (const auto& [outcome, priority] : cases) {
+    RadioRecord radio;
+    radio.outcome = outcome;
+    radio.port = "ttyUSB0";
+    radio.socket = "1-1.3";
+    radio.label = "Стол 3";
+    radio.line = "итог";
+    radio.vid = 0x1A86;
+    const SystemLogEvent event = system_log_event(radio);
+    EXPECT_EQ(event.priority, priority) << result_name(outcome);
+    EXPECT_EQ(event.message, "«Стол 3» 1-1.3 ttyUSB0: итог");
+    EXPECT_EQ(event.fields[10], (std::pair<std::string, std::string>("TERVIK_ADAPTER_VID", "1A86")));
+  }
+}
+
+}  // namespace
+}  // namespace tervik
