@@ -13,6 +13,7 @@ namespace tervik {
 // The program's name in the log (SYSLOG_IDENTIFIER), and whether to write there at all;
 // until this is called nothing is written.
 void use_system_log(std::string program, bool on);
-void tell_system_log(const RadioRecord& radio);
+// Whether the system took the entry: false when the log is not used, or refused it.
+bool tell_system_log(const RadioRecord& radio);
 
 }  // namespace tervik

@@ -11,11 +11,17 @@ int priority_of(Outcome outcome) {
   return outcome == Outcome::interrupted ? 4 : 3;
 }
 
+int event_id_of(Outcome outcome) {
+  if (outcome == Outcome::done) return 1;
+  return outcome == Outcome::interrupted ? 3 : 2;
+}
+
 }  // namespace
 
 SystemLogEvent system_log_event(const RadioRecord& radio) {
   SystemLogEvent event;
   event.priority = priority_of(radio.outcome);
+  event.event_id = event_id_of(radio.outcome);
   event.message = text::system_log_line(radio_label(radio), radio.line, radio.radio);
   event.fields = {
       {"TERVIK_RADIO", radio.radio},
@@ -33,6 +39,12 @@ SystemLogEvent system_log_event(const RadioRecord& radio) {
       {"TERVIK_ADAPTER_SERIAL", radio.serial},
   };
   return event;
+}
+
+std::vector<std::string> insertion_strings(const SystemLogEvent& event) {
+  std::vector<std::string> strings{event.message};
+  for (const auto& [name, value] : event.fields) strings.push_back(value);
+  return strings;
 }
 
 }  // namespace tervik

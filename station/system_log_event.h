@@ -19,10 +19,15 @@ inline constexpr std::string_view RADIO_ENDED_MESSAGE_ID = "dd2c775f36a04a148e2a
 
 struct SystemLogEvent {
   int priority;  // syslog's: 6 info (done), 4 warning (interrupted), 3 err (failed)
+  int event_id;  // the Event Log's: 1 done, 2 failed, 3 interrupted (radio_events.mc)
   std::string message;
   std::vector<std::pair<std::string, std::string>> fields;  // TERVIK_…, in a fixed order
 };
 
 SystemLogEvent system_log_event(const RadioRecord& radio);
+
+// The Event Log's insertion strings: the message (%1), then the fields' values in order
+// (%2 to %14), as radio_events.mc's sentences place them.
+std::vector<std::string> insertion_strings(const SystemLogEvent& event);
 
 }  // namespace tervik

@@ -5,6 +5,8 @@
 namespace tervik {
 
 void use_system_log(std::string, bool) {}
-void tell_system_log(const RadioRecord&) {}
+bool tell_system_log(const RadioRecord&) {
+  return false;
+}
 
 }  // namespace tervik

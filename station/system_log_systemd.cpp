@@ -2,8 +2,8 @@
 
 #include "system_log_event.h"
 
-#include <systemd/sd-journal.h>
 #include <sys/uio.h>
+#include <systemd/sd-journal.h>
 
 #include <vector>
 
@@ -22,8 +22,8 @@ void use_system_log(std::string program, bool on) {
   program_name() = on ? std::move(program) : std::string();
 }
 
-void tell_system_log(const RadioRecord& radio) {
-  if (program_name().empty()) return;
+bool tell_system_log(const RadioRecord& radio) {
+  if (program_name().empty()) return false;
   const SystemLogEvent event = system_log_event(radio);
   std::vector<std::string> fields{
       "MESSAGE=" + event.message,
@@ -35,7 +35,7 @@ void tell_system_log(const RadioRecord& radio) {
   // Each field as it is: a value may hold a '%' or a newline (the library frames those).
   std::vector<iovec> parts;
   for (auto& field : fields) parts.push_back({field.data(), field.size()});
-  sd_journal_sendv(parts.data(), static_cast<int>(parts.size()));
+  return sd_journal_sendv(parts.data(), static_cast<int>(parts.size())) == 0;
 }
 
 }  // namespace tervik

@@ -50,7 +50,8 @@ Entry parse_entry(const std::string& data) {
       continue;
     }
     std::uint64_t size = 0;
-    for (int i = 7; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(data[end + 1 + static_cast<std::size_t>(i)]);
+    for (int i = 7; i >= 0; --i)
+      size = size << 8 | static_cast<unsigned char>(data[end + 1 + static_cast<std::size_t>(i)]);
     entry[line] = data.substr(end + 9, size);
     at = end + 9 + size + 1;
   }
@@ -60,7 +61,8 @@ Entry parse_entry(const std::string& data) {
 class FakeJournald {
  public:
   FakeJournald() {
-    ok_ = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+    ok_ = unshare(CLONE_NEWNS) == 0 &&
+          mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
           mount("tmpfs", "/run", "tmpfs", 0, "mode=0755") == 0 &&
           mkdir("/run/systemd", 0755) == 0 && mkdir("/run/systemd/journal", 0755) == 0;
     if (ok_) listen();
@@ -144,11 +146,12 @@ TEST(SystemLog, EachRadioIsOneEntryWithItsFields) {
     EXPECT_EQ(entry["TERVIK_RESULT"], c.result);
     EXPECT_EQ(entry["TERVIK_EXIT_CODE"], c.exit_code);
     EXPECT_EQ(entry["TERVIK_BLOCKS"], c.blocks);
-    EXPECT_TRUE(std::regex_match(entry["TERVIK_SECONDS"], std::regex(R"(\d+\.\d)"))) << entry["TERVIK_SECONDS"];
+    EXPECT_TRUE(std::regex_match(entry["TERVIK_SECONDS"], std::regex(R"(\d+\.\d)")))
+        << entry["TERVIK_SECONDS"];
     EXPECT_EQ(entry["TERVIK_FIRMWARE_SHA256"].size(), 64u);
     EXPECT_FALSE(entry["TERVIK_VERSION"].empty());
-    for (const char* field : {"TERVIK_SOCKET", "TERVIK_LABEL", "TERVIK_ADAPTER_VID", "TERVIK_ADAPTER_PID",
-                              "TERVIK_ADAPTER_SERIAL"})
+    for (const char* field : {"TERVIK_SOCKET", "TERVIK_LABEL", "TERVIK_ADAPTER_VID",
+                              "TERVIK_ADAPTER_PID", "TERVIK_ADAPTER_SERIAL"})
       EXPECT_TRUE(entry.count(field)) << field;  // a pty has none of them, but says so
     EXPECT_TRUE(entry["MESSAGE"].starts_with(device.toStdString() + ": ")) << entry["MESSAGE"];
     EXPECT_TRUE(entry["MESSAGE"].ends_with(" (рация 24A0137)")) << entry["MESSAGE"];
@@ -163,7 +166,8 @@ TEST(SystemLog, OffOrWithNoServiceNothingIsWritten) {
   PtyRadio radios[2];  // both threads before the first fork, as above
   PtyRadio& unlogged = radios[0];
   unlogged.release_program_end();
-  const CliRun off = test::cli({"--port", QString::fromStdString(unlogged.device()), "--no-system-log"});
+  const CliRun off =
+      test::cli({"--port", QString::fromStdString(unlogged.device()), "--no-system-log"});
   EXPECT_TRUE(unlogged.stop().image() == FW());
   EXPECT_EQ(off.code, DONE) << off.err.toStdString();
   EXPECT_TRUE(journald().entries().empty());
@@ -179,8 +183,8 @@ TEST(SystemLog, OffOrWithNoServiceNothingIsWritten) {
 // The outcomes' priorities, and the message without a number.
 TEST(SystemLog, EachOutcomeItsPriority) {
   const std::pair<Outcome, int> cases[] = {
-      {Outcome::done, 6},       {Outcome::interrupted, 4}, {Outcome::no_answer, 3},
-      {Outcome::link_lost, 3}, {Outcome::port_held, 3},    {Outcome::failed, 3},
+      {Outcome::done, 6},      {Outcome::interrupted, 4}, {Outcome::no_answer, 3},
+      {Outcome::link_lost, 3}, {Outcome::port_held, 3},   {Outcome::failed, 3},
   };
   for (const auto& [outcome, priority] : cases) {
     RadioRecord radio;
@@ -193,7 +197,8 @@ TEST(SystemLog, EachOutcomeItsPriority) {
     const SystemLogEvent event = system_log_event(radio);
     EXPECT_EQ(event.priority, priority) << result_name(outcome);
     EXPECT_EQ(event.message, "«Стол 3» 1-1.3 ttyUSB0: итог");
-    EXPECT_EQ(event.fields[10], (std::pair<std::string, std::string>("TERVIK_ADAPTER_VID", "1A86")));
+    EXPECT_EQ(event.fields[10],
+              (std::pair<std::string, std::string>("TERVIK_ADAPTER_VID", "1A86")));
   }
 }
 
