@@ -22,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,30 @@ TEST(SystemLog, EachRadioIsOneEntryWithItsFields) {
     EXPECT_TRUE(entry["MESSAGE"].starts_with(device.toStdString() + ": ")) << entry["MESSAGE"];
     EXPECT_TRUE(entry["MESSAGE"].ends_with(" (рация 24A0137)")) << entry["MESSAGE"];
   }
+}
+
+// Several radios at once (the station's way, through its batch): one entry each, as each
+// ends.
+TEST(SystemLog, SeveralRadiosOneEntryEach) {
+  ASSERT_TRUE(journald().ok()) << std::strerror(errno);
+  journald().entries();
+  PtyRadio radios[2];
+  QStringList args;
+  std::set<std::string> ports;
+  for (auto& radio : radios) {
+    radio.release_program_end();
+    args << "--port" << QString::fromStdString(radio.device());
+    ports.insert(radio.device());
+  }
+  const CliRun run = test::cli(args);
+  for (auto& radio : radios) EXPECT_TRUE(radio.stop().image() == FW());
+  EXPECT_EQ(run.code, DONE) << run.err.toStdString();
+  std::set<std::string> logged;
+  for (auto& entry : journald().entries()) {
+    EXPECT_EQ(entry["TERVIK_RESULT"], "done");
+    logged.insert(entry["TERVIK_PORT"]);
+  }
+  EXPECT_EQ(logged, ports);
 }
 
 // --no-system-log writes nothing there; and with no journal service the update goes on as
