@@ -2,22 +2,17 @@
 // journal, open its folder, save it as a table; and the real dialogs behind them.
 #include "station_window.h"
 
-#include "find_window.h"
 #include "journal_csv.h"
 #include "messages.h"
-#include "radio_history.h"
 #include "tile.h"
 #include "user_settings.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -136,97 +131,6 @@ void StationWindow::rename(const std::string& socket, const QString& typed) {
   if (!labels_.set(socket, typed.toStdString()))
     say(QString::fromStdString(text::settings_unreadable(user_settings().fileName().toStdString())));
   diagnose();  // a finding about that socket names it anew
-}
-
-void StationWindow::scanned(const QString& typed) {
-  // A scan while the find window is in front is a radio to look up.
-  if (finder_ && finder_->isActiveWindow()) {
-    finder_->field->setText(typed);
-    return finder_->find(typed);
-  }
-  number_said_.clear();
-  numbers_.scanned(typed.toStdString());
-  show_numbers();
-}
-
-void StationWindow::renumber(const std::string& port, const QString& typed) {
-  number_said_.clear();
-  numbers_.corrected(port, typed.toStdString());
-  show_numbers();
-}
-
-void StationWindow::require_numbers(bool required) {
-  require_radio_number(required);
-  numbers_.set_required(required);
-  show_numbers();
-}
-
-void StationWindow::find_radio() {
-  if (!finder_) {
-    finder_ = new FindWindow(
-        [this](const std::string& number, std::function<void(const RadioHistory&)> answer) {
-          lookup_->ask(number, std::move(answer));
-        },
-        root);
-  }
-  finder_->journal = QDir::toNativeSeparators(journal_path);
-  finder_->show();
-  finder_->raise();
-  finder_->activateWindow();
-  finder_->field->setFocus();
-  finder_->field->selectAll();
-}
-
-void StationWindow::said_of_numbers(const std::string& port, const std::string& text) {
-  const QString line = QString::fromStdString(text);
-  say(line);
-  if (port.empty()) number_said_ = line;  // it reached no radio: the header says it
-}
-
-// The answer comes from the look-up's thread when the journal is read; it is shown on
-// the tile only while that radio still has that number.
-void StationWindow::check_repeat(const std::string& port, const std::string& number) {
-  lookup_->ask(number, [this, port, number](const RadioHistory& history) {
-    const std::string said = updated_before(history, number);
-    if (said.empty()) return;
-    say(QString::fromStdString(said));
-    for (auto& [socket, tile] : tiles)
-      if (tile->port().toStdString() == port && tile->number().toStdString() == number)
-        tile->note(QString::fromStdString(said));
-  });
-}
-
-void StationWindow::show_numbers() {
-  for (const auto& port : numbers_.held()) {
-    Tile* tile = tile_at(port);
-    if (tile->port().toStdString() != port || tile->number_state() != Tile::Number::held) {
-      tile->radio_held(QString::fromStdString(port));
-      tile->on_number_typed([this, port](const QString& typed) { renumber(port, typed); });
-    }
-  }
-  const NumberPairing& pairing = numbers_.pairing();
-  const std::string next = pairing.next();
-  for (auto& [socket, tile] : tiles) {
-    const std::string port = tile->port().toStdString();
-    if (tile->number_state() == Tile::Number::held && !numbers_.holding(port) &&
-        !pairing.numbering(port)) {
-      tile->radio_left();  // taken away before its number came
-      continue;
-    }
-    if (port.empty() || !pairing.numbering(port)) continue;  // kept since its journal line
-    const QString number = QString::fromStdString(pairing.number_of(port));
-    const auto state = numbers_.holding(port) ? Tile::Number::held : Tile::Number::open;
-    if (tile->number() != number || tile->number_state() != state || tile->next_scan() != (port == next))
-      tile->show_number(number, state, port == next);
-  }
-  QString line = number_said_;
-  if (line.isEmpty() && !pairing.waiting().empty())
-    line = QString::fromStdString(text::number_waits(pairing.waiting()));
-  if (number_line->text() != line) {
-    number_line->setText(line);
-    number_line->setAccessibleName(line);
-  }
-  number_line->setVisible(!line.isEmpty());
 }
 
 }  // namespace tervik
