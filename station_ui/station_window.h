@@ -1,8 +1,9 @@
 // The station window: one tile for each radio-cable USB socket that has held a radio
 // since the window opened, radios taken as they are plugged in, Stop and Start, the
-// sockets' names, the journal and its table, what stands in the cable's way. The window
-// is the batch's view; the runs touch nothing but the batch's queue. The station_ui room,
-// at the top with ui and cli: it may include every room but cli.
+// sockets' names, the radios' own numbers (scanned or typed) and finding a radio by its
+// number, the journal and its table, the system's log, what stands in the cable's way.
+// The window is the batch's view; the runs touch nothing but the batch's queue. The
+// station_ui room, at the top with ui and cli: it may include every room but cli.
 #pragma once
 
 #include "batch.h"
