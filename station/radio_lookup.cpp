@@ -2,28 +2,71 @@
 
 namespace tervik {
 
-RadioLookup::RadioLookup(const QString& journal) : index_(std::make_unique<JournalIndex>(journal)) {
-  there_.moveToThread(&thread_);
-  thread_.start(QThread::LowPriority);
-  QMetaObject::invokeMethod(
-      &there_, [index = index_.get()] { index->catch_up(); }, Qt::QueuedConnection);
+namespace {
+
+// How often the asking thread looks for answers while one is awaited: well within what a
+// person notices, and nothing at all while none is.
+constexpr int COLLECT_MS = 5;
+
+}  // namespace
+
+RadioLookup::RadioLookup(const QString& journal) : index_(journal) {
+  collect_.setInterval(COLLECT_MS);
+  QObject::connect(&collect_, &QTimer::timeout, [this] { take_answers(); });
+  thread_ = std::thread([this] { serve(); });
 }
 
 RadioLookup::~RadioLookup() {
-  thread_.quit();
-  thread_.wait();
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
 }
 
 void RadioLookup::ask(const std::string& number, Answer answer) {
-  QMetaObject::invokeMethod(
-      &there_,
-      [this, index = index_.get(), number, answer = std::move(answer)]() mutable {
-        auto history = std::make_shared<RadioHistory>(index->history(number));
-        QMetaObject::invokeMethod(
-            &here_, [history, answer = std::move(answer)] { answer(*history); },
-            Qt::QueuedConnection);
-      },
-      Qt::QueuedConnection);
+  const int question = ++asked_;
+  waiting_[question] = std::move(answer);
+  {
+    const std::lock_guard lock(mutex_);
+    questions_.emplace_back(question, number);
+  }
+  wake_.notify_one();
+  if (!collect_.isActive()) collect_.start();
+}
+
+void RadioLookup::serve() {
+  index_.catch_up();  // the whole journal once, before any question
+  for (;;) {
+    std::pair<int, std::string> question;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !questions_.empty(); });
+      if (stopping_) return;
+      question = std::move(questions_.front());
+      questions_.pop_front();
+    }
+    RadioHistory history = index_.history(question.second);
+    const std::lock_guard lock(mutex_);
+    answers_.emplace_back(question.first, std::move(history));
+  }
+}
+
+void RadioLookup::take_answers() {
+  std::vector<std::pair<int, RadioHistory>> answers;
+  {
+    const std::lock_guard lock(mutex_);
+    answers.swap(answers_);
+  }
+  for (const auto& [question, history] : answers) {
+    const auto found = waiting_.find(question);
+    if (found == waiting_.end()) continue;
+    const Answer answer = std::move(found->second);
+    waiting_.erase(found);
+    answer(history);  // may ask again
+  }
+  if (waiting_.empty()) collect_.stop();
 }
 
 }  // namespace tervik

@@ -1,17 +1,23 @@
 // Radios looked up in a journal off the caller's thread, so that a window never waits for
 // a disk: the journal is read once on a thread of its own as soon as the look-up is made
 // (see JournalIndex), and each question is answered there and heard back on the thread
-// that asked, in the order asked.
+// that asked, in the order asked. The two threads share the questions and the answers
+// alone, under one mutex.
 #pragma once
 
 #include "journal_index.h"
 
-#include <QObject>
-#include <QThread>
+#include <QTimer>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
-#include <memory>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace tervik {
 
@@ -24,14 +30,23 @@ class RadioLookup {
   RadioLookup(const RadioLookup&) = delete;
   RadioLookup& operator=(const RadioLookup&) = delete;
 
-  // The radio numbered `number`: `answer` hears its history on this thread.
+  // The radio numbered `number`: `answer` hears its history on this thread's event loop.
   void ask(const std::string& number, Answer answer);
 
  private:
-  QObject here_;   // answers are posted to it
-  QObject there_;  // lives on thread_
-  QThread thread_;
-  std::unique_ptr<JournalIndex> index_;  // touched on thread_ alone
+  void serve();         // the look-up's thread
+  void take_answers();  // the asking thread
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::pair<int, std::string>> questions_;  // under mutex_
+  std::vector<std::pair<int, RadioHistory>> answers_;  // under mutex_
+  bool stopping_ = false;                              // under mutex_
+  std::map<int, Answer> waiting_;                      // the asking thread's: who hears each answer
+  int asked_ = 0;
+  QTimer collect_;      // looks for answers while any is awaited
+  JournalIndex index_;  // the look-up's thread's once it starts
+  std::thread thread_;
 };
 
 }  // namespace tervik

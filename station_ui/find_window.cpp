@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tervik {
 
 FindWindow::FindWindow(Ask ask, QWidget* parent) : QDialog(parent), ask_(std::move(ask)) {
@@ -40,6 +42,26 @@ FindWindow::FindWindow(Ask ask, QWidget* parent) : QDialog(parent), ask_(std::mo
   column->addWidget(lines, 1);
   connect(go, &QPushButton::clicked, this, [this] { find(field->text()); });
   field->setFocus();
+}
+
+void FindWindow::bring_up() {
+  to_field_ = !isActiveWindow();
+  show();
+  raise();
+  activateWindow();
+  field->setFocus();
+  field->selectAll();
+}
+
+// The window system activates a window when it will, and a dialog's default button may
+// take the focus then: the field takes it back, once.
+bool FindWindow::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  if (event->type() == QEvent::WindowActivate && std::exchange(to_field_, false)) {
+    field->setFocus();
+    field->selectAll();
+  }
+  return handled;
 }
 
 void FindWindow::find(const QString& typed) {

@@ -24,17 +24,23 @@ class FindWindow : public QDialog {
   FindWindow(Ask ask, QWidget* parent);
 
   void find(const QString& typed);
+  // Shown and in front, the cursor in the number field once the window is active.
+  void bring_up();
 
   QString journal;  // the journal looked in, as the user knows it
   QLineEdit* field = nullptr;
   QLabel* said = nullptr;           // not found, a bad number, a journal that cannot be read
   QPlainTextEdit* lines = nullptr;  // the radio's lines
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   void show_history(const std::string& number, const RadioHistory& history);
 
   Ask ask_;
-  int asked_ = 0;  // the question whose answer is shown
+  int asked_ = 0;          // the question whose answer is shown
+  bool to_field_ = false;  // the next activation puts the cursor in the field
 };
 
 }  // namespace tervik

@@ -47,11 +47,7 @@ void StationWindow::find_radio() {
         root);
   }
   finder_->journal = QDir::toNativeSeparators(journal_path);
-  finder_->show();
-  finder_->raise();
-  finder_->activateWindow();
-  finder_->field->setFocus();
-  finder_->field->selectAll();
+  finder_->bring_up();
 }
 
 void StationWindow::said_of_numbers(const std::string& port, const std::string& text) {

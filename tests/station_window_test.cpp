@@ -709,7 +709,7 @@ class StationWindowTest : public QObject {
     QTRY_VERIFY(station.window->finder() && station.window->finder()->isVisible());
     FindWindow* finder = station.window->finder();
     QVERIFY(QTest::qWaitForWindowActive(finder));
-    QCOMPARE(QApplication::focusWidget(), finder->field);
+    QTRY_COMPARE(QApplication::focusWidget(), finder->field);
     // A scanner types into the find field as a keyboard does.
     station.scan(QStringLiteral("24B0001"));
     QTRY_VERIFY(!finder->lines->toPlainText().isEmpty());
