@@ -2,6 +2,7 @@
 // own message table, whole, with the radio's values in their places, in Russian and in
 // English; and the Event Log takes the entry (as far as Wine's ReportEventW goes: it
 // takes the source and the strings, and keeps them nowhere).
+#include "sample_radio.h"
 #include "system_log.h"
 #include "system_log_event.h"
 
@@ -50,20 +51,7 @@ std::string shown(const SystemLogEvent& event, WORD language) {
 }
 
 RadioRecord radio(Outcome outcome) {
-  RadioRecord radio;
-  radio.outcome = outcome;
-  radio.radio = "24A0137";
-  radio.socket = "Port_#0003.Hub_#0002";
-  radio.label = "Стол 3";
-  radio.port = "COM5";
-  radio.vid = 0x1A86;
-  radio.pid = 0x7523;
-  radio.serial = "A1";
-  radio.version = "3.25";
-  radio.image_sha256 = std::string(64, 'f');
-  radio.blocks = 154;
-  radio.line = "[OK] Готово! Выключите и включите рацию обычно.";
-  return radio;
+  return test::sample_radio(outcome);
 }
 
 TEST(EventLog, EachOutcomesSentenceIsInTheProgram) {

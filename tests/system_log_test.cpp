@@ -8,6 +8,7 @@
 #include "fw.h"
 #include "pty_radio.h"
 #include "russian_locale.h"
+#include "sample_radio.h"
 #include "system_log_event.h"
 
 #include <gtest/gtest.h>
@@ -212,16 +213,11 @@ TEST(SystemLog, EachOutcomeItsPriority) {
       {Outcome::link_lost, 3}, {Outcome::port_held, 3},   {Outcome::failed, 3},
   };
   for (const auto& [outcome, priority] : cases) {
-    RadioRecord radio;
-    radio.outcome = outcome;
-    radio.port = "ttyUSB0";
-    radio.socket = "1-1.3";
-    radio.label = "Стол 3";
-    radio.line = "итог";
-    radio.vid = 0x1A86;
+    RadioRecord radio = test::sample_radio(outcome);
+    radio.radio.clear();
     const SystemLogEvent event = system_log_event(radio);
     EXPECT_EQ(event.priority, priority) << result_name(outcome);
-    EXPECT_EQ(event.message, "«Стол 3» 1-1.3 ttyUSB0: итог");
+    EXPECT_EQ(event.message, "«Стол 3» Port_#0003.Hub_#0002 COM5: " + radio.line);  // no number
     EXPECT_EQ(event.fields[10],
               (std::pair<std::string, std::string>("TERVIK_ADAPTER_VID", "1A86")));
   }
