@@ -7,7 +7,6 @@
 #include "radio_history.h"
 #include "user_settings.h"
 
-
 namespace tervik::cli {
 
 int find_radio(const std::string& number, const std::string& journal_named, std::FILE* out,

@@ -7,7 +7,6 @@
 #include "messages.h"
 #include "user_settings.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace tervik::cli {

@@ -27,9 +27,8 @@ class RadioNumbers {
   // `journal`: the journal in use, where the radios updated before are found ("": none).
   RadioNumbers(Batch& batch, bool required, std::string journal, Say say);
 
-  // The journal from now on; and who answers whether a radio was updated before, in
-  // place of reading the journal there and then (a window asks its own thread).
-  void set_journal(std::string journal) { journal_ = std::move(journal); }
+  // Who answers whether a radio was updated before, in place of reading the journal
+  // there and then (a window asks its own thread).
   void set_repeat_check(RepeatCheck check) { check_ = std::move(check); }
   // Numbers required from now on, or not: radios held for theirs start when not.
   void set_required(bool required);
