@@ -26,11 +26,10 @@ RadioLookup::~RadioLookup() {
 }
 
 void RadioLookup::ask(const std::string& number, Answer answer) {
-  const int question = ++asked_;
-  waiting_[question] = std::move(answer);
+  waiting_.push_back(std::move(answer));
   {
     const std::lock_guard lock(mutex_);
-    questions_.emplace_back(question, number);
+    questions_.push_back(number);
   }
   wake_.notify_one();
   if (!collect_.isActive()) collect_.start();
@@ -39,31 +38,29 @@ void RadioLookup::ask(const std::string& number, Answer answer) {
 void RadioLookup::serve() {
   index_.catch_up();  // the whole journal once, before any question
   for (;;) {
-    std::pair<int, std::string> question;
+    std::string number;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !questions_.empty(); });
       if (stopping_) return;
-      question = std::move(questions_.front());
+      number = std::move(questions_.front());
       questions_.pop_front();
     }
-    RadioHistory history = index_.history(question.second);
+    RadioHistory history = index_.history(number);
     const std::lock_guard lock(mutex_);
-    answers_.emplace_back(question.first, std::move(history));
+    answers_.push_back(std::move(history));
   }
 }
 
 void RadioLookup::take_answers() {
-  std::vector<std::pair<int, RadioHistory>> answers;
+  std::vector<RadioHistory> answers;
   {
     const std::lock_guard lock(mutex_);
     answers.swap(answers_);
   }
-  for (const auto& [question, history] : answers) {
-    const auto found = waiting_.find(question);
-    if (found == waiting_.end()) continue;
-    const Answer answer = std::move(found->second);
-    waiting_.erase(found);
+  for (const auto& history : answers) {
+    const Answer answer = std::move(waiting_.front());
+    waiting_.pop_front();
     answer(history);  // may ask again
   }
   if (waiting_.empty()) collect_.stop();

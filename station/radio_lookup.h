@@ -12,11 +12,9 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace tervik {
@@ -39,13 +37,14 @@ class RadioLookup {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::pair<int, std::string>> questions_;  // under mutex_
-  std::vector<std::pair<int, RadioHistory>> answers_;  // under mutex_
-  bool stopping_ = false;                              // under mutex_
-  std::map<int, Answer> waiting_;                      // the asking thread's: who hears each answer
-  int asked_ = 0;
-  QTimer collect_;      // looks for answers while any is awaited
-  JournalIndex index_;  // the look-up's thread's once it starts
+  // One thread answers the questions in the order asked: the answers come back in that
+  // order, each to the oldest waiting.
+  std::deque<std::string> questions_;  // under mutex_
+  std::vector<RadioHistory> answers_;  // under mutex_
+  bool stopping_ = false;              // under mutex_
+  std::deque<Answer> waiting_;         // the asking thread's
+  QTimer collect_;                     // looks for answers while any is awaited
+  JournalIndex index_;                 // the look-up's thread's once it starts
   std::thread thread_;
 };
 
