@@ -7,11 +7,14 @@
 #include "messages.h"
 #include "radio_history.h"
 #include "tile.h"
+#include "usb_socket.h"
 #include "user_settings.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace tervik {
 
@@ -71,11 +74,15 @@ void StationWindow::check_repeat(const std::string& port, const std::string& num
 
 void StationWindow::show_numbers() {
   for (const auto& port : numbers_.held()) {
-    Tile* tile = tile_at(port);
-    if (tile->port().toStdString() != port || tile->number_state() != Tile::Number::held) {
-      tile->radio_held(QString::fromStdString(port));
-      tile->on_number_typed([this, port](const QString& typed) { renumber(port, typed); });
-    }
+    const QString shown = QString::fromStdString(port);
+    if (std::any_of(tiles.begin(), tiles.end(), [&](const auto& socket_tile) {
+          const Tile* tile = socket_tile.second;
+          return tile->port() == shown && tile->number_state() == Tile::Number::held;
+        }))
+      continue;  // its tile asks already: the socket is looked up once a radio
+    Tile* tile = tile_for(usb_socket(port), port);
+    tile->radio_held(shown);
+    tile->on_number_typed([this, port](const QString& typed) { renumber(port, typed); });
   }
   const NumberPairing& pairing = numbers_.pairing();
   const std::string next = pairing.next();
@@ -89,7 +96,8 @@ void StationWindow::show_numbers() {
     if (port.empty() || !pairing.numbering(port)) continue;  // kept since its journal line
     const QString number = QString::fromStdString(pairing.number_of(port));
     const auto state = numbers_.holding(port) ? Tile::Number::held : Tile::Number::open;
-    if (tile->number() != number || tile->number_state() != state || tile->next_scan() != (port == next))
+    if (tile->number() != number || tile->number_state() != state ||
+        tile->next_scan() != (port == next))
       tile->show_number(number, state, port == next);
   }
   QString line = number_said_;

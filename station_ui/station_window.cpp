@@ -11,7 +11,6 @@
 #include "socket_label.h"
 #include "system_log.h"
 #include "tile.h"
-#include "usb_socket.h"
 #include "user_settings.h"
 
 #include <QApplication>
@@ -259,8 +258,7 @@ void StationWindow::diagnose() {
   findings->setVisible(!lines.isEmpty());
 }
 
-Tile* StationWindow::tile_at(const std::string& port) {
-  const std::string socket = usb_socket(port);
+Tile* StationWindow::tile_for(const std::string& socket, const std::string& port) {
   const std::string key = socket.empty() ? port : socket;
   if (const auto found = tiles.find(key); found != tiles.end()) return found->second;
   auto* tile = new Tile(key, block_count(FW().size()),
@@ -287,7 +285,7 @@ void StationWindow::place_tiles() {
 }
 
 void StationWindow::started(int radio, const RadioRecord& record) {
-  Tile* tile = tile_at(record.port);
+  Tile* tile = tile_for(record.socket, record.port);
   radio_tiles_[radio] = tile;
   tile->radio_started(QString::fromStdString(record.port));
   const std::string port = record.port;

@@ -122,7 +122,8 @@ class StationWindow : public QObject, public BatchView {
   void say(const QString& text);
   void show_state();
   void diagnose();
-  Tile* tile_at(const std::string& port);
+  // The tile of `socket`, made if new; a radio whose socket is not known has its port's.
+  Tile* tile_for(const std::string& socket, const std::string& port);
   void show_numbers();
   void said_of_numbers(const std::string& port, const std::string& text);
   void check_repeat(const std::string& port, const std::string& number);
