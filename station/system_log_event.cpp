@@ -1,5 +1,6 @@
 #include "system_log_event.h"
 
+#include "code_points.h"
 #include "messages.h"
 
 namespace tervik {
@@ -16,13 +17,28 @@ int event_id_of(Outcome outcome) {
   return outcome == Outcome::interrupted ? 3 : 2;
 }
 
+// A log viewer shows a message as one line: a port's or a number's control characters
+// become spaces there (the fields keep every byte).
+std::string one_line(std::string_view text) {
+  std::string out;
+  for (const std::uint32_t point : code_points(text))
+    append_utf8(out, point == NOT_UTF8 ? '?' : is_control(point) ? ' ' : point);
+  return out;
+}
+
+// The line as the terminal and the windows show it: a failure's with its mark.
+std::string shown_line(const RadioRecord& radio) {
+  if (radio.outcome == Outcome::done) return radio.line;
+  return std::string(text::FAILURE_MARK) + radio.line;
+}
+
 }  // namespace
 
 SystemLogEvent system_log_event(const RadioRecord& radio) {
   SystemLogEvent event;
   event.priority = priority_of(radio.outcome);
   event.event_id = event_id_of(radio.outcome);
-  event.message = text::system_log_line(radio_label(radio), radio.line, radio.radio);
+  event.message = one_line(text::system_log_line(radio_label(radio), shown_line(radio), radio.radio));
   event.fields = {
       {"TERVIK_RADIO", radio.radio},
       {"TERVIK_SOCKET", radio.socket},

@@ -119,10 +119,11 @@ TEST(SystemLog, EachRadioIsOneEntryWithItsFields) {
   struct Case {
     const char* what;
     test::RadioFaults faults;
-    std::string priority, result, exit_code, blocks;
+    std::string priority, result, exit_code, blocks, shown;
   } cases[] = {
-      {"done", {}, "6", "done", "0", "154"},
-      {"the erase unanswered", {.drop_erase_ack = 0}, "3", "erase_or_write_failed", "4", "0"},
+      {"done", {}, "6", "done", "0", "154", "[OK] "},
+      {"the erase unanswered", {.drop_erase_ack = 0}, "3", "erase_or_write_failed", "4", "0",
+       "[ОШИБКА] "},
   };
   // Every radio's thread starts before any program does: ThreadSanitizer refuses a thread
   // started after this process forked.
@@ -155,7 +156,9 @@ TEST(SystemLog, EachRadioIsOneEntryWithItsFields) {
     for (const char* field : {"TERVIK_SOCKET", "TERVIK_LABEL", "TERVIK_ADAPTER_VID",
                               "TERVIK_ADAPTER_PID", "TERVIK_ADAPTER_SERIAL"})
       EXPECT_TRUE(entry.count(field)) << field;  // a pty has none of them, but says so
-    EXPECT_TRUE(entry["MESSAGE"].starts_with(device.toStdString() + ": ")) << entry["MESSAGE"];
+    // The line as the terminal showed it, its mark first.
+    EXPECT_TRUE(entry["MESSAGE"].starts_with(device.toStdString() + ": " + c.shown))
+        << entry["MESSAGE"];
     EXPECT_TRUE(entry["MESSAGE"].ends_with(" (рация 24A0137)")) << entry["MESSAGE"];
   }
 }
@@ -206,7 +209,8 @@ TEST(SystemLog, OffOrWithNoServiceNothingIsWritten) {
   EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
-// The outcomes' priorities, and the message without a number.
+// The outcomes' priorities, and the message without a number: a failure's line with the
+// mark the terminal and the windows put before it.
 TEST(SystemLog, EachOutcomeItsPriority) {
   const std::pair<Outcome, int> cases[] = {
       {Outcome::done, 6},      {Outcome::interrupted, 4}, {Outcome::no_answer, 3},
@@ -217,10 +221,26 @@ TEST(SystemLog, EachOutcomeItsPriority) {
     radio.radio.clear();
     const SystemLogEvent event = system_log_event(radio);
     EXPECT_EQ(event.priority, priority) << result_name(outcome);
-    EXPECT_EQ(event.message, "«Стол 3» Port_#0003.Hub_#0002 COM5: " + radio.line);  // no number
+    const std::string mark = outcome == Outcome::done ? "" : "[ОШИБКА] ";
+    EXPECT_EQ(event.message, "«Стол 3» Port_#0003.Hub_#0002 COM5: " + mark + radio.line);
     EXPECT_EQ(event.fields[10],
               (std::pair<std::string, std::string>("TERVIK_ADAPTER_VID", "1A86")));
   }
+}
+
+// What a user typed or a device reported, with line breaks and controls: the message a
+// log viewer shows stays one line; each field keeps every byte.
+TEST(SystemLog, ControlCharactersStayInTheirFields) {
+  RadioRecord radio = test::sample_radio(Outcome::done);
+  radio.label = "Стол\n3";
+  radio.port = "COM\r\n5";
+  radio.serial = "A\x1b[2J1";
+  const SystemLogEvent event = system_log_event(radio);
+  EXPECT_EQ(event.message.find_first_of("\r\n\x1b"), std::string::npos) << event.message;
+  EXPECT_TRUE(event.message.starts_with("«Стол 3» Port_#0003.Hub_#0002 COM  5: ")) << event.message;
+  EXPECT_EQ(event.fields[2].second, "Стол\n3");
+  EXPECT_EQ(event.fields[3].second, "COM\r\n5");
+  EXPECT_EQ(event.fields[12].second, "A\x1b[2J1");
 }
 
 }  // namespace
