@@ -1,6 +1,9 @@
 // POSIX: O_APPEND puts every write at the end, flock() keeps stations sharing the file
 // apart (a short write continued would otherwise leave room for another's line), and
-// fsync() puts the line on the disk before the result is printed.
+// fsync() puts the line on the disk before the result is printed. On a network share the
+// end O_APPEND writes at is the size the client last heard of: asking for the end under
+// the lock makes the client fetch the file's size anew (the kernel's CIFS client does so
+// for SEEK_END), else a line another bench wrote since is overwritten.
 #include "journal_file.h"
 
 #include "messages.h"
@@ -49,6 +52,7 @@ JournalFile::~JournalFile() {
 void JournalFile::append(const std::string& line) {
   const std::string whole = line + "\n";
   const Locked lock(fd_);
+  ::lseek(fd_, 0, SEEK_END);  // a pipe or a terminal has no end to ask for: written all the same
   std::size_t done = 0;
   while (done < whole.size()) {
     const ssize_t wrote = ::write(fd_, whole.data() + done, whole.size() - done);
