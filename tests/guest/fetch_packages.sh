@@ -37,5 +37,19 @@ if ! ls arm64-udev/udev_*_arm64.deb >/dev/null 2>&1; then
       udev_wanted+=("$package")
   done
 fi
+# The amd64 guest's services, the collectors a department runs beside the benches: a Samba
+# server sharing the benches' folder, and the journal's upload and remote receiver.
+# Unpacked into the guest, never installed here (an smbd of the host's would serve its
+# disks); their libraries this host has not installed come with them.
+mkdir -p amd64-services
+services=(samba samba-libs samba-common libldb2 liblmdb0 libpopt0 libtalloc2 libtdb1 libtevent0
+  libwbclient0 systemd-journal-remote libmicrohttpd12)
+services_wanted=()
+for package in "${services[@]}"; do
+  ls amd64-services/"${package}"_*.deb >/dev/null 2>&1 ||
+    dpkg-query -W -f='${Status}' "$package:amd64" 2>/dev/null | grep -q 'ok installed' ||
+    services_wanted+=("$package:amd64")
+done
 download . "${wanted[@]}"
 download arm64-udev "${udev_wanted[@]}"
+download amd64-services "${services_wanted[@]}"

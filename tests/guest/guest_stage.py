@@ -6,7 +6,9 @@ qemu's USB serial adapters (FTDI, the guest's ftdi_sio) into its xHCI while it r
 carried to a host pseudo-terminal where a virtual radio answers at line rate
 (guest_radios), pulls them through qemu's monitor, and runs the package's own programs in
 the guest from its console. Everything is judged here on the host: the images the radios
-received, the programs' lines and exit codes, the journal's lines.
+received, the programs' lines and exit codes, the journal's lines. The amd64 guest also
+holds two benches: a Samba share mounted twice over the kernel's CIFS client with one
+journal file on it, and the systemd journal with its upload to journal-remote.
 
 Usage: guest_stage.py ARCH GUEST_DIR GUEST_RADIOS [SCENARIO ...]
 """
@@ -24,6 +26,15 @@ import threading
 import time
 
 LINK_LOST = "Связь с рацией потеряна"
+# "A radio's update ended", as the programs tell the systemd journal.
+RADIO_ENDED = "dd2c775f36a04a148e2ade0cb324e30f"
+# The journal line's values, and the systemd journal fields that carry them.
+FIELDS = {"radio": "TERVIK_RADIO", "socket": "TERVIK_SOCKET", "label": "TERVIK_LABEL",
+          "port": "TERVIK_PORT", "result": "TERVIK_RESULT", "exit_code": "TERVIK_EXIT_CODE",
+          "seconds": "TERVIK_SECONDS", "blocks": "TERVIK_BLOCKS",
+          "image_sha256": "TERVIK_FIRMWARE_SHA256", "version": "TERVIK_VERSION",
+          "vid": "TERVIK_ADAPTER_VID", "pid": "TERVIK_ADAPTER_PID",
+          "serial": "TERVIK_ADAPTER_SERIAL"}
 # What Qt's offscreen platform itself says of a window it cannot size the way a screen's
 # window manager would: the platform's, not an error of the program's.
 OFFSCREEN_NOTES = {"This plugin does not support propagateSizeHints()"}
@@ -240,6 +251,23 @@ class Guest:
         _, lines = self.run(f"cat {path}")
         return [json.loads(line) for _, line in lines if line.startswith("{")]
 
+    def service(self, command, word, seconds=30):
+        """A function of the guest's guest_services.sh, which says "@@WORD up" or not."""
+        self.send(command)
+        _, match = self.expect(rf"^@@{word} (\S+)", seconds)
+        if match.group(1) not in ("up", "ok"):
+            _, said = self.run("tail -n 20 /tmp/*.log /tmp/*.out")
+            show(said)
+            raise Failed(f"{command}: {match.group(1)}")
+
+    def json_lines(self, command):
+        """A command's lines that are JSON objects, parsed: any other line is a fault."""
+        rc, lines = self.run(command)
+        if rc != 0:
+            show(lines)
+            raise Failed(f"{command}: exit {rc}")
+        return [json.loads(line) for _, line in lines]
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -406,6 +434,90 @@ class Scenarios:
         expect_equal("exit code", rc, 5)
         return f"exit 5: {lines[-1][1] if lines else ''}"
 
+    def benches(self):
+        """Two benches, four radios each, behind two hubs; each bench its own tervik-cli and
+        its own mount of one Samba share (its own CIFS connection), one journal file on it
+        written by both at once."""
+        self.guest.service("start_samba", "samba")
+        for bench in ("bench1", "bench2"):
+            self.guest.service(f"mount_bench {bench}", bench)
+        self.guest.service("start_journal", "journal")
+        self.guest.hmp("device_add usb-hub,id=hub1,bus=xhci.0,port=1")
+        self.guest.hmp("device_add usb-hub,id=hub2,bus=xhci.0,port=2")
+        sockets = [f"1-{hub}.{port}" for hub in (1, 2) for port in (1, 2, 3, 4)]
+        radios, names, nodes = self.adapters(sockets)
+        bench = [" ".join(f"--port {node}" for node in nodes[i:i + 4]) for i in (0, 4)]
+        started = time.monotonic()
+        rc, lines = self.guest.run(
+            f"tervik-cli {bench[0]} --journal /mnt/bench1/radios.jsonl >/tmp/bench1.out 2>&1 & "
+            f"a=$!; tervik-cli {bench[1]} --journal /mnt/bench2/radios.jsonl "
+            ">/tmp/bench2.out 2>&1; b=$?; wait $a; echo @@benches $? $b; "
+            "tail -n 1 /tmp/bench1.out /tmp/bench2.out")
+        took = time.monotonic() - started
+        radios.stop()
+        self.unplug(names)
+        radios.close()
+        self.guest.hmp("device_del hub1")
+        self.guest.hmp("device_del hub2")
+        show(lines)
+        expect_equal("the benches' exit codes",
+                     next(line for _, line in lines if line.startswith("@@benches")),
+                     "@@benches 0 0")
+        self.check_exact(radios, range(1, 9))
+        # Read on the server's own disk: what the share holds, whole lines or not.
+        _, size = self.guest.run("wc -c </srv/benches/radios.jsonl")
+        _, raw = self.guest.run("cat /srv/benches/radios.jsonl")
+        try:
+            journal = [json.loads(line) for _, line in raw]
+        except ValueError as error:
+            show(raw)
+            raise Failed(f"a line of the shared journal is not whole: {error}")
+        expect_equal("the shared journal's lines", len(journal), 8)
+        expect_equal("the shared journal's bytes", int(size[-1][1]),
+                     sum(len(line.encode()) + 1 for _, line in raw))
+        expect_equal("the radios in the shared journal",
+                     sorted((line["socket"], line["result"]) for line in journal),
+                     [(socket_path, "done") for socket_path in sorted(sockets)])
+        self.benches_journal = journal
+        return (f"eight images byte-exact in {took:.0f} s, both benches exit 0; the share's "
+                f"journal: {len(journal)} whole lines, {size[-1][1]} bytes, every socket once")
+
+    def system_log(self):
+        """The benches' radios in the systemd journal, with the journal line's values; then
+        uploaded to a journal-remote on the loopback and read back from its file."""
+        query = f"-o json --no-pager MESSAGE_ID={RADIO_ENDED}"
+        local = self.guest.json_lines(f"journalctl {query}")
+        self.match_journal("the systemd journal", local)
+        self.guest.service("start_remote", "remote")
+        rc, lines = self.guest.run("/usr/lib/systemd/systemd-journal-upload --follow=no "
+                                   "--url=http://127.0.0.1:19532 --save-state=/tmp/upload.state")
+        if rc != 0:
+            show(lines)
+            raise Failed(f"systemd-journal-upload: exit {rc}")
+        remote = self.guest.json_lines(f"journalctl --file=/tmp/remote/benches.journal {query}")
+        self.match_journal("the remote's journal", remote)
+        example = {key: value for key, value in sorted(remote[0].items())
+                   if key.startswith("TERVIK_") or key in ("MESSAGE", "PRIORITY",
+                                                           "SYSLOG_IDENTIFIER")}
+        return (f"{len(local)} entries in the guest's journal, {len(remote)} read back from "
+                f"systemd-journal-remote's file, every field exact; one: "
+                f"{json.dumps(example, ensure_ascii=False)}")
+
+    def match_journal(self, where, entries):
+        by_port = {line["port"]: line for line in self.benches_journal}
+        expect_equal(f"{where}: entries", sorted(entry.get("TERVIK_PORT") for entry in entries),
+                     sorted(by_port))
+        for entry in entries:
+            line = by_port[entry["TERVIK_PORT"]]
+            for key, field in FIELDS.items():
+                want = f"{line[key]:.1f}" if key == "seconds" else str(line[key])
+                expect_equal(f"{where}: {entry['TERVIK_PORT']} {field}", entry.get(field), want)
+            expect_equal(f"{where}: {entry['TERVIK_PORT']} PRIORITY", entry["PRIORITY"], "6")
+            expect_equal(f"{where}: {entry['TERVIK_PORT']} SYSLOG_IDENTIFIER",
+                         entry["SYSLOG_IDENTIFIER"], "tervik-cli")
+            if not entry["MESSAGE"].startswith(f"{line['socket']} {line['port']}: [OK] "):
+                raise Failed(f"{where}: the message {entry['MESSAGE']!r}")
+
     def window(self):
         """Both windows on the offscreen platform, alive after five seconds, silent."""
         said = []
@@ -429,7 +541,7 @@ class Scenarios:
 
 SCENARIOS = {
     "arm64": ["one", "four", "pulled", "plugged_back", "hub", "missing", "window"],
-    "amd64": ["pulled", "plugged_back", "hub", "missing"],
+    "amd64": ["pulled", "plugged_back", "hub", "missing", "benches", "system_log"],
 }
 
 

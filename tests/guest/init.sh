@@ -46,6 +46,9 @@ wait_gone() {
   echo "@@still $1"
 }
 
+# The services of several benches, where this guest has them.
+[ -f /etc/guest_services.sh ] && . /etc/guest_services.sh
+
 echo "@@ready $(uname -m) $(uname -r)"
 while read -r line; do
   eval "$line"
