@@ -255,7 +255,7 @@ class Guest:
         """A function of the guest's guest_services.sh, which says "@@WORD up" or not."""
         self.send(command)
         _, match = self.expect(rf"^@@{word} (\S+)", seconds)
-        if match.group(1) not in ("up", "ok"):
+        if match.group(1) != "up":
             _, said = self.run("tail -n 20 /tmp/*.log /tmp/*.out")
             show(said)
             raise Failed(f"{command}: {match.group(1)}")
@@ -485,6 +485,8 @@ class Scenarios:
     def system_log(self):
         """The benches' radios in the systemd journal, with the journal line's values; then
         uploaded to a journal-remote on the loopback and read back from its file."""
+        if not hasattr(self, "benches_journal"):
+            raise Failed("system_log reads the radios of benches: run that first")
         query = f"-o json --no-pager MESSAGE_ID={RADIO_ENDED}"
         local = self.guest.json_lines(f"journalctl {query}")
         self.match_journal("the systemd journal", local)
