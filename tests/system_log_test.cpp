@@ -9,6 +9,7 @@
 #include "pty_radio.h"
 #include "russian_locale.h"
 #include "sample_radio.h"
+#include "system_log.h"
 #include "system_log_event.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,25 @@ TEST(SystemLog, EachOutcomeItsPriority) {
     EXPECT_EQ(event.fields[10],
               (std::pair<std::string, std::string>("TERVIK_ADAPTER_VID", "1A86")));
   }
+}
+
+// A socket's name with a line break, through libsystemd to the service: the field whole,
+// in the protocol's binary-safe form; the message one line.
+TEST(SystemLog, ALineBreakArrivesWhole) {
+  ASSERT_TRUE(journald().ok()) << std::strerror(errno);
+  journald().entries();
+  RadioRecord radio = test::sample_radio(Outcome::done);
+  radio.label = "Стол\n3";
+  use_system_log("tervik-station", true);
+  EXPECT_TRUE(tell_system_log(radio));
+  use_system_log("tervik-station", false);
+  const auto entries = journald().entries();
+  ASSERT_EQ(entries.size(), 1u);
+  Entry entry = entries[0];
+  EXPECT_EQ(entry["TERVIK_LABEL"], "Стол\n3");
+  EXPECT_EQ(entry["SYSLOG_IDENTIFIER"], "tervik-station");
+  EXPECT_TRUE(entry["MESSAGE"].starts_with("«Стол 3» Port_#0003.Hub_#0002 COM5: [OK] "))
+      << entry["MESSAGE"];
 }
 
 // What a user typed or a device reported, with line breaks and controls: the message a
