@@ -29,12 +29,12 @@ done
 # udev for the arm64 guest (systemd-udevd fills the device database the port list reads,
 # as on a Raspberry Pi): its package and those of its libraries this host has not installed
 # for arm64. The amd64 guest takes the host's own udev.
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
 udev_wanted=()
 if ! ls arm64-udev/udev_*_arm64.deb >/dev/null 2>&1; then
   for package in $(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts \
       --no-breaks --no-replaces --no-enhances udev:arm64 | grep -E '^[a-z0-9].*:arm64$'); do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
-      udev_wanted+=("$package")
+    installed "$package" || udev_wanted+=("$package")
   done
 fi
 # The amd64 guest's services, the collectors a department runs beside the benches: a Samba
@@ -46,8 +46,7 @@ services=(samba samba-libs samba-common libldb2 liblmdb0 libpopt0 libtalloc2 lib
   libwbclient0 systemd-journal-remote libmicrohttpd12)
 services_wanted=()
 for package in "${services[@]}"; do
-  ls amd64-services/"${package}"_*.deb >/dev/null 2>&1 ||
-    dpkg-query -W -f='${Status}' "$package:amd64" 2>/dev/null | grep -q 'ok installed' ||
+  ls amd64-services/"${package}"_*.deb >/dev/null 2>&1 || installed "$package:amd64" ||
     services_wanted+=("$package:amd64")
 done
 download . "${wanted[@]}"

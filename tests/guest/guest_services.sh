@@ -2,17 +2,26 @@
 # host's scenarios from the console. Each says "@@" and what became of it. Their output goes
 # to files: a daemon holding the console's pipe open would hold the command's end.
 
+# Says "@@NAME up" once the test (the rest of the line) holds, within TENTHS tenths of a
+# second, else "@@NAME none".
+await() {
+  name=$1 tenths=$2
+  shift 2
+  for _ in $(seq "$tenths"); do
+    "$@" && { echo "@@$name up"; return 0; }
+    sleep 0.1
+  done
+  echo "@@$name none"
+}
+listening() { netstat -ltn 2>/dev/null | grep -q ":$1 "; }
+
 # The systemd journal service, volatile (in /run), as on a machine without a disk for it.
 start_journal() {
   mkdir -p /run/systemd/journal /var/log
   # journald names each entry's cgroup, and ends without the cgroup tree.
   grep -q " /sys/fs/cgroup " /proc/mounts || mount -t cgroup2 cgroup2 /sys/fs/cgroup
   /usr/lib/systemd/systemd-journald </dev/null >/tmp/journald.log 2>&1 &
-  for _ in $(seq 100); do
-    [ -S /run/systemd/journal/socket ] && { echo "@@journal up"; return 0; }
-    sleep 0.1
-  done
-  echo "@@journal none"
+  await journal 100 test -S /run/systemd/journal/socket
 }
 
 # Samba, sharing /srv/benches as "benches" on the loopback.
@@ -21,11 +30,7 @@ start_samba() {
   mkdir -p /srv/benches /var/lib/samba/private /var/cache/samba /run/samba /var/log/samba
   /usr/sbin/smbd --foreground --no-process-group -s /etc/samba/smb.conf \
     </dev/null >/tmp/smbd.out 2>&1 &
-  for _ in $(seq 200); do
-    netstat -ltn 2>/dev/null | grep -q ':445 ' && { echo "@@samba up"; return 0; }
-    sleep 0.1
-  done
-  echo "@@samba none"
+  await samba 200 listening 445
 }
 
 # One bench's view of the share: the kernel's CIFS client, a connection of its own
@@ -43,9 +48,5 @@ start_remote() {
   mkdir -p /tmp/remote
   /usr/lib/systemd/systemd-journal-remote --listen-http=19532 --split-mode=none \
     --output=/tmp/remote/benches.journal </dev/null >/tmp/remote.log 2>&1 &
-  for _ in $(seq 100); do
-    netstat -ltn 2>/dev/null | grep -q ':19532 ' && { echo "@@remote up"; return 0; }
-    sleep 0.1
-  done
-  echo "@@remote none"
+  await remote 100 listening 19532
 }

@@ -80,7 +80,7 @@ cp "$udev_from"/lib/udev/rules.d/*.rules "$root/usr/lib/udev/rules.d/"
 services=()
 if [ "$arch" = amd64 ]; then
   for package in "$cache"/amd64-services/*.deb; do dpkg-deb -x "$package" "$out/services"; done
-  mkdir -p "$root/usr/lib/systemd" "$root/usr/sbin" "$root/usr/lib/$triplet"
+  mkdir -p "$root/usr/lib/systemd" "$root/usr/sbin"
   cp /usr/lib/systemd/systemd-journald "$root/usr/lib/systemd/"
   cp /usr/bin/journalctl "$root/usr/bin/"
   cp "$out/services/lib/systemd/systemd-journal-remote" "$out/services/lib/systemd/systemd-journal-upload" \
