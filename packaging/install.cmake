@@ -15,7 +15,10 @@ endfunction()
 
 install(TARGETS tervik tervik-station tervik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
 
-if(WIN32)
+if(WIN32 AND TERVIK_QT_IMPORT_LIBRARIES)
+  # The check build here (Debian's Qt 6.4 headers, import libraries made from Linux's): no
+  # Windows Qt to put beside the programs, and never shipped.
+elseif(WIN32)
   # Qt 6.4.2 loses bytes read from serial ports on Windows (fixed in 6.4.3 and 6.5.0).
   if(Qt6_VERSION VERSION_LESS 6.5)
     message(FATAL_ERROR "Build Tervik for Windows with Qt 6.5 LTS or later (found ${Qt6_VERSION}).")
