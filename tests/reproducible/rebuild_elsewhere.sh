@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Builds what the test command shipped a second time, somewhere else and otherwise, and
 # holds every artifact to the first build's bytes: the amd64 and the arm64 .deb (through
-# scripts/package, without the tests) and the Windows executables MinGW made. The second
-# build runs from a copy of the tree at another path, under umask 002, another time zone,
-# a UTF-8 locale, another HOME and host name, with one compile at a time; its three builds
-# run side by side. A difference fails, with diffoscope's report of where.
-# Usage: rebuild_elsewhere.sh FIRST_AMD64.deb FIRST_ARM64.deb FIRST_MINGW_BUILD_DIR
+# scripts/package, without the tests) and the Windows executables MinGW made (the core's
+# with their tests, and the three programs). The second build runs from a copy of the tree
+# at another path, under umask 002, another time zone, a UTF-8 locale, another HOME and
+# host name, with one compile at a time; its four builds run side by side. A difference
+# fails, with diffoscope's report of where.
+# Usage: rebuild_elsewhere.sh FIRST_AMD64.deb FIRST_ARM64.deb FIRST_MINGW_BUILD_DIR \
+#          FIRST_WINDOWS_BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/same_bytes.sh
 first_amd64=$(realpath "$1")
 first_arm64=$(realpath "$2")
 first_mingw=$(realpath "$3")
+first_windows=$(realpath "$4")
 : "${SOURCE_DATE_EPOCH:?set by scripts/reproducible.sh for the first build}"
 
 tmp=$(mktemp -d /tmp/tervik-rebuild.XXXXXX)
@@ -41,8 +44,9 @@ mingw() {
 what=amd64.deb log=../amd64.log built amd64 & a=$!
 what=arm64.deb log=../arm64.log built scripts/package arm64 & b=$!
 what="MinGW executables" log=../mingw.log built mingw & c=$!
+what="Windows programs" log=../windows.log built scripts/build windows & d=$!
 status=0
-for job in $a $b $c; do wait "$job" || status=1; done
+for job in $a $b $c $d; do wait "$job" || status=1; done
 exit $status
 SCRIPT
 
@@ -62,15 +66,22 @@ different=0
 echo "rebuild: the first build's SHA-256, then the second's"
 same_bytes "$first_amd64" "$(ls "$copy"/build/tervik_*_amd64.deb)" || different=1
 same_bytes "$first_arm64" "$(ls "$copy"/build-arm64/tervik_*_arm64.deb)" || different=1
-# What the build made: not CMake's compiler probes nor the programs of Wine's own prefix.
-mapfile -t executables < <(cd "$first_mingw" &&
-  find . \( -path ./CMakeFiles -o -path ./wineprefix \) -prune -o -name '*.exe' -print | sed 's|^\./||' | sort)
-[ ${#executables[@]} -gt 0 ] || { echo "rebuild: no MinGW executables in $first_mingw" >&2; exit 1; }
-for exe in "${executables[@]}"; do
-  same_bytes "$first_mingw/$exe" "$copy/build-mingw/$exe" || different=1
-done
+# What a MinGW build made: not CMake's compiler probes nor the programs of Wine's own prefix.
+compared=0
+same_executables() {
+  local first=$1 second=$2 exe executables=()
+  mapfile -t executables < <(cd "$first" &&
+    find . \( -path ./CMakeFiles -o -path ./wineprefix \) -prune -o -name '*.exe' -print | sed 's|^\./||' | sort)
+  [ ${#executables[@]} -gt 0 ] || { echo "rebuild: no Windows executables in $first" >&2; exit 1; }
+  for exe in "${executables[@]}"; do
+    same_bytes "$first/$exe" "$second/$exe" || different=1
+  done
+  compared=$((compared + ${#executables[@]}))
+}
+same_executables "$first_mingw" "$copy/build-mingw"
+same_executables "$first_windows" "$copy/build-windows"
 if [ $different -ne 0 ]; then
   echo "rebuild: FAILED: a second build of the same sources is not the same bytes" >&2
   exit 1
 fi
-echo "rebuild: every artifact the same bytes (${#executables[@]} Windows executables, two packages)"
+echo "rebuild: every artifact the same bytes ($compared Windows executables, two packages)"

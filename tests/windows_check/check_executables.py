@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Holds the Windows programs built here to what Windows needs of them, read with
+`objdump -p`: 64-bit PE (PE32+, x86-64), the console or the GUI subsystem, and the DLLs
+and functions they import: Qt's modules, the serial port, SetupAPI for the USB adapters
+and sockets, the Event Log for the station's records, the device notifier's window
+messages, the execution state. A name missing is a program that would not do its job on
+Windows; a DLL where none should be (widgets in the terminal program) a promise broken.
+
+Usage: check_executables.py BUILD_DIR
+"""
+import re
+import subprocess
+import sys
+
+OBJDUMP = "x86_64-w64-mingw32-objdump"
+
+QT_CORE = ["Qt6Core.dll", "Qt6SerialPort.dll"]
+QT_WINDOWS = ["Qt6Gui.dll", "Qt6Widgets.dll"]
+EVERY_PROGRAM = [
+    "SETUPAPI.dll!SetupDiGetClassDevsW",      # the radio cable's adapters, their sockets
+    "USER32.dll!RegisterDeviceNotificationW",  # ports coming and going
+]
+WINDOW = [
+    "KERNEL32.dll!SetThreadExecutionState",    # awake while writing (the windows only)
+]
+STATION = [
+    "ADVAPI32.dll!RegisterEventSourceW",       # each radio's record in the Event Log
+    "ADVAPI32.dll!ReportEventW",
+]
+
+EXPECTED = {
+    "tervik.exe": {"subsystem": "Windows GUI",
+                   "imports": QT_CORE + QT_WINDOWS + EVERY_PROGRAM + WINDOW, "absent": []},
+    "tervik-station.exe": {"subsystem": "Windows GUI",
+                           "imports": QT_CORE + QT_WINDOWS + EVERY_PROGRAM + WINDOW + STATION,
+                           "absent": []},
+    "tervik-cli.exe": {"subsystem": "Windows CUI",
+                       "imports": QT_CORE + EVERY_PROGRAM + STATION,
+                       "absent": QT_WINDOWS},
+}
+
+
+def headers(path):
+    return subprocess.run([OBJDUMP, "-p", path], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def imports(listing):
+    """{DLL name: set of imported function names} from objdump's import tables."""
+    found = {}
+    current = None
+    for line in listing.splitlines():
+        named = re.match(r"\s*DLL Name: (\S+)", line)
+        if named:
+            current = found.setdefault(named.group(1), set())
+            continue
+        if current is None:
+            continue
+        entry = re.match(r"\s*[0-9a-f]+\s+\d+\s+(\S+)$", line)
+        if entry:
+            current.add(entry.group(1))
+        elif not line.strip():
+            current = None
+    return found
+
+
+def problems(name, listing, expected):
+    said = []
+    if not re.search(r"^Magic\s+020b\s+\(PE32\+\)", listing, re.M):
+        said.append("not PE32+")
+    if "file format pei-x86-64" not in listing:
+        said.append("not x86-64")
+    subsystem = re.search(r"^Subsystem\s+\S+\s+\((.*)\)", listing, re.M)
+    if not subsystem or subsystem.group(1) != expected["subsystem"]:
+        said.append(f"subsystem {subsystem.group(1) if subsystem else '?'}, "
+                    f"not {expected['subsystem']}")
+    table = imports(listing)
+    for wanted in expected["imports"]:
+        dll, _, function = wanted.partition("!")
+        if dll not in table:
+            said.append(f"does not import {dll}")
+        elif function and function not in table[dll]:
+            said.append(f"does not import {function} from {dll}")
+    for unwanted in expected["absent"]:
+        if unwanted in table:
+            said.append(f"imports {unwanted}")
+    return [f"{name}: {p}" for p in said]
+
+
+def main():
+    build = sys.argv[1]
+    failed = []
+    for name, expected in EXPECTED.items():
+        try:
+            listing = headers(f"{build}/{name}")
+        except (OSError, subprocess.CalledProcessError) as error:
+            failed.append(f"{name}: cannot be read ({error})")
+            continue
+        failed += problems(name, listing, expected)
+        dlls = ", ".join(sorted(imports(listing)))
+        print(f"windows programs: {name}: {expected['subsystem']}, imports {dlls}")
+    for line in failed:
+        print(f"windows programs: FAILED: {line}", file=sys.stderr)
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
