@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QSerialPortInfo>
+#include <QThread>
 
 namespace tervik {
 
@@ -80,17 +81,40 @@ void QtSerialLine::fail_open() {
 }
 
 void QtSerialLine::fail() {
+  const auto error = port_.error();
   const std::string detail = port_.errorString().toStdString();
-  switch (port_.error()) {
+  const bool plain_loss = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                          error == QSerialPort::TimeoutError;
+  throw line_failure(error, name_, detail, !plain_loss && port_left_the_system());
+}
+
+// The radio cable's chip pulled while a block is written: its driver refuses the write
+// ("No such device") a moment before the system drops the port. A short wait tells that
+// from a port that failed and stays.
+bool QtSerialLine::port_left_the_system() {
+  constexpr qint64 settle_ms = 1000;
+  QElapsedTimer timer;
+  timer.start();
+  while (!QSerialPortInfo(port_).isNull()) {
+    if (timer.elapsed() >= settle_ms) return false;
+    QThread::msleep(50);
+  }
+  return true;
+}
+
+SerialError line_failure(QSerialPort::SerialPortError error, const std::string& port_name,
+                         const std::string& detail, bool port_gone) {
+  switch (error) {
     case QSerialPort::TimeoutError:
-      throw SerialError(Outcome::link_lost, text::write_timed_out(name_), detail);
+      return SerialError(Outcome::link_lost, text::write_timed_out(port_name), detail);
     // A pulled cable: Windows reports the resource gone; Linux (Qt 6.4) a read error
     // with a stale system text, while the port still looks open.
     case QSerialPort::ResourceError:
     case QSerialPort::ReadError:
-      throw SerialError(Outcome::link_lost, text::link_lost(name_), detail);
+      return SerialError(Outcome::link_lost, text::link_lost(port_name), detail);
     default:
-      throw SerialError(Outcome::link_lost, text::port_failed(name_, detail), detail);
+      if (port_gone) return SerialError(Outcome::link_lost, text::link_lost(port_name), detail);
+      return SerialError(Outcome::link_lost, text::port_failed(port_name, detail), detail);
   }
 }
 

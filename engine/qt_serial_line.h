@@ -29,6 +29,7 @@ class QtSerialLine final : public SerialLine {
   bool refused_for_a_stale_lock();
   void refuse_if_held();
   [[noreturn]] void fail();
+  bool port_left_the_system();
   bool on_radio_adapter() const;
 
   std::string name_;
@@ -56,5 +57,10 @@ struct PortAccess {
 // radio cable's USB adapter (only then is its driver suspect).
 SerialError open_failure(QSerialPort::SerialPortError error, const std::string& port_name,
                          const std::string& detail, bool radio_adapter, const PortAccess& access);
+
+// The failure of an open port, its class and the user's text, from the kind of failure Qt
+// reports and whether the port has since left the system (its adapter pulled).
+SerialError line_failure(QSerialPort::SerialPortError error, const std::string& port_name,
+                         const std::string& detail, bool port_gone);
 
 }  // namespace tervik

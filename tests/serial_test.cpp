@@ -94,6 +94,35 @@ TEST(QtSerialLine, AHangUpFailsAtOnceInsteadOfLookingLikeSilence) {
   EXPECT_THROW(line.read_byte(), SerialError);
 }
 
+// A failure on an open port: a cable pulled is told as the link lost, whichever way the
+// driver reports it; only a port that stays is a port's own failure. (ch341 refuses a write
+// with "No such device" while its port is still listed; ftdi_sio fails the read.)
+TEST(QtSerialLine, AFailureOnAnOpenPortIsTheLinkLostWhenThePortWent) {
+  const std::string lost = text::link_lost("ttyUSB0");
+  const std::string failed = text::port_failed("ttyUSB0", "No such device");
+  struct Case {
+    QSerialPort::SerialPortError error;
+    bool port_gone;
+    std::string text;
+  };
+  const Case cases[] = {
+      {QSerialPort::WriteError, true, lost},
+      {QSerialPort::DeviceNotFoundError, true, lost},
+      {QSerialPort::UnknownError, true, lost},
+      {QSerialPort::WriteError, false, failed},
+      {QSerialPort::UnknownError, false, failed},
+      {QSerialPort::ReadError, false, lost},
+      {QSerialPort::ResourceError, false, lost},
+      {QSerialPort::TimeoutError, false, text::write_timed_out("ttyUSB0")},
+  };
+  for (const auto& c : cases) {
+    const SerialError failure = line_failure(c.error, "ttyUSB0", "No such device", c.port_gone);
+    EXPECT_EQ(failure.outcome(), Outcome::link_lost) << c.error;
+    EXPECT_EQ(failure.what(), c.text) << c.error << " gone=" << c.port_gone;
+    EXPECT_EQ(failure.detail(), "No such device");
+  }
+}
+
 TEST(QtSerialLine, OpeningAMissingPortSaysSoWithItsNameAndTheFacilitysText) {
   const std::string name = "/dev/tervik-no-such-port-serial";
   try {
