@@ -1,6 +1,8 @@
 // Port listing through QSerialPortInfo.
 #include "ports.h"
 
+#include "port_plug.h"
+
 #include <QSerialPortInfo>
 
 namespace tervik {
@@ -20,6 +22,7 @@ std::vector<PortRecord> find_ports() {
     port.location = info.systemLocation();
     port.manufacturer = info.manufacturer();
     port.serial = info.serialNumber();
+    port.plug = port_plug(port.location);
     ports.push_back(std::move(port));
   }
   return ports;

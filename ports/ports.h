@@ -25,6 +25,9 @@ struct PortRecord {
   QString manufacturer{};
   std::optional<int> pid{};
   QString serial{};
+  // Which plugging of the port this is (port_plug.h): a port unplugged and plugged again
+  // between two looks is another record, even under the same name.
+  QString plug{};
 
   bool operator==(const PortRecord&) const = default;
 };

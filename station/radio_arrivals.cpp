@@ -17,18 +17,33 @@ std::vector<std::string> radio_port_names(const std::vector<PortRecord>& ports) 
 
 }  // namespace
 
+std::vector<std::string> radio_pluggings(const std::vector<PortRecord>& ports) {
+  std::vector<std::string> pluggings;
+  for (const auto& port : ports)
+    if (port.vid.value_or(0) == RADIO_VID)
+      pluggings.push_back(port.device.toStdString() + '\n' + port.plug.toStdString());
+  return pluggings;
+}
+
+std::string plugged_port(const std::string& plugging) {
+  return plugging.substr(0, plugging.find('\n'));
+}
+
 RadioArrivals::RadioArrivals(std::function<void(const std::string& port)> arrived)
     : RadioArrivals(std::move(arrived), find_ports()) {}
 
 RadioArrivals::RadioArrivals(std::function<void(const std::string& port)> arrived,
                              const std::vector<PortRecord>& at_start)
     : arrived_(std::move(arrived)),
-      arrivals_(radio_port_names(at_start)),
+      arrivals_(radio_pluggings(at_start)),
+      present_(radio_port_names(at_start)),
       watch_(
           find_ports,
           [this](const std::vector<PortRecord>& now) {
             watch_.shown(now);
-            for (const auto& port : arrivals_.look(radio_port_names(now))) arrived_(port);
+            present_ = radio_port_names(now);
+            for (const auto& plugging : arrivals_.look(radio_pluggings(now)))
+              arrived_(plugged_port(plugging));
           },
           {}, nullptr) {
   watch_.shown(at_start);

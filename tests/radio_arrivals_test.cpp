@@ -1,0 +1,68 @@
+// Which radio ports count as the next radio, from the ports the system lists: a port is
+// told apart from the same name plugged again by which plugging of it the system shows.
+#include "port_arrivals.h"
+#include "port_plug.h"
+#include "radio_arrivals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace tervik {
+namespace {
+
+PortRecord radio(const char* name, const char* plug) {
+  PortRecord port{name, "USB Serial", RADIO_VID};
+  port.plug = plug;
+  return port;
+}
+
+std::vector<std::string> arrivals_after(const std::vector<PortRecord>& at_start,
+                                        const std::vector<PortRecord>& now) {
+  PortArrivals arrivals(radio_pluggings(at_start));
+  std::vector<std::string> ports;
+  for (const auto& plugging : arrivals.look(radio_pluggings(now))) ports.push_back(plugged_port(plugging));
+  return ports;
+}
+
+// A radio pulled and the next plugged into the same socket between two looks of the watch
+// (the kernel gives the port its name back at once): the same name, another node.
+TEST(RadioArrivals, APortBackUnderItsNameBeforeTheWatchLookedIsTheNextRadio) {
+  const PortRecord console{"ttyS0", "", std::nullopt};
+  struct Case {
+    const char* what;
+    std::vector<PortRecord> at_start, now;
+    std::vector<std::string> arrived;
+  };
+  const Case cases[] = {
+      {"plugged again between looks", {radio("ttyUSB0", "901")}, {radio("ttyUSB0", "944")}, {"ttyUSB0"}},
+      {"still the same plugging", {radio("ttyUSB0", "901")}, {radio("ttyUSB0", "901")}, {}},
+      {"a second cable", {radio("ttyUSB0", "901")}, {radio("ttyUSB0", "901"), radio("ttyUSB1", "950")},
+       {"ttyUSB1"}},
+      // Where the system shows no plugging (a COM port), the name alone decides, as before.
+      {"no plugging shown", {radio("COM5", "")}, {radio("COM5", "")}, {}},
+      {"not a radio cable", {console}, {console, PortRecord{"ttyUSB3", "", 0x0403}}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(arrivals_after(c.at_start, c.now), c.arrived) << c.what;
+}
+
+TEST(RadioArrivals, APluggingIsTheNodesOwnAndNothingWithoutANode) {
+  const auto dir = std::filesystem::temp_directory_path() / "tervik-port-plug";
+  std::filesystem::create_directories(dir);
+  const auto first = dir / "ttyUSB0", second = dir / "ttyUSB1";
+  std::ofstream(first).put('x');
+  std::ofstream(second).put('x');
+  const QString a = port_plug(QString::fromStdString(first.string()));
+  const QString b = port_plug(QString::fromStdString(second.string()));
+  EXPECT_FALSE(a.isEmpty());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(port_plug(QString::fromStdString(first.string())), a);  // while it stays
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(port_plug(QString::fromStdString(first.string())).isEmpty());
+  EXPECT_TRUE(port_plug({}).isEmpty());
+}
+
+}  // namespace
+}  // namespace tervik
