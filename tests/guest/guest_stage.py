@@ -2,10 +2,12 @@
 """Tervik on a booted kernel, through its real USB serial driver.
 
 Boots the guest tests/guest/make_guest.sh made under qemu's system emulation (TCG), plugs
-qemu's USB serial adapters (FTDI, the guest's ftdi_sio) into its xHCI while it runs, each
-carried to a host pseudo-terminal where a virtual radio answers at line rate
-(guest_radios), pulls them through qemu's monitor, and runs the package's own programs in
-the guest from its console. Everything is judged here on the host: the images the radios
+radio cables into its xHCI while it runs and pulls them through qemu's monitor, and runs
+the package's own programs in the guest from its console. A cable is the radio cable's own
+chip, an emulated CH340 (ch340_redir, on a usb-redir device; the guest's ch341 driver), or
+qemu's FTDI adapter (the guest's ftdi_sio) where a scenario needs many or a whole hub;
+either carries the line to a host pseudo-terminal where a virtual radio answers at line
+rate (guest_radios). Everything is judged here on the host: the images the radios
 received, the programs' lines and exit codes, the journal's lines. The amd64 guest also
 holds two benches: a Samba share mounted twice over the kernel's CIFS client with one
 journal file on it, and the systemd journal with its upload to journal-remote.
@@ -38,8 +40,12 @@ FIELDS = {"radio": "TERVIK_RADIO", "socket": "TERVIK_SOCKET", "label": "TERVIK_L
 # What Qt's offscreen platform itself says of a window it cannot size the way a screen's
 # window manager would: the platform's, not an error of the program's.
 OFFSCREEN_NOTES = {"This plugin does not support propagateSizeHints()"}
-# qemu's usb-serial: an FTDI adapter, as udev reports it.
-ADAPTER_IDS = "0403:6001"
+# The radio cable's own chip, emulated (ch340_redir), as udev reports it.
+CABLE_IDS = "1A86:7523"
+STATION_WAITING = "Станция: подключайте рации"
+WAITING = "Жду рацию"
+# The station window's journal where the user never chose another (HOME=/root).
+WINDOW_JOURNAL = "/root/.local/share/Tervik/journal.jsonl"
 BOOT_SECONDS = 120
 RUN_SECONDS = 120
 
@@ -251,6 +257,25 @@ class Guest:
         _, lines = self.run(f"cat {path}")
         return [json.loads(line) for _, line in lines if line.startswith("{")]
 
+    def wait_lines(self, path, count, seconds=RUN_SECONDS):
+        """Waits for a file of the guest to hold `count` lines; its lines."""
+        self.run(f"for i in $(seq {seconds * 5}); do [ \"$(cat {path} 2>/dev/null | wc -l)\" "
+                 f"-ge {count} ] && break; sleep 0.2; done", seconds + 10)
+        _, lines = self.run(f"cat {path}")
+        if len(lines) < count:
+            show(lines)
+            raise Failed(f"{path}: {len(lines)} lines after {seconds} s, not {count}")
+        return [line for _, line in lines]
+
+    def wait_said(self, path, text, seconds=30):
+        """Waits for a program writing to a file of the guest to say `text`."""
+        rc, _ = self.run(f"for i in $(seq {seconds * 5}); do grep -q '{text}' {path} 2>/dev/null "
+                         f"&& break; sleep 0.2; done; grep -q '{text}' {path}", seconds + 10)
+        if rc != 0:
+            _, lines = self.run(f"cat {path}")
+            show(lines)
+            raise Failed(f"{path} did not say {text!r} within {seconds} s")
+
     def service(self, command, word, seconds=30):
         """A function of the guest's guest_services.sh, which says "@@WORD up" or not."""
         self.send(command)
@@ -284,11 +309,79 @@ def show(lines):
         log(f"    {line}")
 
 
+class Cables:
+    """Radio cables with the cable's own chip: an emulated CH340 (ch340_redir) on a qemu
+    usb-redir device, its serial line a virtual radio's pseudo-terminal. Plugged: qemu's
+    device added and the emulator connected to it; pulled: the device deleted, as a cable
+    pulled from its socket; cut: the emulator's connection broken while the device stays."""
+
+    def __init__(self, guest, tool, workdir):
+        self.guest = guest
+        self.tool = tool
+        self.workdir = workdir
+        self.bridges = {}
+        self.count = 0
+
+    def plug(self, line, socket_path, stall=False):
+        self.count += 1
+        name = f"ch{self.count}"
+        path = os.path.join(self.workdir, f"{name}.sock")
+        port = socket_path.split("-", 1)[1]
+        self.guest.hmp(f"chardev-add socket,id=c{name},path={path},server=on,wait=off")
+        self.guest.hmp(f"device_add usb-redir,chardev=c{name},id={name},bus=xhci.0,port={port}")
+        log_path = os.path.join(self.workdir, f"{name}.log")
+        with open(log_path, "w") as said:
+            bridge = subprocess.Popen([self.tool, path, line] + (["--stall-bulk-in"] if stall else []),
+                                      stderr=said)
+        self.bridges[name] = (bridge, log_path)
+        return name
+
+    def pull(self, name):
+        self.guest.pull(name)
+
+    def cut(self, name):
+        self.bridges[name][0].kill()
+
+    def release(self, name):
+        bridge, _ = self.bridges[name]
+        if bridge.poll() is None:
+            bridge.terminate()
+        bridge.wait(timeout=10)
+        try:
+            self.guest.pull(name)
+        except Failed:
+            pass  # already pulled
+        # qemu lets go of a usb-redir device's character device with the device.
+        deadline = time.monotonic() + 10
+        while True:
+            try:
+                self.guest.hmp(f"chardev-remove c{name}")
+                return
+            except Failed as error:
+                if "not found" in str(error):
+                    return
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.1)
+
+    def said(self, name):
+        with open(self.bridges[name][1]) as said:
+            return [line.rstrip("\n") for line in said]
+
+    def requests(self, name):
+        """The control requests the guest's driver sent the chip, as the emulator wrote
+        them, without the enumeration's descriptor reads: ["c0 5f 0000 0000 2 ...", ...]."""
+        return [line.split("ch340: ", 1)[1] for line in self.said(name)
+                if "request type=" in line and "request=06" not in line]
+
+
 class Scenarios:
-    def __init__(self, guest, radios_tool):
+    def __init__(self, guest, radios_tool, workdir):
         self.guest = guest
         self.tool = radios_tool
         self.plugged = 0
+        self.cables = Cables(guest, os.path.join(os.path.dirname(radios_tool), "ch340_redir"),
+                             workdir)
 
     def adapters(self, sockets):
         """Fresh radios behind fresh adapters in `sockets`: (radios, names, nodes)."""
@@ -314,87 +407,6 @@ class Scenarios:
             if not radios.exact(number):
                 raise Failed(f"radio {number} did not get the image byte for byte: "
                              f"{radios.results.get(number)} {radios.problems.get(number)}")
-
-    def one(self):
-        radios, names, nodes = self.adapters(["1-1"])
-        rc, lines = self.guest.run(f"tervik-cli --port {nodes[0]} --journal /tmp/one.jsonl")
-        radios.stop()
-        self.unplug(names)
-        radios.close()
-        show(lines[-3:])
-        expect_equal("exit code", rc, 0)
-        self.check_exact(radios, [1])
-        journal = self.guest.journal("/tmp/one.jsonl")
-        expect_equal("journal lines", len(journal), 1)
-        # The adapter as udev describes it, the USB socket as the kernel names it.
-        expect_equal("the journal's adapter", (journal[0]["vid"], journal[0]["pid"],
-                                               journal[0]["socket"]), ("0403", "6001", "1-1"))
-        return f"byte-exact through {nodes[0]}, exit 0, journal: 0403:6001 in socket 1-1"
-
-    def four(self):
-        sockets = ["1-1", "1-2", "1-3", "1-4"]
-        radios, names, nodes = self.adapters(sockets)
-        ports = " ".join(f"--port {node}" for node in nodes)
-        started = time.monotonic()
-        rc, lines = self.guest.run(f"tervik-cli {ports} --journal /tmp/four.jsonl")
-        took = time.monotonic() - started
-        radios.stop()
-        self.unplug(names)
-        radios.close()
-        show(lines[-6:])
-        expect_equal("exit code", rc, 0)
-        self.check_exact(radios, [1, 2, 3, 4])
-        journal = self.guest.journal("/tmp/four.jsonl")
-        expect_equal("journal lines", len(journal), 4)
-        return f"four images byte-exact in {took:.0f} s, exit 0, four journal lines"
-
-    def pulled(self):
-        """The cable pulled at block 40 of one radio while another writes."""
-        radios, names, nodes = self.adapters(["1-1", "1-2"])
-        self.guest.start(f"tervik-cli --port {nodes[0]} --port {nodes[1]} "
-                         "--journal /tmp/pulled.jsonl")
-        radios.wait_block(1, 40, time.monotonic() + RUN_SECONDS)
-        pulled_at = time.monotonic()
-        self.guest.pull(names[0])
-        seen = []
-        lost_at, _ = self.guest.expect(re.escape(LINK_LOST), 30, seen)
-        rc, rest = self.guest.finish()
-        lines = seen + rest
-        radios.stop()
-        self.guest.release(names[0])
-        show(lines[-6:])
-        self.link_lost_line = next(line for _, line in lines if LINK_LOST in line)
-        if rc == 0:
-            raise Failed("a pulled cable ended as success")
-        self.check_exact(radios, [2])
-        journal = self.guest.journal("/tmp/pulled.jsonl")
-        expect_equal("journal lines", len(journal), 2)
-        expect_equal("the pulled radio's journal result", journal[0]["result"], "link_lost")
-        # The other adapter stays in: the kernel then has only the pulled port's name free.
-        self.pulled_port = (nodes[0], "1-1", names[1], radios)
-        return (f"link-lost line {lost_at - pulled_at:.2f} s after the pull, the other radio "
-                f"byte-exact, exit {rc}, journal: link_lost after {journal[0]['blocks']} "
-                f"blocks; the line: {self.link_lost_line}")
-
-    def plugged_back(self):
-        node, socket_path, still_in, still_serving = self.pulled_port
-        radios, names, nodes = self.adapters([socket_path])
-        expect_equal("the port plugged back", nodes[0], node)
-        _, listed = self.guest.run("tervik-cli --list")
-        mine = [line for _, line in listed if node.split("/")[-1] in line]
-        if not mine or socket_path not in mine[0] or ADAPTER_IDS not in mine[0]:
-            show(listed)
-            raise Failed(f"--list does not show {node} ({ADAPTER_IDS}) in {socket_path}")
-        rc, lines = self.guest.run(f"tervik-cli --port {node}")
-        radios.stop()
-        self.unplug(names + [still_in])
-        radios.close()
-        still_serving.close()
-        show(lines[-2:])
-        expect_equal("exit code", rc, 0)
-        self.check_exact(radios, [1])
-        return (f"{node} back in {socket_path}, listed as \"{mine[0].strip()}\", "
-                "the next radio byte-exact, exit 0")
 
     def hub(self):
         """A hub with two radios writing pulled (both adapters within a second): the
@@ -520,6 +532,152 @@ class Scenarios:
             if not entry["MESSAGE"].startswith(f"{line['socket']} {line['port']}: [OK] "):
                 raise Failed(f"{where}: the message {entry['MESSAGE']!r}")
 
+    def check_journal(self, journal, want):
+        """The journal's (socket, result) pairs in order, and the cable as udev names it."""
+        expect_equal("the journal's radios", [(line["socket"], line["result"]) for line in journal],
+                     want)
+        for line in journal:
+            expect_equal("the journal's adapter", f"{line['vid']}:{line['pid']}".upper(), CABLE_IDS)
+
+    def cable_station(self):
+        """The station with a hub: four radio cables plugged one after another while the
+        first ones write; then one pulled at block 40, the station going on, and the next
+        radio plugged into the same socket."""
+        g = self.guest
+        g.hmp("device_add usb-hub,id=hubc,bus=xhci.0,port=1")
+        sockets = ["1-1.1", "1-1.2", "1-1.3", "1-1.4"]
+        radios = Radios(self.tool, 6)
+        g.run("(tervik-cli --station --journal /tmp/station.jsonl >/tmp/station.out 2>&1 & "
+              "echo $! >/tmp/station.pid; wait $!; echo $? >/tmp/station.rc) >/dev/null 2>&1 & true")
+        g.wait_said("/tmp/station.out", STATION_WAITING)
+        started = time.monotonic()
+        deadline = started + RUN_SECONDS
+        cables = []
+        for number, socket_path in enumerate(sockets, 1):
+            cables.append(self.cables.plug(radios.ptys[number - 1], socket_path))
+            if number < len(sockets):
+                radios.wait_block(number, 20, deadline)  # the next one while this one writes
+        g.wait_lines("/tmp/station.jsonl", 4)
+        four = time.monotonic() - started
+        self.cables.release(cables[0])
+        pulled = self.cables.plug(radios.ptys[4], sockets[0])
+        radios.wait_block(5, 40, time.monotonic() + RUN_SECONDS)
+        self.cables.pull(pulled)
+        g.wait_said("/tmp/station.out", LINK_LOST)
+        g.wait_lines("/tmp/station.jsonl", 5)
+        self.cables.release(pulled)
+        back = self.cables.plug(radios.ptys[5], sockets[0])
+        g.wait_lines("/tmp/station.jsonl", 6)
+        g.run("kill -INT $(cat /tmp/station.pid)")
+        g.wait_lines("/tmp/station.rc", 1)
+        _, rc = g.run("cat /tmp/station.rc")
+        _, said = g.run("cat /tmp/station.out")
+        radios.stop()
+        for name in cables[1:] + [back]:
+            self.cables.release(name)
+        radios.close()
+        g.hmp("device_del hubc")
+        show(said[-8:])
+        self.check_exact(radios, [1, 2, 3, 4, 6])
+        journal = g.journal("/tmp/station.jsonl")
+        self.check_journal(journal[:4], [(socket_path, "done") for socket_path in sockets])
+        self.check_journal(journal[4:], [(sockets[0], "link_lost"), (sockets[0], "done")])
+        lost = next(line for _, line in said if LINK_LOST in line)
+        self.station_requests = self.cables.requests(cables[0])
+        return (f"four radios plugged one after another, byte-exact, four journal lines in "
+                f"{four:.0f} s; the fifth pulled at block 40: \"{lost.strip()}\"; the sixth in the "
+                f"same socket byte-exact; station exit {rc[-1][1]} after Ctrl-C, six journal lines")
+
+    def cable_wait(self):
+        """--wait takes the next radio plugged; --list shows its cable with the star."""
+        g = self.guest
+        radios = Radios(self.tool, 1)
+        g.start("tervik-cli --wait --timeout 60 --journal /tmp/wait.jsonl")
+        g.expect(re.escape(WAITING), 30)
+        name = self.cables.plug(radios.ptys[0], "1-2")
+        rc, lines = g.finish()
+        radios.stop()
+        _, listed = g.run("tervik-cli --list")
+        self.cables.release(name)
+        radios.close()
+        show(lines[-2:])
+        # What the guest's driver asked of the chip, from plugging to the program's close.
+        for said in self.cables.requests(name) + [line for line in self.cables.said(name)
+                                                  if "ch340: line " in line]:
+            log(f"    ch341 -> {said}")
+        expect_equal("exit code", rc, 0)
+        self.check_exact(radios, [1])
+        self.check_journal(g.journal("/tmp/wait.jsonl"), [("1-2", "done")])
+        starred = [line for _, line in listed if line.lstrip().startswith("*")]
+        if len(starred) != 1 or CABLE_IDS not in starred[0] or " 1-2 " not in starred[0]:
+            show(listed)
+            raise Failed(f"--list does not star the cable ({CABLE_IDS}) in 1-2")
+        return f"exit 0, byte-exact; --list: \"{starred[0].strip()}\""
+
+    def cable_window(self):
+        """tervik-station on the offscreen platform takes two radios plugged; its journal
+        says so."""
+        g = self.guest
+        radios = Radios(self.tool, 2)
+        g.run(f"rm -f {WINDOW_JOURNAL}; QT_QPA_PLATFORM=offscreen tervik-station "
+              ">/tmp/station-window.log 2>&1 & echo $! >/tmp/station-window.pid")
+        # The window opens its journal, then looks at the ports there at its start: a cable
+        # plugged after that is the next radio's. Qt starts slowly under emulation.
+        g.run(f"for i in $(seq 300); do [ -e {WINDOW_JOURNAL} ] && break; sleep 0.2; done")
+        time.sleep(1)
+        names = [self.cables.plug(radios.ptys[0], "1-3"), self.cables.plug(radios.ptys[1], "1-4")]
+        g.wait_lines(WINDOW_JOURNAL, 2)
+        g.run("kill $(cat /tmp/station-window.pid)")
+        radios.stop()
+        for name in names:
+            self.cables.release(name)
+        radios.close()
+        self.check_exact(radios, [1, 2])
+        journal = g.journal(WINDOW_JOURNAL)
+        self.check_journal(sorted(journal, key=lambda line: line["socket"]),
+                           [("1-3", "done"), ("1-4", "done")])
+        return "both radios byte-exact, two journal lines (1-3, 1-4, done)"
+
+    def cable_cut(self):
+        """The emulator's connection cut at block 40: the guest sees the cable go."""
+        g = self.guest
+        radios = Radios(self.tool, 1)
+        name = self.cables.plug(radios.ptys[0], "1-2")
+        node = g.wait_port("1-2")
+        g.start(f"tervik-cli --port {node}")
+        radios.wait_block(1, 40, time.monotonic() + RUN_SECONDS)
+        self.cables.cut(name)
+        rc, lines = g.finish()
+        radios.stop()
+        self.cables.release(name)
+        radios.close()
+        show(lines[-2:])
+        expect_equal("exit code", rc, 4)
+        if not any(LINK_LOST in line for _, line in lines):
+            raise Failed("no link-lost line after the connection was cut")
+        return f"exit 4: {lines[-1][1].strip()}"
+
+    def cable_stall(self):
+        """A chip whose bulk-in endpoint stalls: one clear line, nothing hangs."""
+        g = self.guest
+        radios = Radios(self.tool, 1)
+        name = self.cables.plug(radios.ptys[0], "1-2", stall=True)
+        node = g.wait_port("1-2")
+        started = time.monotonic()
+        rc, lines = g.run(f"tervik-cli --port {node}", 60)
+        took = time.monotonic() - started
+        radios.stop()
+        self.cables.release(name)
+        radios.close()
+        show(lines)
+        # The driver stops its reads at the stall and tells only the kernel's log: the
+        # line stays silent, as if no radio answered.
+        expect_equal("exit code", rc, 3)
+        said = [line for _, line in lines if "[ОШИБКА]" in line]
+        if len(said) != 1:
+            raise Failed(f"{len(said)} error lines, not one")
+        return f"exit {rc} in {took:.0f} s: {said[0].strip()}"
+
     def window(self):
         """Both windows on the offscreen platform, alive after five seconds, silent."""
         said = []
@@ -541,9 +699,10 @@ class Scenarios:
         return "; ".join(said)
 
 
+CABLE = ["cable_wait", "cable_station", "cable_window", "cable_cut", "cable_stall"]
 SCENARIOS = {
-    "arm64": ["one", "four", "pulled", "plugged_back", "hub", "missing", "window"],
-    "amd64": ["pulled", "plugged_back", "hub", "missing", "benches", "system_log"],
+    "arm64": CABLE + ["missing", "window"],
+    "amd64": CABLE + ["hub", "benches", "system_log"],
 }
 
 
@@ -553,7 +712,7 @@ def main():
     started = time.monotonic()
     with tempfile.TemporaryDirectory() as workdir:
         guest = Guest(arch, guest_dir, workdir)
-        scenarios = Scenarios(guest, tool)
+        scenarios = Scenarios(guest, tool, workdir)
         failed = False
         try:
             guest.boot()
@@ -566,6 +725,8 @@ def main():
             failed = True
             log(f"  {arch}: FAILED: {failure}\n  the guest's console, last lines:\n"
                 f"{guest.console_tail()}")
+            for name in scenarios.cables.bridges:
+                log(f"  cable {name}, its emulator's last words: {scenarios.cables.said(name)[-3:]}")
         finally:
             guest.stop()
     log(f"  {arch}: {'FAILED' if failed else 'passed'} in {time.monotonic() - started:.0f} s")

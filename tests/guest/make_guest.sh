@@ -22,7 +22,7 @@ case "$arch" in
     # CIFS, and the ciphers and hashes SMB3 asks the kernel's crypto for by name (the
     # module's soft dependencies, AES as the guest's x86 processor does it; those built into
     # Debian's kernel need nothing).
-    modules=(xhci_pci ftdi_sio cifs ecb nls_utf8 aesni_intel cmac sha256 sha512 ccm gcm ctr)
+    modules=(xhci_pci ftdi_sio ch341 cifs ecb nls_utf8 aesni_intel cmac sha256 sha512 ccm gcm ctr)
     udev_from=/ ;;
   # Debian's own arm64 loader and C library (libc6:arm64), never the cross toolchain's
   # copy under /usr/aarch64-linux-gnu: a loader of another release than its libc corrupts
@@ -31,7 +31,7 @@ case "$arch" in
     list_libraries() {
       qemu-aarch64 /lib/ld-linux-aarch64.so.1 --library-path "$out/udev/lib/$triplet:$out/udev/usr/lib/$triplet" --list "$1"
     }
-    modules=(xhci_pci ftdi_sio)
+    modules=(xhci_pci ftdi_sio ch341)
     udev_from=$out/udev ;;
   *) echo "usage: $0 amd64|arm64 TERVIK.deb OUT_DIR" >&2; exit 2 ;;
 esac
