@@ -3,12 +3,13 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace tervik {
 
 // For the port's system location (/dev/ttyUSB0): the node's inode number, which the kernel
-// gives anew to each node it makes. Empty where the system shows nothing of the kind (a
-// Windows COM port), or where the node cannot be read.
-QString port_plug(const QString& location);
+// gives anew to each node it makes; nothing while the node cannot be read (not made yet,
+// or already gone). Empty where the system shows nothing of the kind (a Windows COM port).
+std::optional<QString> port_plug(const QString& location);
 
 }  // namespace tervik

@@ -3,6 +3,6 @@
 
 namespace tervik {
 
-QString port_plug(const QString&) { return {}; }
+std::optional<QString> port_plug(const QString&) { return QString(); }
 
 }  // namespace tervik

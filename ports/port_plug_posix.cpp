@@ -5,9 +5,10 @@
 
 namespace tervik {
 
-QString port_plug(const QString& location) {
+std::optional<QString> port_plug(const QString& location) {
   struct stat node {};
-  if (location.isEmpty() || ::stat(location.toLocal8Bit().constData(), &node) != 0) return {};
+  if (location.isEmpty() || ::stat(location.toLocal8Bit().constData(), &node) != 0)
+    return std::nullopt;
   return QString::number(static_cast<qulonglong>(node.st_ino));
 }
 

@@ -26,8 +26,9 @@ struct PortRecord {
   std::optional<int> pid{};
   QString serial{};
   // Which plugging of the port this is (port_plug.h): a port unplugged and plugged again
-  // between two looks is another record, even under the same name.
-  QString plug{};
+  // between two looks is another record, even under the same name. Nothing while its node
+  // cannot be read.
+  std::optional<QString> plug{};
 
   bool operator==(const PortRecord&) const = default;
 };

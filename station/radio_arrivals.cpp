@@ -19,9 +19,11 @@ std::vector<std::string> radio_port_names(const std::vector<PortRecord>& ports) 
 
 std::vector<std::string> radio_pluggings(const std::vector<PortRecord>& ports) {
   std::vector<std::string> pluggings;
+  // A port whose node cannot be read yet is not there yet: it arrives once it can be, as
+  // one plugging and not two.
   for (const auto& port : ports)
-    if (port.vid.value_or(0) == RADIO_VID)
-      pluggings.push_back(port.device.toStdString() + '\n' + port.plug.toStdString());
+    if (port.vid.value_or(0) == RADIO_VID && port.plug)
+      pluggings.push_back(port.device.toStdString() + '\n' + port.plug->toStdString());
   return pluggings;
 }
 

@@ -17,7 +17,8 @@ namespace tervik {
 
 // The radio ports of a list, each as the port's name and which plugging of it this is: a
 // radio plugged into the socket another just left, its port back under the same name
-// before the watch looked again, is still the next radio.
+// before the watch looked again, is still the next radio. Ports whose node cannot be read
+// are left out until it can.
 std::vector<std::string> radio_pluggings(const std::vector<PortRecord>& ports);
 // The port's name, from one of radio_pluggings.
 std::string plugged_port(const std::string& plugging);

@@ -13,9 +13,9 @@
 namespace tervik {
 namespace {
 
-PortRecord radio(const char* name, const char* plug) {
+PortRecord radio(const char* name, std::optional<QString> plug) {
   PortRecord port{name, "USB Serial", RADIO_VID};
-  port.plug = plug;
+  port.plug = std::move(plug);
   return port;
 }
 
@@ -44,6 +44,9 @@ TEST(RadioArrivals, APortBackUnderItsNameBeforeTheWatchLookedIsTheNextRadio) {
       // Where the system shows no plugging (a COM port), the name alone decides, as before.
       {"no plugging shown", {radio("COM5", "")}, {radio("COM5", "")}, {}},
       {"not a radio cable", {console}, {console, PortRecord{"ttyUSB3", "", 0x0403}}, {}},
+      // Listed before its node is made: it arrives once the node is there, and only then.
+      {"no node yet", {}, {radio("ttyUSB0", std::nullopt)}, {}},
+      {"its node made", {radio("ttyUSB0", std::nullopt)}, {radio("ttyUSB0", "944")}, {"ttyUSB0"}},
   };
   for (const auto& c : cases) EXPECT_EQ(arrivals_after(c.at_start, c.now), c.arrived) << c.what;
 }
@@ -54,14 +57,15 @@ TEST(RadioArrivals, APluggingIsTheNodesOwnAndNothingWithoutANode) {
   const auto first = dir / "ttyUSB0", second = dir / "ttyUSB1";
   std::ofstream(first).put('x');
   std::ofstream(second).put('x');
-  const QString a = port_plug(QString::fromStdString(first.string()));
-  const QString b = port_plug(QString::fromStdString(second.string()));
-  EXPECT_FALSE(a.isEmpty());
-  EXPECT_NE(a, b);
+  const auto a = port_plug(QString::fromStdString(first.string()));
+  const auto b = port_plug(QString::fromStdString(second.string()));
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(a->isEmpty());
+  EXPECT_NE(*a, *b);
   EXPECT_EQ(port_plug(QString::fromStdString(first.string())), a);  // while it stays
   std::filesystem::remove_all(dir);
-  EXPECT_TRUE(port_plug(QString::fromStdString(first.string())).isEmpty());
-  EXPECT_TRUE(port_plug({}).isEmpty());
+  EXPECT_FALSE(port_plug(QString::fromStdString(first.string())));
+  EXPECT_FALSE(port_plug({}));
 }
 
 }  // namespace
