@@ -22,9 +22,13 @@ function(tervik_import_qt_module module)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/qt_import_definitions.py
             ${linux_library} ${dll} ${tervik_windows_only}
     OUTPUT_FILE ${def} COMMAND_ERROR_IS_FATAL ANY)
+  # Run where the library goes, named without its folder: dlltool names the library's
+  # members and symbols after the name it is given, and a build elsewhere must make the
+  # same bytes.
   execute_process(
-    COMMAND ${TERVIK_DLLTOOL} --deterministic-libraries --input-def ${def} --dllname ${dll}
-            --output-lib ${implib}
+    COMMAND ${TERVIK_DLLTOOL} --deterministic-libraries --input-def Qt6${module}.def
+            --dllname ${dll} --output-lib libQt6${module}.a
+    WORKING_DIRECTORY ${tervik_qt_imports}
     COMMAND_ERROR_IS_FATAL ANY)
   foreach(config IN LISTS configs)
     set_target_properties(${target} PROPERTIES
