@@ -81,17 +81,14 @@ void QtSerialLine::fail_open() {
 }
 
 void QtSerialLine::fail() {
-  const auto error = port_.error();
-  const std::string detail = port_.errorString().toStdString();
-  const bool plain_loss = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
-                          error == QSerialPort::TimeoutError;
-  throw line_failure(error, name_, detail, !plain_loss && port_left_the_system());
+  throw line_failure(port_.error(), name_, port_.errorString().toStdString(),
+                     [this] { return port_left_the_system(); });
 }
 
 // The radio cable's chip pulled while a block is written: its driver refuses the write
 // ("No such device") a moment before the system drops the port. A short wait tells that
 // from a port that failed and stays.
-bool QtSerialLine::port_left_the_system() {
+bool QtSerialLine::port_left_the_system() const {
   constexpr qint64 settle_ms = 1000;
   QElapsedTimer timer;
   timer.start();
@@ -103,7 +100,7 @@ bool QtSerialLine::port_left_the_system() {
 }
 
 SerialError line_failure(QSerialPort::SerialPortError error, const std::string& port_name,
-                         const std::string& detail, bool port_gone) {
+                         const std::string& detail, const std::function<bool()>& port_gone) {
   switch (error) {
     case QSerialPort::TimeoutError:
       return SerialError(Outcome::link_lost, text::write_timed_out(port_name), detail);
@@ -113,7 +110,7 @@ SerialError line_failure(QSerialPort::SerialPortError error, const std::string& 
     case QSerialPort::ReadError:
       return SerialError(Outcome::link_lost, text::link_lost(port_name), detail);
     default:
-      if (port_gone) return SerialError(Outcome::link_lost, text::link_lost(port_name), detail);
+      if (port_gone()) return SerialError(Outcome::link_lost, text::link_lost(port_name), detail);
       return SerialError(Outcome::link_lost, text::port_failed(port_name, detail), detail);
   }
 }

@@ -7,6 +7,7 @@
 #include "serial_line.h"
 
 #include <QSerialPort>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ class QtSerialLine final : public SerialLine {
   bool refused_for_a_stale_lock();
   void refuse_if_held();
   [[noreturn]] void fail();
-  bool port_left_the_system();
+  bool port_left_the_system() const;
   bool on_radio_adapter() const;
 
   std::string name_;
@@ -59,8 +60,9 @@ SerialError open_failure(QSerialPort::SerialPortError error, const std::string& 
                          const std::string& detail, bool radio_adapter, const PortAccess& access);
 
 // The failure of an open port, its class and the user's text, from the kind of failure Qt
-// reports and whether the port has since left the system (its adapter pulled).
+// reports and, where that does not say the link is lost, whether the port has since left
+// the system (its adapter pulled): `port_gone` is asked only then.
 SerialError line_failure(QSerialPort::SerialPortError error, const std::string& port_name,
-                         const std::string& detail, bool port_gone);
+                         const std::string& detail, const std::function<bool()>& port_gone);
 
 }  // namespace tervik

@@ -104,21 +104,27 @@ TEST(QtSerialLine, AFailureOnAnOpenPortIsTheLinkLostWhenThePortWent) {
     QSerialPort::SerialPortError error;
     bool port_gone;
     std::string text;
+    bool asked;  // whether the port's leaving is looked at (a wait of up to a second)
   };
   const Case cases[] = {
-      {QSerialPort::WriteError, true, lost},
-      {QSerialPort::DeviceNotFoundError, true, lost},
-      {QSerialPort::UnknownError, true, lost},
-      {QSerialPort::WriteError, false, failed},
-      {QSerialPort::UnknownError, false, failed},
-      {QSerialPort::ReadError, false, lost},
-      {QSerialPort::ResourceError, false, lost},
-      {QSerialPort::TimeoutError, false, text::write_timed_out("ttyUSB0")},
+      {QSerialPort::WriteError, true, lost, true},
+      {QSerialPort::DeviceNotFoundError, true, lost, true},
+      {QSerialPort::UnknownError, true, lost, true},
+      {QSerialPort::WriteError, false, failed, true},
+      {QSerialPort::UnknownError, false, failed, true},
+      {QSerialPort::ReadError, false, lost, false},
+      {QSerialPort::ResourceError, false, lost, false},
+      {QSerialPort::TimeoutError, false, text::write_timed_out("ttyUSB0"), false},
   };
   for (const auto& c : cases) {
-    const SerialError failure = line_failure(c.error, "ttyUSB0", "No such device", c.port_gone);
+    bool asked = false;
+    const SerialError failure = line_failure(c.error, "ttyUSB0", "No such device", [&] {
+      asked = true;
+      return c.port_gone;
+    });
     EXPECT_EQ(failure.outcome(), Outcome::link_lost) << c.error;
     EXPECT_EQ(failure.what(), c.text) << c.error << " gone=" << c.port_gone;
+    EXPECT_EQ(asked, c.asked) << c.error;
     EXPECT_EQ(failure.detail(), "No such device");
   }
 }
