@@ -229,13 +229,16 @@ class Guest:
         self.hmp(f"device_del {name}")
 
     def release(self, name):
-        """The pulled adapter's serial line, once qemu let go of the device."""
+        """The pulled adapter's serial line, once qemu let go of the device. (A usb-redir
+        device's character device goes with the device: nothing is left to remove.)"""
         deadline = time.monotonic() + 10
         while True:
             try:
                 self.hmp(f"chardev-remove c{name}")
                 return
-            except Failed:
+            except Failed as error:
+                if "not found" in str(error):
+                    return
                 if time.monotonic() > deadline:
                     raise
                 time.sleep(0.1)
@@ -351,18 +354,7 @@ class Cables:
             self.guest.pull(name)
         except Failed:
             pass  # already pulled
-        # qemu lets go of a usb-redir device's character device with the device.
-        deadline = time.monotonic() + 10
-        while True:
-            try:
-                self.guest.hmp(f"chardev-remove c{name}")
-                return
-            except Failed as error:
-                if "not found" in str(error):
-                    return
-                if time.monotonic() > deadline:
-                    raise
-                time.sleep(0.1)
+        self.guest.release(name)
 
     def said(self, name):
         with open(self.bridges[name][1]) as said:
@@ -370,7 +362,7 @@ class Cables:
 
     def requests(self, name):
         """The control requests the guest's driver sent the chip, as the emulator wrote
-        them, without the enumeration's descriptor reads: ["c0 5f 0000 0000 2 ...", ...]."""
+        them, without the enumeration's descriptor reads ("request type=c0 request=5f ...")."""
         return [line.split("ch340: ", 1)[1] for line in self.said(name)
                 if "request type=" in line and "request=06" not in line]
 
@@ -583,7 +575,6 @@ class Scenarios:
         self.check_journal(journal[:4], [(socket_path, "done") for socket_path in sockets])
         self.check_journal(journal[4:], [(sockets[0], "link_lost"), (sockets[0], "done")])
         lost = next(line for _, line in said if LINK_LOST in line)
-        self.station_requests = self.cables.requests(cables[0])
         return (f"four radios plugged one after another, byte-exact, four journal lines in "
                 f"{four:.0f} s; the fifth pulled at block 40: \"{lost.strip()}\"; the sixth in the "
                 f"same socket byte-exact; station exit {rc[-1][1]} after Ctrl-C, six journal lines")
