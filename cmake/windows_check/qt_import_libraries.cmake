@@ -16,23 +16,24 @@ function(tervik_import_qt_module module)
   list(GET configs 0 first)
   get_target_property(linux_library ${target} IMPORTED_LOCATION_${first})
   set(dll Qt6${module}.dll)
-  set(def ${tervik_qt_imports}/Qt6${module}.def)
-  set(implib ${tervik_qt_imports}/libQt6${module}.a)
+  set(def Qt6${module}.def)
+  set(implib libQt6${module}.a)
+  # Both run where the library goes, its files named without their folder: dlltool names
+  # the library's members and symbols after the name it is given, and a build elsewhere
+  # must make the same bytes.
   execute_process(
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/qt_import_definitions.py
             ${linux_library} ${dll} ${tervik_windows_only}
-    OUTPUT_FILE ${def} COMMAND_ERROR_IS_FATAL ANY)
-  # Run where the library goes, named without its folder: dlltool names the library's
-  # members and symbols after the name it is given, and a build elsewhere must make the
-  # same bytes.
+    WORKING_DIRECTORY ${tervik_qt_imports}
+    OUTPUT_FILE ${tervik_qt_imports}/${def} COMMAND_ERROR_IS_FATAL ANY)
   execute_process(
-    COMMAND ${TERVIK_DLLTOOL} --deterministic-libraries --input-def Qt6${module}.def
-            --dllname ${dll} --output-lib libQt6${module}.a
+    COMMAND ${TERVIK_DLLTOOL} --deterministic-libraries --input-def ${def} --dllname ${dll}
+            --output-lib ${implib}
     WORKING_DIRECTORY ${tervik_qt_imports}
     COMMAND_ERROR_IS_FATAL ANY)
   foreach(config IN LISTS configs)
     set_target_properties(${target} PROPERTIES
-      IMPORTED_IMPLIB_${config} ${implib}
+      IMPORTED_IMPLIB_${config} ${tervik_qt_imports}/${implib}
       IMPORTED_LOCATION_${config} ${tervik_qt_imports}/${dll})
   endforeach()
   # Linux's position-independent code: MinGW warns that every Windows code already is.
