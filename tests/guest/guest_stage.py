@@ -615,7 +615,7 @@ class Scenarios:
         # The window opens its journal, then looks at the ports there at its start: a cable
         # plugged after that is the next radio's. Qt starts slowly under emulation.
         g.run(f"for i in $(seq 300); do [ -e {WINDOW_JOURNAL} ] && break; sleep 0.2; done")
-        time.sleep(1)
+        time.sleep(5)  # its first look at the ports can take seconds on an emulated arm64
         names = [self.cables.plug(radios.ptys[0], "1-3"), self.cables.plug(radios.ptys[1], "1-4")]
         g.wait_lines(WINDOW_JOURNAL, 2)
         g.run("kill $(cat /tmp/station-window.pid)")
