@@ -3,7 +3,10 @@
 // fsync() puts the line on the disk before the result is printed. On a network share the
 // end O_APPEND writes at is the size the client last heard of: asking for the end under
 // the lock makes the client fetch the file's size anew (the kernel's CIFS client does so
-// for SEEK_END), else a line another bench wrote since is overwritten.
+// for SEEK_END), else a line another bench wrote since is overwritten. A last line left
+// without its line end (a power cut, a full disk, a hand edit) gets one first, so that
+// the new line stays whole and readable: the file is opened for reading too where it can
+// be, to see that last byte.
 #include "journal_file.h"
 
 #include "messages.h"
@@ -37,10 +40,18 @@ class Locked {
   int fd_;
 };
 
+// Whether the file's last byte, before `end`, is other than a line end.
+bool unfinished(int fd, off_t end) {
+  char last = '\n';
+  return end > 0 && ::pread(fd, &last, 1, end - 1) == 1 && last != '\n';
+}
+
 }  // namespace
 
 JournalFile::JournalFile(const std::string& path) : path_(path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+  constexpr int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY;
+  fd_ = ::open(path.c_str(), O_RDWR | flags, 0644);
+  if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.c_str(), O_WRONLY | flags, 0644);
   // A folder is refused here too (EISDIR): it cannot be opened for writing.
   if (fd_ < 0) throw JournalError(text::journal_not_opened(path, reason(errno)));
 }
@@ -50,9 +61,10 @@ JournalFile::~JournalFile() {
 }
 
 void JournalFile::append(const std::string& line) {
-  const std::string whole = line + "\n";
   const Locked lock(fd_);
-  ::lseek(fd_, 0, SEEK_END);  // a pipe or a terminal has no end to ask for: written all the same
+  // A pipe or a terminal has no end to ask for, nor a last byte: written all the same.
+  const bool after_unfinished = unfinished(fd_, ::lseek(fd_, 0, SEEK_END));
+  const std::string whole = (after_unfinished ? "\n" : "") + line + "\n";
   std::size_t done = 0;
   while (done < whole.size()) {
     const ssize_t wrote = ::write(fd_, whole.data() + done, whole.size() - done);

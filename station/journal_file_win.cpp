@@ -1,5 +1,8 @@
 // Windows: FILE_APPEND_DATA puts every write at the end, LockFileEx keeps stations sharing
-// the file apart, FlushFileBuffers puts the line on the disk.
+// the file apart, FlushFileBuffers puts the line on the disk. A last line left without
+// its line end (a power cut, a full disk, a hand edit) gets one first, so that the new
+// line stays whole: the file is opened for reading too where it can be, to see that
+// last byte.
 #include "journal_file.h"
 
 #include "messages.h"
@@ -57,11 +60,30 @@ class Locked {
   OVERLAPPED whole_{};
 };
 
+HANDLE opened(const std::string& path, DWORD access) {
+  return CreateFileW(wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Whether the file's last byte is other than a line end.
+bool unfinished(HANDLE file) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size) || size.QuadPart == 0) return false;
+  OVERLAPPED at{};
+  const ULONGLONG last_at = static_cast<ULONGLONG>(size.QuadPart - 1);
+  at.Offset = static_cast<DWORD>(last_at);
+  at.OffsetHigh = static_cast<DWORD>(last_at >> 32);
+  char last = '\n';
+  DWORD got = 0;
+  return ReadFile(file, &last, 1, &got, &at) && got == 1 && last != '\n';
+}
+
 }  // namespace
 
 JournalFile::JournalFile(const std::string& path) : path_(path) {
-  handle_ = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  handle_ = opened(path, FILE_APPEND_DATA | FILE_READ_DATA);
+  if (handle_ == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+    handle_ = opened(path, FILE_APPEND_DATA);
   if (handle_ == INVALID_HANDLE_VALUE) throw JournalError(text::journal_not_opened(path, reason(GetLastError())));
 }
 
@@ -70,8 +92,8 @@ JournalFile::~JournalFile() {
 }
 
 void JournalFile::append(const std::string& line) {
-  const std::string whole = line + "\n";
   const Locked lock(handle_);
+  const std::string whole = (unfinished(handle_) ? "\n" : "") + line + "\n";
   DWORD wrote = 0;
   if (!WriteFile(handle_, whole.data(), static_cast<DWORD>(whole.size()), &wrote, nullptr) ||
       wrote != whole.size())

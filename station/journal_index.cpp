@@ -1,7 +1,7 @@
 #include "journal_index.h"
 
 #include "journal_lines.h"
-#include "radio_record.h"
+#include "radio_number.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -10,29 +10,41 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace tervik {
 
 namespace {
 
-constexpr std::string_view FIELD = "\"radio\":";
+constexpr std::string_view FAST_FIELD = "\"radio\":\"";
 constexpr qint64 PIECE = 1 << 20;
 
-// The number's JSON string in a journal line, quotes and escapes as written; "" when the
-// line has none.
-std::string_view spelled_number(std::string_view line) {
-  const std::size_t at = line.find(FIELD);
-  if (at == std::string_view::npos) return {};
-  const std::size_t from = at + FIELD.size();
-  if (from >= line.size() || line[from] != '"') return {};
-  for (std::size_t i = from + 1; i < line.size(); ++i) {
-    if (line[i] == '\\')
-      ++i;
-    else if (line[i] == '"')
-      return line.substr(from, i + 1 - from);
+QJsonObject parsed_object(const char* from, const char* to) {
+  return QJsonDocument::fromJson(QByteArray(from, static_cast<qsizetype>(to - from))).object();
+}
+
+// The radio's number in a journal line that is a JSON object, as the comparison key; none
+// when the line names no radio. This program writes `"radio":"…"` with no spaces, and such
+// a line is read without parsing it; a line another tool wrote (spaces, another order) is
+// parsed whole, so that none is ever missed.
+std::optional<std::string> number_key_of(const char* from, const char* to) {
+  const std::string_view line(from, static_cast<std::size_t>(to - from));
+  if (const std::size_t at = line.find(FAST_FIELD); at != std::string_view::npos) {
+    const std::size_t first = at + FAST_FIELD.size();
+    const std::size_t quote = line.find('"', first);
+    const std::size_t escape = line.find('\\', first);
+    if (quote != std::string_view::npos && escape > quote)
+      return radio_number_key(line.substr(first, quote - first));
   }
-  return {};
+  if (line.find("\"radio\"") == std::string_view::npos) return std::nullopt;
+  const QJsonValue radio = parsed_object(from, to).value("radio");
+  if (!radio.isString()) return std::nullopt;
+  return radio_number_key(radio.toString().toStdString());
+}
+
+std::size_t hashed(const std::string& key) {
+  return std::hash<std::string>()(key);
 }
 
 }  // namespace
@@ -44,9 +56,8 @@ void JournalIndex::take_line(const char* from, const char* to, qint64 offset) {
   const LineShape shape = line_shape(from, to);
   if (shape == LineShape::other) unread_.push_back(lines_);
   if (shape != LineShape::object) return;
-  const std::string_view number =
-      spelled_number(std::string_view(from, static_cast<std::size_t>(to - from)));
-  if (number.size() > 2) entries_.emplace_back(std::hash<std::string_view>()(number), offset);
+  if (const auto key = number_key_of(from, to); key && !key->empty())
+    entries_.emplace_back(hashed(*key), offset);
 }
 
 QString JournalIndex::catch_up() {
@@ -73,6 +84,9 @@ QString JournalIndex::catch_up() {
     kept = static_cast<std::size_t>(end - line);
     std::memmove(buffer.data(), line, kept);
   }
+  // The last line has no line end yet: still being written, or left so by a crash or by
+  // another tool. It is indexed once whole; until then each look reads it as it is.
+  tail_.assign(buffer.data(), kept);
   return {};
 }
 
@@ -89,23 +103,42 @@ RadioHistory JournalIndex::history(const std::string& number) {
   if (!history.failure.isEmpty()) return history;
   history.unread = unread_;
   sort();
-  const std::string spelled = json_string(number);
-  const std::pair<std::size_t, qint64> from{std::hash<std::string_view>()(spelled), -1};
+  const std::string key = radio_number_key(number);
+  const auto matches = [&](const QJsonObject& line) {
+    const QJsonValue radio = line.value("radio");
+    return radio.isString() && radio_number_key(radio.toString().toStdString()) == key;
+  };
+  const std::pair<std::size_t, qint64> from{hashed(key), -1};
   auto at = std::lower_bound(entries_.begin(), entries_.end(), from);
-  if (at == entries_.end() || at->first != from.first) return history;
-  QFile file(journal_);
-  if (!file.open(QIODevice::ReadOnly)) {
-    history.failure = file.errorString();
-    return history;
+  if (at != entries_.end() && at->first == from.first) {
+    QFile file(journal_);
+    if (!file.open(QIODevice::ReadOnly)) {
+      history.failure = file.errorString();
+      return history;
+    }
+    for (; at != entries_.end() && at->first == from.first; ++at) {
+      if (!file.seek(at->second)) break;
+      const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+      if (matches(line)) history.lines.push_back(line);
+    }
   }
-  const QString wanted = QString::fromStdString(number);
-  for (; at != entries_.end() && at->first == from.first; ++at) {
-    if (!file.seek(at->second)) break;
-    const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
-    if (line.value("radio").toString() == wanted) history.lines.push_back(line);
-  }
+  take_tail(history, matches);
   std::reverse(history.lines.begin(), history.lines.end());  // newest first
   return history;
+}
+
+void JournalIndex::take_tail(RadioHistory& history,
+                             const std::function<bool(const QJsonObject&)>& matches) const {
+  const char* from = tail_.data();
+  const char* to = from + tail_.size();
+  const LineShape shape = line_shape(from, to);
+  if (shape == LineShape::other) history.unread.push_back(lines_ + 1);
+  if (shape != LineShape::object) return;
+  const QJsonObject line = parsed_object(from, to);
+  if (line.isEmpty())
+    history.unread.push_back(lines_ + 1);
+  else if (matches(line))
+    history.lines.push_back(line);
 }
 
 }  // namespace tervik

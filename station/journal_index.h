@@ -1,15 +1,17 @@
 // Where each radio's lines are in a journal, so that a window asking again and again (a
 // repeat check at every scan, a look-up) answers at once: the journal is read once, the
-// byte offset of every line that holds a radio's number kept under that number, and
-// each look-up first reads only what was written since (by this bench or another on the
-// same share). The lines themselves are read when asked for. A journal found shorter
-// than what was read (replaced, or cut) is read anew from its start.
+// byte offset of every line that holds a radio's number kept under that number (its
+// letters' case aside), and each look-up first reads only what was written since (by
+// this bench or another on the same share). The lines themselves are read when asked
+// for. A journal found shorter than what was read (replaced, or cut) is read anew from
+// its start.
 #pragma once
 
 #include "radio_history.h"
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +22,9 @@ class JournalIndex {
  public:
   explicit JournalIndex(QString journal);
 
-  // Reads the whole lines written since the last look; a line still being written waits
-  // for the next. Returns the system's words when the journal cannot be read, "" else.
+  // Reads the whole lines written since the last look; a last line without its line end
+  // is kept aside and read again at each look. Returns the system's words when the
+  // journal cannot be read, "" else.
   QString catch_up();
   // The radio's lines as radio_history() gives them, from the journal as it is now.
   RadioHistory history(const std::string& number);
@@ -31,17 +34,19 @@ class JournalIndex {
 
  private:
   void take_line(const char* from, const char* to, qint64 offset);
+  void take_tail(RadioHistory& history, const std::function<bool(const QJsonObject&)>& matches) const;
   void sort();
 
   QString journal_;
   qint64 indexed_ = 0;
   int lines_ = 0;
-  // A hash of the number as the journal spells it (its JSON string, quotes and all) and
-  // the line's offset, sixteen bytes a line; in order up to `sorted_`, the lines read
+  // A hash of the number's comparison key and the line's offset, sixteen bytes a line;
+  // in order up to `sorted_`, the lines read
   // since after it. A hash shared by two numbers costs a line read, never a wrong line.
   std::vector<std::pair<std::size_t, qint64>> entries_;
   std::size_t sorted_ = 0;
   std::vector<int> unread_;
+  std::string tail_;  // the last line, while it has no line end
 };
 
 }  // namespace tervik

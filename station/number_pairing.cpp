@@ -1,13 +1,16 @@
 #include "number_pairing.h"
 
+#include "radio_number.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace tervik {
 
 const NumberPairing::Radio* NumberPairing::holding(const std::string& number) const {
-  const auto found = std::find_if(radios_.begin(), radios_.end(),
-                                  [&](const Radio& radio) { return radio.number == number; });
+  const auto found = std::find_if(radios_.begin(), radios_.end(), [&](const Radio& radio) {
+    return same_radio_number(radio.number, number);
+  });
   return found == radios_.end() ? nullptr : &*found;
 }
 
@@ -25,7 +28,7 @@ NumberPairing::Said NumberPairing::scanned(const std::string& number) {
     return {Outcome::given, to, {}};
   }
   std::string before = std::exchange(waiting_, number);
-  if (before.empty() || before == number) return {Outcome::waiting, {}, {}};
+  if (before.empty() || same_radio_number(before, number)) return {Outcome::waiting, {}, {}};
   return {Outcome::replaced, {}, std::move(before)};
 }
 

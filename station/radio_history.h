@@ -1,7 +1,7 @@
-// A radio's history: its lines in a journal, found by its number. The journal is read
-// once from start to end into one buffer of a fixed size, and only the lines that hold
-// the number are parsed, so a busy centre's year of lines takes a fraction of a second
-// and no more memory than the buffer and the radio's own lines.
+// A radio's history: its lines in a journal, found by its number whatever the case of its
+// letters. The journal is read once from start to end, through one buffer, by the same
+// index a window keeps (see JournalIndex): sixteen bytes a line besides the radio's own
+// lines, and a busy centre's year of lines in a fraction of a second.
 #pragma once
 
 #include <QJsonObject>

@@ -3,6 +3,7 @@
 #include "radio_history.h"
 #include "csv_table.h"
 #include "journal_csv.h"
+#include "journal_file.h"
 #include "journal_index.h"
 #include "messages.h"
 #include "radio_record.h"
@@ -99,6 +100,72 @@ TEST(JournalIndex, FollowsTheJournalAsItGrows) {
   EXPECT_FALSE(index.history("OTHER").failure.isEmpty());
 }
 
+// Every line the table reads is found: one another tool wrote (spaces, another order of
+// the fields, an escaped letter), the number in the other case, and the last line when
+// it has no line end; a field that merely holds the word "radio" is no number.
+TEST(RadioHistory, EveryLineThatNamesTheRadioIsFound) {
+  for (const auto& [how, radio_history] : FINDERS) {
+    SCOPED_TRACE(how);
+    QTemporaryDir dir;
+    QByteArray last = line("24A0137", "2026-12-05T09:00:00+03:00", "done");
+    last.chop(1);  // a crash, or another tool, left it without its line end
+    const QString journal = journal_of(
+        dir, line("24A0137", "2026-12-01T09:00:00+03:00", "no_answer") +
+                 "{ \"result\" : \"done\", \"radio\" : \"24A0137\", "
+                 "\"end\": \"2026-12-02T09:00:00+03:00\" }\n" +
+                 "{\"end\":\"2026-12-03T09:00:00+03:00\",\"radio\":\"24\\u00410137\"}\n" +
+                 "{\"label\":\"radio\",\"end\":\"2026-12-03T10:00:00+03:00\"}\n" +
+                 line("24a0137", "2026-12-04T09:00:00+03:00", "link_lost") + last);
+    for (const std::string asked : {"24A0137", "24a0137", " 24A0137"}) {
+      SCOPED_TRACE(asked);
+      const RadioHistory found = radio_history(journal, asked == " 24A0137" ? "24A0137" : asked);
+      ASSERT_EQ(found.lines.size(), 5u);
+      for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(found.lines[std::size_t(i)]["end"].toString(),
+                  QString("2026-12-0%1T09:00:00+03:00").arg(5 - i));
+      EXPECT_TRUE(found.unread.empty());
+    }
+  }
+}
+
+// A journal whose last line was cut, then one more radio written by this program: the new
+// line is found, the cut one said by its number.
+TEST(RadioHistory, AnUnfinishedLastLineCostsTheNextRadioNothing) {
+  QTemporaryDir dir;
+  const QByteArray cut = line("24A0100", "2026-12-01T09:00:00+03:00", "done").left(50);
+  const QString journal = journal_of(dir, line("24A0099", "2026-12-01T08:00:00+03:00", "done") + cut);
+  for (const auto& [how, radio_history] : FINDERS)
+    EXPECT_EQ(radio_history(journal, "24A0099").unread, std::vector<int>{2}) << how;
+  JournalFile(journal.toStdString())
+      .append(line("24A0137", "2026-12-01T09:10:00+03:00", "done").chopped(1).toStdString());
+  for (const auto& [how, radio_history] : FINDERS) {
+    SCOPED_TRACE(how);
+    const RadioHistory found = radio_history(journal, "24A0137");
+    ASSERT_EQ(found.lines.size(), 1u);
+    EXPECT_EQ(found.lines[0]["end"].toString(), "2026-12-01T09:10:00+03:00");
+    EXPECT_EQ(found.unread, std::vector<int>{2});
+  }
+}
+
+// An index asked again after many radios were written since it was built: each of them,
+// old and new, found (the new entries are merged with the old, not only appended).
+TEST(JournalIndex, FindsEveryRadioWrittenSinceItWasBuilt) {
+  QTemporaryDir dir;
+  QByteArray first;
+  for (int i = 0; i < 40; ++i) first += line("OLD" + std::to_string(i), "2026-12-01T09:00:00+03:00", "done");
+  const QString journal = journal_of(dir, first);
+  JournalIndex index(journal);
+  ASSERT_EQ(index.history("OLD7").lines.size(), 1u);
+  QFile file(journal);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  for (int i = 0; i < 40; ++i) file.write(line("NEW" + std::to_string(i), "2026-12-02T09:00:00+03:00", "done"));
+  file.close();
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(index.history("NEW" + std::to_string(i)).lines.size(), 1u) << "NEW" << i;
+    EXPECT_EQ(index.history("OLD" + std::to_string(i)).lines.size(), 1u) << "OLD" << i;
+  }
+}
+
 // A journal longer than one read: a line cut by a read's end (the first reads 2 MiB) is
 // found whole.
 TEST(RadioHistory, ALineAcrossPiecesIsFoundWhole) {
@@ -130,13 +197,15 @@ TEST(RadioHistory, AJournalThatCannotBeReadIsSaid) {
 TEST(RadioHistory, SaidInRussian) {
   EXPECT_EQ(text::journal_when("2026-12-16T10:42:07+03:00"), "16.12.2026 в 10:42");
   EXPECT_EQ(text::journal_when("вчера"), "вчера");
+  EXPECT_EQ(text::journal_when("2026-12-16T10:42:07+03:00", true), "16.12.2026 в 10:42:07");
+  EXPECT_EQ(text::journal_when("2026-12-16T10:42", true), "16.12.2026 в 10:42");
   EXPECT_EQ(text::radio_already_updated("24A0137", "16.12.2026 в 10:42", "1-1.2", "Стол 2"),
             "Рация 24A0137 уже обновлена 16.12.2026 в 10:42, гнездо «Стол 2».");
   EXPECT_EQ(text::radio_already_updated("24A0137", "16.12.2026 в 10:42", "1-1.2", ""),
             "Рация 24A0137 уже обновлена 16.12.2026 в 10:42, гнездо 1-1.2.");
   EXPECT_EQ(text::history_row("2026-12-16T10:42:07+03:00", "bench", "1-1.2", "Стол 2", "обновлена",
                               "3.25", "0123456789abcdef0123"),
-            "16.12.2026 в 10:42 · bench · гнездо 1-1.2 «Стол 2» · обновлена · версия 3.25 · "
+            "16.12.2026 в 10:42:07 · bench · гнездо 1-1.2 «Стол 2» · обновлена · версия 3.25 · "
             "прошивка 0123456789ab");
 }
 

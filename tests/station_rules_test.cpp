@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -80,11 +81,12 @@ TEST(SocketLabel, ShownCleanedAndCut) {
 }
 
 // A radio's number as scanned or typed: trimmed, and refused when it is empty, too long
-// (in characters, not bytes) or holds what no label shows.
+// (in characters, not bytes) or holds what no label shows, Cyrillic letters among them:
+// typed under the Russian layout, "24А0137" looks like the label and is another radio.
 TEST(RadioNumber, TakenTrimmedOrRefused) {
   const std::string longest(RADIO_NUMBER_MAX, '7');
-  std::string cyrillic;
-  for (std::size_t i = 0; i < RADIO_NUMBER_MAX; ++i) cyrillic += "Ж";
+  std::string greek;
+  for (std::size_t i = 0; i < RADIO_NUMBER_MAX; ++i) greek += "Ω";
   struct Case {
     std::string typed, number, refusal;
   };
@@ -93,7 +95,10 @@ TEST(RadioNumber, TakenTrimmedOrRefused) {
       {"  24A0137 ", "24A0137", ""},
       {"24A 0137", "24A 0137", ""},
       {longest, longest, ""},
-      {cyrillic, cyrillic, ""},  // 64 characters, 128 bytes
+      {greek, greek, ""},  // 64 characters, 128 bytes
+      {"24А0137", "24А0137", text::radio_number_cyrillic("24А0137", "А")},
+      {" Ф0137ф-Ф ", "Ф0137ф-Ф", text::radio_number_cyrillic("Ф0137ф-Ф", "Ф, ф")},
+      {"Ё1", "Ё1", text::radio_number_cyrillic("Ё1", "Ё")},
       {"", "", std::string(text::RADIO_NUMBER_EMPTY)},
       {"   ", "", std::string(text::RADIO_NUMBER_EMPTY)},
       {longest + "7", longest + "7", text::radio_number_too_long(RADIO_NUMBER_MAX)},
@@ -110,6 +115,19 @@ TEST(RadioNumber, TakenTrimmedOrRefused) {
       EXPECT_EQ(read.number, c.number) << c.typed;
     }
   }
+  EXPECT_EQ(text::radio_number_cyrillic("24А0137", "А"),
+            "Номер «24А0137» не принят — в номере есть русские буквы (А): переключите раскладку "
+            "на латинскую и введите номер ещё раз.");
+}
+
+// A label read by eye is typed in either case: the same radio either way; the record keeps
+// what was scanned.
+TEST(RadioNumber, TheCaseOfItsLettersIsNoOtherRadio) {
+  EXPECT_TRUE(same_radio_number("24a0137", "24A0137"));
+  EXPECT_TRUE(same_radio_number("sn-88", "SN-88"));
+  EXPECT_FALSE(same_radio_number("24A0137", "24A013"));
+  EXPECT_FALSE(same_radio_number("24A0137", "24A0138"));
+  EXPECT_EQ(radio_number_key("qx-5"), "QX-5");
 }
 
 // A scan and a radio, in either order; several radios waiting; a second scan while one
@@ -156,6 +174,13 @@ TEST(NumberPairing, EachScanFindsItsRadio) {
         {'c', "ttyUSB0", "A8", O::closed, "ttyUSB0", ""},
         {'s', "", "A7", O::waiting, "", ""},  // free again: its radio is done with
         {'a', "ttyUSB0", "", O::given, "A7", ""}}},
+      {"a number in the other case is the same radio's",
+       {{'a', "ttyUSB0", "", O::given, "", "ttyUSB0"},
+        {'a', "ttyUSB1", "", O::given, "", "ttyUSB0"},
+        {'s', "", "24A0137", O::given, "ttyUSB0", "ttyUSB1"},
+        {'s', "", "24a0137", O::in_use, "ttyUSB0", "ttyUSB1"}}},
+      {"the same number waiting, scanned again in the other case, still waits",
+       {{'s', "", "QX-5", O::waiting, "", ""}, {'s', "", "qx-5", O::waiting, "", ""}}},
       {"a radio again on a port: the last one there is done with",
        {{'a', "ttyUSB0", "", O::given, "", "ttyUSB0"},
         {'a', "ttyUSB0", "", O::given, "", "ttyUSB0"},
@@ -321,6 +346,33 @@ TEST(Journal, TwoWritersNeverInterleave) {
   }
   EXPECT_EQ(seen.size(), 2u * LINES);
   in.close();
+  std::filesystem::remove(path);
+}
+
+// A journal whose last line has no line end (a power cut, a full disk, another tool): the
+// next line starts on a line of its own, and a whole file gets no empty line.
+TEST(Journal, ALastLineWithoutItsEndIsEndedBeforeTheNext) {
+  const auto path = std::filesystem::temp_directory_path() / "tervik-journal-unfinished.jsonl";
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"{\"radio\":\"24A01", "{\"radio\":\"24A01\n{\"new\":1}\n"},
+      {"{\"old\":1}\n", "{\"old\":1}\n{\"new\":1}\n"},
+      {"", "{\"new\":1}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    std::filesystem::remove(path);
+    std::ofstream(path, std::ios::binary) << c.before;
+    {
+      JournalFile journal(path.string());
+      journal.append("{\"new\":1}");
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, c.after);
+  }
   std::filesystem::remove(path);
 }
 

@@ -239,6 +239,12 @@ std::string radio_number_too_long(std::size_t most) {
          " знаков: это не номер рации. Отсканируйте наклейку рации.";
 }
 
+std::string radio_number_cyrillic(std::string_view number, std::string_view letters) {
+  return "Номер «" + std::string(number) + "» не принят — в номере есть русские буквы (" +
+         std::string(letters) +
+         "): переключите раскладку на латинскую и введите номер ещё раз.";
+}
+
 std::string radio_already_updated(std::string_view number, std::string_view when,
                                   std::string_view socket, std::string_view label) {
   std::string where;
@@ -258,7 +264,7 @@ std::string radio_not_found(std::string_view number) {
   return "Рация " + std::string(number) + " в журнале не найдена.";
 }
 
-std::string journal_when(std::string_view iso) {
+std::string journal_when(std::string_view iso, bool seconds) {
   const auto digits = [&](std::size_t from, std::size_t count) {
     if (iso.size() < from + count) return false;
     for (std::size_t i = from; i < from + count; ++i)
@@ -268,8 +274,10 @@ std::string journal_when(std::string_view iso) {
   if (!digits(0, 4) || iso.size() < 16 || iso[4] != '-' || !digits(5, 2) || iso[7] != '-' ||
       !digits(8, 2) || iso[10] != 'T' || !digits(11, 2) || iso[13] != ':' || !digits(14, 2))
     return std::string(iso);
+  const bool has_seconds = iso.size() >= 19 && iso[16] == ':' && digits(17, 2);
   return std::string(iso.substr(8, 2)) + "." + std::string(iso.substr(5, 2)) + "." +
-         std::string(iso.substr(0, 4)) + " в " + std::string(iso.substr(11, 5));
+         std::string(iso.substr(0, 4)) + " в " +
+         std::string(iso.substr(11, seconds && has_seconds ? 8 : 5));
 }
 
 std::string history_row(std::string_view iso, std::string_view host, std::string_view socket,
@@ -277,7 +285,7 @@ std::string history_row(std::string_view iso, std::string_view host, std::string
                         std::string_view version, std::string_view image_sha256) {
   std::string where = socket.empty() ? "гнездо неизвестно" : "гнездо " + std::string(socket);
   if (!label.empty()) where += " «" + std::string(label) + "»";
-  return journal_when(iso) + " · " + std::string(host) + " · " + where + " · " +
+  return journal_when(iso, true) + " · " + std::string(host) + " · " + where + " · " +
          std::string(result) + " · версия " + std::string(version) + " · прошивка " +
          std::string(image_sha256.substr(0, 12));
 }

@@ -128,6 +128,8 @@ inline constexpr std::string_view RADIO_NUMBER_EMPTY =
 inline constexpr std::string_view RADIO_NUMBER_UNREADABLE =
     "В номере рации есть управляющий или нечитаемый знак: отсканируйте наклейку ещё раз.";
 std::string radio_number_too_long(std::size_t most);
+// `letters`: the Cyrillic ones in `number`, each once, as "Ф, А".
+std::string radio_number_cyrillic(std::string_view number, std::string_view letters);
 // The radio's history: a line of it; the radio updated before (the newest such line);
 // none found.
 std::string radio_already_updated(std::string_view number, std::string_view when,
@@ -135,10 +137,11 @@ std::string radio_already_updated(std::string_view number, std::string_view when
 std::string radio_not_found(std::string_view number);
 std::string radio_lines_found(std::string_view number, std::size_t count);
 // A journal time as people read it: "16.12.2026 в 10:42" for "2026-12-16T10:42:07+03:00"
-// (the bench's own time, as written); the text itself where it is no such time.
-std::string journal_when(std::string_view iso);
-// One line of a radio's history: when, the computer, the socket and its name, the result,
-// the program's version, the firmware's SHA-256 cut to 12 digits.
+// (the bench's own time, as written), "16.12.2026 в 10:42:07" with `seconds`; the text
+// itself where it is no such time.
+std::string journal_when(std::string_view iso, bool seconds = false);
+// One line of a radio's history: when, to the second, the computer, the socket and its
+// name, the result, the program's version, the firmware's SHA-256 cut to 12 digits.
 std::string history_row(std::string_view iso, std::string_view host, std::string_view socket,
                         std::string_view label, std::string_view result,
                         std::string_view version, std::string_view image_sha256);
