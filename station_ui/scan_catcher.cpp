@@ -1,5 +1,7 @@
 #include "scan_catcher.h"
 
+#include "key_positions.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -18,6 +20,39 @@ bool first_to_hear(QObject* watched) {
 bool edit_field(QObject* watched) {
   const auto* widget = qobject_cast<QWidget*>(watched);
   return widget && widget->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+// A key that only changes what the next keys type (Shift around each capital, Caps Lock,
+// AltGr, a layout switch): it types nothing and leaves a scan as it was. A key the window
+// system has no name for and that types nothing is taken for one of those.
+bool modifier_only(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+      return true;
+    default:
+      return (key->key() == 0 || key->key() == Qt::Key_unknown) && key->text().isEmpty();
+  }
+}
+
+// What a key typed, as the scanner meant it: the US keyboard's character at the key's
+// place, its case from the scanner's Shift alone (Caps Lock aside); where the place is not
+// known (a key made up by a program), what the layout made of it.
+QString scanned_character(const QKeyEvent* key) {
+  const auto character = us_character(pc_scan_code(key->nativeScanCode()),
+                                      key->modifiers() & Qt::ShiftModifier);
+  return character ? QString(QLatin1Char(*character)) : key->text();
 }
 
 }  // namespace
@@ -39,6 +74,7 @@ bool ScanCatcher::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   const auto* key = static_cast<QKeyEvent*>(event);
+  if (modifier_only(key)) return false;
   const qint64 now = now_ms_();
   if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab) {
     if (key->modifiers() & ~Qt::KeypadModifier) return false;
@@ -47,12 +83,12 @@ bool ScanCatcher::eventFilter(QObject* watched, QEvent* event) {
     scanned_(*number);
     return true;
   }
-  const QString text = key->text();
   if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
-      text.isEmpty() || !text.at(0).isPrint()) {
+      key->text().isEmpty() || !key->text().at(0).isPrint()) {
     keys_.forget();
     return false;
   }
+  const QString text = scanned_character(key);
   if (text == QStringLiteral(" ") && !keys_.scanning(now)) return false;  // a button's press
   keys_.typed(text, now);
   return text == QStringLiteral(" ");  // a space inside a scan presses no button

@@ -3,6 +3,7 @@
 // the scanner types as any keyboard does. The keys of a scan pass on to the focused
 // widget as they come (a button or a tile does nothing with a letter); the Enter or Tab
 // that ends it is the catcher's, so that it neither presses a button nor moves the focus.
+// A scan is read by the keys' places, as a scanner means it (see key_positions.h).
 #pragma once
 
 #include "scan_keys.h"

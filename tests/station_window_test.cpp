@@ -16,6 +16,7 @@
 #include "station_window.h"
 #include "tile.h"
 #include "user_settings.h"
+#include "x_keyboard.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -585,6 +586,40 @@ class StationWindowTest : public QObject {
     station.window->start();
   }
 
+  // A scanner's keys through the window system, as a scanner sends them: a bare Shift
+  // around each capital, the Russian layout active, Caps Lock on, the keypad's Enter at
+  // the end. Each label's number, whole and in its case, is the radio's journal line's.
+  void aScanIsTheLabelWhateverTheLayout() {
+    Station& station = *station_;
+    QVERIFY(test::XKeyboard::layouts(QStringLiteral("us,ru")));
+    test::XKeyboard keys;
+    const struct {
+      const char* how;
+      QString label;
+      unsigned layout;
+      bool caps_lock;
+      unsigned end;
+    } scans[] = {
+        {"Shift around the capital", QStringLiteral("24A0137"), 0, false, keys.RETURN},
+        {"Russian layout", QStringLiteral("SN-88"), 1, false, keys.RETURN},
+        {"Caps Lock on", QStringLiteral("QX-5"), 0, true, keys.RETURN},
+        {"all of it, the keypad's Enter", QStringLiteral("AB12345"), 1, true, keys.KEYPAD_ENTER},
+    };
+    for (const auto& scan : scans) {
+      keys.group(scan.layout);
+      keys.caps_lock(scan.caps_lock);
+      station.in_front();
+      keys.scan(scan.label, scan.end);
+      QTRY_COMPARE(station.number_line(), q(text::number_waits(scan.label.toStdString())));
+      station.clock_ms += 2000;
+      auto radio = station.plug("1-1.1", 0, {});
+      QVERIFY2(station.result_in("1-1.1"), scan.how);
+      QCOMPARE(journal(journal_).back()["radio"].toString(), scan.label);
+      QVERIFY2(radio->stop().image() == FW(), station.told("1-1.1").constData());
+      station.unplug("1-1.1", 0);
+    }
+  }
+
   // "Без номера не начинать": radios plugged before their numbers are not touched, the
   // first to arrive marked as the next scan's; each scan starts the radio it goes to. The
   // radio updated before is said on its tile; the same number on a second radio is
@@ -715,7 +750,7 @@ class StationWindowTest : public QObject {
     QTRY_VERIFY(!finder->lines->toPlainText().isEmpty());
     const QStringList lines = finder->lines->toPlainText().split('\n');
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].startsWith(QStringLiteral("02.12.2026 в 09:00 · bench-2")), qPrintable(lines[0]));
+    QVERIFY2(lines[0].startsWith(QStringLiteral("02.12.2026 в 09:00:00 · bench-2")), qPrintable(lines[0]));
     QCOMPARE(finder->said->text(), q(text::radio_lines_found("24B0001", 2)) + ' ' +
                                         q(text::journal_lines_unread({3})));
     finder->field->setText(QStringLiteral("24B0002"));

@@ -18,8 +18,9 @@ declare -A may=(
   [report]="texts diagnosis engine"
   [ui]="texts cable port_access firmware devices power diagnosis engine ports report"
   [sockets]=""
+  [keyboard]=""
   [station]="texts cable port_access firmware devices sockets diagnosis engine ports"
-  [station_ui]="texts cable port_access firmware devices power sockets diagnosis engine ports report station ui"
+  [station_ui]="texts cable port_access firmware devices power sockets keyboard diagnosis engine ports report station ui"
   [cli]="texts cable port_access firmware devices power sockets diagnosis engine ports report station"
 )
 
