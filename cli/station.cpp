@@ -94,7 +94,9 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
   TerminalBatch station(out, err, terminal, journal);
   Batch& batch = station.batch;
   RadioNumbers numbers(batch, require_number, journal_path,
-                       [&](const std::string&, const std::string& said) { station.screen.note(said); });
+                       [&](const std::string&, const std::string& said, RadioNumbers::Tone) {
+                         station.screen.note(said);
+                       });
   station.view.on_finished = [&](const RadioRecord& record) { numbers.finished(record.port); };
   InputLines typed;  // a scanner on the terminal, or a script's pipe
   const RadioArrivals arrivals([&](const std::string& port) {

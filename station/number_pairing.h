@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tervik {
@@ -43,6 +44,8 @@ class NumberPairing {
   // The radio the next scan goes to; "" when it would wait for the next radio to arrive.
   std::string next() const;
   const std::string& waiting() const { return waiting_; }
+  // The number waiting for the next radio dropped; returns it ("" when none waited).
+  std::string cancel_waiting() { return std::exchange(waiting_, {}); }
 
  private:
   struct Radio {

@@ -29,7 +29,7 @@ void RadioNumbers::arrived(const std::string& port) {
   const std::string number = pairing_.arrived(port);
   if (number.empty() && required_) {
     held_.insert(port);
-    say_(port, text::radio_waits_for_number(radio_on(port)));
+    say_(port, text::radio_waits_for_number(radio_on(port)), Tone::news);
     return;
   }
   batch_.start(port, number);
@@ -38,7 +38,7 @@ void RadioNumbers::arrived(const std::string& port) {
 
 void RadioNumbers::scanned(std::string_view typed) {
   const RadioNumber read = read_radio_number(typed);
-  if (!read.refusal.empty()) return say_("", read.refusal);
+  if (!read.refusal.empty()) return say_("", read.refusal, Tone::warning);
   const auto said = pairing_.scanned(read.number);
   switch (said.outcome) {
     case NumberPairing::Outcome::given:
@@ -46,9 +46,9 @@ void RadioNumbers::scanned(std::string_view typed) {
       batch_.set_number(said.port, read.number);
       return numbered(said.port, read.number);
     case NumberPairing::Outcome::waiting:
-      return say_("", text::number_waits(read.number));
+      return say_("", text::number_waits(read.number), Tone::news);
     case NumberPairing::Outcome::replaced:
-      return say_("", text::number_replaced(read.number, said.other));
+      return say_("", text::number_replaced(read.number, said.other), Tone::news);
     case NumberPairing::Outcome::in_use:
     case NumberPairing::Outcome::closed:
       return refused(said, read.number);
@@ -57,12 +57,17 @@ void RadioNumbers::scanned(std::string_view typed) {
 
 void RadioNumbers::corrected(const std::string& port, std::string_view typed) {
   const RadioNumber read = read_radio_number(typed);
-  if (!read.refusal.empty()) return say_(port, read.refusal);
+  if (!read.refusal.empty()) return say_(port, read.refusal, Tone::warning);
   const auto said = pairing_.corrected(port, read.number);
   if (said.outcome != NumberPairing::Outcome::given) return refused(said, read.number);
   start_held(port, read.number);
   batch_.set_number(port, read.number);
   numbered(port, read.number);
+}
+
+void RadioNumbers::cancel_waiting() {
+  const std::string dropped = pairing_.cancel_waiting();
+  if (!dropped.empty()) say_("", text::number_cancelled(dropped), Tone::news);
 }
 
 void RadioNumbers::finished(const std::string& port) {
@@ -85,12 +90,13 @@ void RadioNumbers::start_held(const std::string& port, const std::string& number
 void RadioNumbers::refused(const NumberPairing::Said& said, const std::string& number) {
   const std::string socket = usb_socket(said.port);
   const std::string where = socket.empty() ? said.port : socket;
-  if (said.outcome == NumberPairing::Outcome::closed) return say_(said.port, text::number_kept(where));
-  say_("", text::number_in_use(number, where));
+  if (said.outcome == NumberPairing::Outcome::closed)
+    return say_(said.port, text::number_kept(where), Tone::warning);
+  say_("", text::number_in_use(number, where), Tone::warning);
 }
 
 void RadioNumbers::numbered(const std::string& port, const std::string& number) {
-  say_(port, text::number_given(number, radio_on(port)));
+  say_(port, text::number_given(number, radio_on(port)), Tone::news);
   warn_if_updated_before(port, number);
 }
 
@@ -98,7 +104,7 @@ void RadioNumbers::warn_if_updated_before(const std::string& port, const std::st
   if (check_) return check_(port, number);
   if (journal_.empty()) return;
   const std::string said = updated_before(radio_history(QString::fromStdString(journal_), number), number);
-  if (!said.empty()) say_(port, said);
+  if (!said.empty()) say_(port, said, Tone::warning);
 }
 
 }  // namespace tervik

@@ -18,9 +18,12 @@ namespace tervik {
 
 class RadioNumbers {
  public:
+  // How what is said stands: news, or a warning that something needs the user (a number
+  // refused or already on another radio, a radio updated before).
+  enum class Tone { news, warning };
   // What is said, and of which radio: its port, or "" for what concerns no radio yet (a
   // number waiting, a number refused).
-  using Say = std::function<void(const std::string& port, const std::string& text)>;
+  using Say = std::function<void(const std::string& port, const std::string& text, Tone tone)>;
   // Asked whether the radio numbered `number`, on `port`, was updated before.
   using RepeatCheck = std::function<void(const std::string& port, const std::string& number)>;
 
@@ -39,6 +42,8 @@ class RadioNumbers {
   void scanned(std::string_view typed);
   // The number of the radio on `port` typed again; a bad one is said and changes nothing.
   void corrected(const std::string& port, std::string_view typed);
+  // The number waiting for the next radio is dropped (scanned from the wrong label); said.
+  void cancel_waiting();
   // The run on `port` ended, its journal line written: its number is its for good.
   void finished(const std::string& port);
   // The radio ports there now: a held radio not among them was taken away before its

@@ -50,7 +50,7 @@ StationServices station_services() {
                                         QStringLiteral("Таблица CSV (*.csv)"));
   };
   services.open_folder = [](const QString& folder) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
   };
   services.attention = [](QWidget* root) { QApplication::alert(root); };
   return services;
@@ -85,7 +85,7 @@ void StationWindow::open_journal() {
     journal_ = std::make_unique<JournalFile>(QDir::toNativeSeparators(journal_path).toStdString());
     journal_problem_.clear();
   } catch (const JournalError& e) {
-    journal_problem_ = QString::fromStdString(e.what());
+    journal_problem_ = QString::fromStdString(text::journal_refused_in_window(e.what()));
     batch_.stop_taking();
   }
   batch_.set_journal(journal_.get());
@@ -106,7 +106,9 @@ void StationWindow::choose_journal() {
 }
 
 void StationWindow::open_journal_folder() {
-  services_.open_folder(QFileInfo(journal_path).absolutePath());
+  const QString folder = QFileInfo(journal_path).absolutePath();
+  if (!services_.open_folder(folder))
+    say(QString::fromStdString(text::folder_not_shown(QDir::toNativeSeparators(folder).toStdString())));
 }
 
 void StationWindow::save_csv() {

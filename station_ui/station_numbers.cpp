@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -53,10 +54,18 @@ void StationWindow::find_radio() {
   finder_->bring_up();
 }
 
-void StationWindow::said_of_numbers(const std::string& port, const std::string& text) {
+void StationWindow::said_of_numbers(const std::string& port, const std::string& text,
+                                    RadioNumbers::Tone tone) {
   const QString line = QString::fromStdString(text);
   say(line);
-  if (port.empty()) number_said_ = line;  // it reached no radio: the header says it
+  if (!port.empty()) return;
+  number_said_ = line;  // it reached no radio: the header says it
+  number_tone_ = tone;
+}
+
+void StationWindow::cancel_number() {
+  numbers_.cancel_waiting();
+  show_numbers();
 }
 
 // The answer comes from the look-up's thread when the journal is read; it is shown on
@@ -101,13 +110,20 @@ void StationWindow::show_numbers() {
       tile->show_number(number, state, port == next);
   }
   QString line = number_said_;
+  const bool warning = !line.isEmpty() && number_tone_ == RadioNumbers::Tone::warning;
   if (line.isEmpty() && !pairing.waiting().empty())
     line = QString::fromStdString(text::number_waits(pairing.waiting()));
   if (number_line->text() != line) {
     number_line->setText(line);
     number_line->setAccessibleName(line);
   }
+  // A refused number calls the user as the cable's findings do; news is calm.
+  const QString style = warning ? QStringLiteral("background:#fff3c4; color:#4d3b00; padding:6px;")
+                                : QStringLiteral("background:#d8e6ff; color:#0b2a66; padding:6px;");
+  if (number_line->styleSheet() != style) number_line->setStyleSheet(style);
+  number_line->setAccessibleDescription(warning ? QStringLiteral("Предупреждение") : QString());
   number_line->setVisible(!line.isEmpty());
+  cancel_number_btn->setVisible(!pairing.waiting().empty());
 }
 
 }  // namespace tervik

@@ -11,6 +11,7 @@
 #include "socket_label.h"
 #include "system_log.h"
 #include "tile.h"
+#include "usb_socket.h"
 #include "user_settings.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,7 +50,9 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
       services_(std::move(services)),
       batch_(*this, [this] { return requests_.load(); }, nullptr),
       numbers_(batch_, radio_number_required(), "",
-               [this](const std::string& port, const std::string& text) { said_of_numbers(port, text); }) {
+               [this](const std::string& port, const std::string& text, RadioNumbers::Tone tone) {
+                 said_of_numbers(port, text, tone);
+               }) {
   numbers_.set_repeat_check(
       [this](const std::string& port, const std::string& number) { check_repeat(port, number); });
   use_system_log("tervik-station", system_log_wanted());
@@ -125,12 +129,7 @@ void StationWindow::build() {
   journal_label = new QLabel(root);
   journal_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   journal_label->setWordWrap(true);
-  number_line = new QLabel(root);
-  number_line->setWordWrap(true);
-  number_line->setFont(big);
-  number_line->setStyleSheet(QStringLiteral("background:#d8e6ff; color:#0b2a66; padding:6px;"));
-  number_line->hide();
-  for (QWidget* part : {static_cast<QWidget*>(header), static_cast<QWidget*>(number_line),
+  for (QWidget* part : {static_cast<QWidget*>(header), build_number_line(),
                         static_cast<QWidget*>(counts), build_numbers(),
                         static_cast<QWidget*>(findings)})
     column->addWidget(part);
@@ -168,6 +167,28 @@ QWidget* StationWindow::build_buttons() {
   return row;
 }
 
+// The word on a scanned number, and the button that drops one waiting for its radio.
+QWidget* StationWindow::build_number_line() {
+  auto* row = new QWidget(root);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  number_line = new QLabel(row);
+  number_line->setWordWrap(true);
+  QFont big = number_line->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  number_line->setFont(big);
+  number_line->hide();
+  cancel_number_btn = new QPushButton(QStringLiteral("Отменить номер"), row);
+  cancel_number_btn->setAccessibleName(QStringLiteral("Отменить ждущий номер"));
+  cancel_number_btn->setToolTip(QStringLiteral("Esc"));
+  cancel_number_btn->hide();
+  connect(cancel_number_btn, &QPushButton::clicked, this, [this] { cancel_number(); });
+  line->addWidget(number_line, 1);
+  line->addWidget(cancel_number_btn);
+  return row;
+}
+
 QWidget* StationWindow::build_numbers() {
   auto* row = new QWidget(root);
   auto* line = new QHBoxLayout(row);
@@ -200,7 +221,10 @@ QWidget* StationWindow::build_numbers() {
 }
 
 void StationWindow::arrived(const std::string& port) {
-  if (!batch_.taking() || !journal_ || batch_.running_on(port)) return;
+  if (!journal_ && !batch_.running_on(port))
+    return tile_for(usb_socket(port), port)
+        ->radio_refused(QString::fromStdString(port), words(text::RADIO_WAITS_FOR_JOURNAL));
+  if (!batch_.taking() || batch_.running_on(port)) return;
   number_said_.clear();  // a number that waited is this radio's now
   numbers_.arrived(port);
   show_numbers();
@@ -303,12 +327,17 @@ void StationWindow::event(int radio, const RunEvent& event) {
 }
 
 void StationWindow::finished(int radio, const RadioRecord& record, bool failed) {
-  const QString line =
-      QString::fromStdString(failed ? std::string(text::FAILURE_MARK) + record.line : record.line);
+  const bool interrupted = record.outcome == Outcome::interrupted;
+  const QString line = interrupted ? words(text::INTERRUPTED_MARK) + QString::fromStdString(record.line)
+                       : failed    ? QString::fromStdString(std::string(text::FAILURE_MARK) + record.line)
+                                   : QString::fromStdString(record.line);
   numbers_.finished(record.port);
   Tile* tile = radio_tiles_.at(radio);
   tile->show_number(QString::fromStdString(record.radio), Tile::Number::kept);
-  tile->finished(line, failed,
+  tile->finished(line,
+                 interrupted ? Tile::Result::interrupted
+                 : failed    ? Tile::Result::failed
+                             : Tile::Result::done,
                  std::chrono::duration_cast<std::chrono::milliseconds>(record.end - record.start));
   radio_tiles_.erase(radio);
   ++(record.outcome == Outcome::done ? updated_ : not_updated_);
@@ -328,6 +357,14 @@ bool StationWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_host_ && event->type() == QEvent::Resize &&
       std::max(1, grid_host_->width() / TILE_WIDTH) != columns_)
     place_tiles();
+  // Esc that no field or tile took (an edit in progress takes its own) drops the number
+  // waiting for its radio.
+  if (watched == root && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      !numbers_.pairing().waiting().empty()) {
+    cancel_number();
+    return true;
+  }
   if (watched == root && event->type() == QEvent::Close) {
     const auto writing = static_cast<std::size_t>(batch_.at_stake());
     if (writing > 0 && !services_.confirm_interrupt(root, writing)) {

@@ -49,7 +49,8 @@ struct StationServices {
   // Where to keep the journal, or where to save its table: "" means not at all.
   std::function<QString(QWidget* root, const QString& now)> journal_path;
   std::function<QString(QWidget* root, const QString& suggested)> csv_path;
-  std::function<void(const QString& folder)> open_folder;
+  // Shows the folder in the desktop's file manager; false when none would.
+  std::function<bool(const QString& folder)> open_folder;
   std::function<void(QWidget* root)> attention;
   std::function<std::unique_ptr<AwakeGuard>()> awake = keep_awake;
   std::function<std::vector<UsbAdapterRecord>()> adapters = find_usb_adapters;
@@ -86,6 +87,7 @@ class StationWindow : public QObject, public BatchView {
   QLabel* header = nullptr;
   QLabel* counts = nullptr;
   QLabel* number_line = nullptr;  // a number waiting for its radio, or refused
+  QPushButton* cancel_number_btn = nullptr;  // drops the waiting number (Esc too)
   QLineEdit* number_field = nullptr;
   QCheckBox* require_box = nullptr;
   QCheckBox* system_log_box = nullptr;  // each radio in the system's log too
@@ -116,6 +118,8 @@ class StationWindow : public QObject, public BatchView {
   void build();
   QWidget* build_buttons();
   QWidget* build_numbers();
+  QWidget* build_number_line();
+  void cancel_number();
   void arrived(const std::string& port);
   void look();
   void open_journal();
@@ -125,7 +129,7 @@ class StationWindow : public QObject, public BatchView {
   // The tile of `socket`, made if new; a radio whose socket is not known has its port's.
   Tile* tile_for(const std::string& socket, const std::string& port);
   void show_numbers();
-  void said_of_numbers(const std::string& port, const std::string& text);
+  void said_of_numbers(const std::string& port, const std::string& text, RadioNumbers::Tone tone);
   void check_repeat(const std::string& port, const std::string& number);
   void place_tiles();
 
@@ -137,6 +141,7 @@ class StationWindow : public QObject, public BatchView {
   Batch batch_;
   RadioNumbers numbers_;
   QString number_said_;  // the last word on a number that reached no radio
+  RadioNumbers::Tone number_tone_ = RadioNumbers::Tone::news;  // and how it stands
   std::unique_ptr<RadioLookup> lookup_;
   std::unique_ptr<ScanCatcher> scans_;
   FindWindow* finder_ = nullptr;

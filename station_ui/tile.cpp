@@ -18,6 +18,26 @@ namespace {
 
 constexpr const char* SIGN_DONE = "✔ ";
 constexpr const char* SIGN_FAILED = "✖ ";
+constexpr const char* SIGN_INTERRUPTED = "■ ";
+
+struct Look {
+  const char* sign;
+  const char* background;
+  const char* text;
+};
+
+// Each result its sign and colour; the sign says it without the colour.
+Look look_of(Tile::Result result) {
+  switch (result) {
+    case Tile::Result::done:
+      return {SIGN_DONE, "#d6f0d6", "#0f4d0f"};
+    case Tile::Result::failed:
+      return {SIGN_FAILED, "#f6d5d5", "#7a1010"};
+    case Tile::Result::interrupted:
+      break;
+  }
+  return {SIGN_INTERRUPTED, "#dcdcec", "#2a2a5a"};
+}
 
 QLabel* line_label(QWidget* parent, bool bold = false) {
   auto* label = new QLabel(parent);
@@ -108,6 +128,14 @@ void Tile::radio_held(const QString& port) {
   show_number({}, Number::held);
 }
 
+void Tile::radio_refused(const QString& port, const QString& why) {
+  held_ = false;
+  running_ = false;
+  start_radio(port);
+  show_number({}, Number::kept);
+  note(why);
+}
+
 void Tile::radio_left() {
   held_ = false;
   start_radio({});
@@ -161,16 +189,17 @@ void Tile::block(std::size_t acknowledged) {
   if (bar_->value() * 100 / bar_->maximum() / 10 != before / 10) speak();
 }
 
-void Tile::finished(const QString& line, bool failed, std::chrono::milliseconds took) {
+void Tile::finished(const QString& line, Result result, std::chrono::milliseconds took) {
   running_ = false;
   // The clock's last tick came up to a tenth of a second before the end: the whole time
   // is the record's, and a part of a second counts as one (a run never took 00:00).
   show_time((took.count() + 999) / 1000);
   if (line.endsWith(stage_->text())) stage_->clear();  // the success line came as a stage
-  result_->setText(QString::fromUtf8(failed ? SIGN_FAILED : SIGN_DONE) + line);
+  const Look look = look_of(result);
+  result_->setText(QString::fromUtf8(look.sign) + line);
   QPalette colours;
-  colours.setColor(QPalette::Window, failed ? QColor("#f6d5d5") : QColor("#d6f0d6"));
-  colours.setColor(QPalette::WindowText, failed ? QColor("#7a1010") : QColor("#0f4d0f"));
+  colours.setColor(QPalette::Window, QColor(look.background));
+  colours.setColor(QPalette::WindowText, QColor(look.text));
   setPalette(colours);
   speak();
 }

@@ -42,14 +42,17 @@ class Tile : public QFrame {
   // A radio on `port` waits for its number before anything is sent to it.
   void radio_held(const QString& port);
   void radio_left();  // the held radio was taken away: nothing of it stays
+  // A radio on `port` that the station does not start; `why` says so on the tile.
+  void radio_refused(const QString& port, const QString& why);
   // `next`: the radio has none yet, and the next scan is its.
   void show_number(const QString& number, Number state, bool next = false);
   void note(const QString& line);  // a word about this radio, until the next one
   void stage(const QString& line);  // the run's last log line
   void block(std::size_t acknowledged);
-  // The run ended: its final line; `failed` whether it is a failure's; `took` the run's
-  // whole time, as its record keeps it.
-  void finished(const QString& line, bool failed, std::chrono::milliseconds took);
+  // How a run ended, for its sign and colour: the user's interruption is neither.
+  enum class Result { done, failed, interrupted };
+  // The run ended: its final line, how, and the run's whole time, as its record keeps it.
+  void finished(const QString& line, Result result, std::chrono::milliseconds took);
   void tick();  // the elapsed time moves on
 
   bool running() const { return running_; }

@@ -116,7 +116,10 @@ struct Station {
     };
     services.journal_path = [this](QWidget*, const QString&) { return next_journal; };
     services.csv_path = [this](QWidget*, const QString&) { return csv; };
-    services.open_folder = [this](const QString& folder) { opened = folder; };
+    services.open_folder = [this](const QString& folder) {
+      opened = folder;
+      return folder_opens;
+    };
     services.attention = [this](QWidget*) { ++attention; };
     services.awake = [this] { return std::make_unique<CountedAwake>(awake_held); };
     services.adapters = [this] { return adapters; };
@@ -178,6 +181,8 @@ struct Station {
   void in_front() {
     root.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&root));
+    // The station window itself, not a dialog of it that the window system counts with it.
+    QTRY_VERIFY(QApplication::activeWindow() == &root);
     window->stop_btn->setFocus();
   }
   // `number` and Enter as a barcode scanner types them: a key every 8 ms on the window's
@@ -203,6 +208,7 @@ struct Station {
   QWidget root;
   std::unique_ptr<StationWindow> window;
   bool interrupt = false;
+  bool folder_opens = true;  // the desktop has a file manager
   std::vector<std::size_t> asked;
   int attention = 0;   // the window asked for the user's eye
   int awake_held = 0;  // sleep inhibitors held
@@ -410,26 +416,32 @@ class StationWindowTest : public QObject {
   // A second Stop while a radio is written asks how many would be left without firmware;
   // a yes interrupts it. Closing the window asks the same, and a no keeps it open.
   void interruptingAsksFirst() {
-    for (const bool yes : {false, true}) {
+    enum class Way { close_refused, stop_twice, close_confirmed };
+    for (const Way way : {Way::close_refused, Way::stop_twice, Way::close_confirmed}) {
       Station& station = *station_;
+      const bool yes = way != Way::close_refused;
       station.interrupt = yes;
       station.asked.clear();
       station.window->start();
       auto radio = station.plug("1-1.4", 2, {.ack_delay = 0.02});
       QVERIFY(station.writing_in("1-1.4"));
-      if (yes) {
+      if (way == Way::stop_twice) {
         station.window->stop();
         station.window->stop();
       } else {
         station.root.close();
-        QVERIFY(station.root.isVisible());
+        QCOMPARE(station.root.isVisible(), !yes);
       }
       QCOMPARE(station.asked, std::vector<std::size_t>{1});
-      QVERIFY(station.result_in("1-1.4"));
+      // Confirmed, the write stops at once: long before the 154 blocks at 20 ms each.
+      QVERIFY(station.result_in("1-1.4", yes ? 2000 : 30000));
       QCOMPARE(radio->stop().image() == FW(), !yes);
       QCOMPARE(journal(journal_).back()["result"].toString(),
                yes ? QStringLiteral("interrupted") : QStringLiteral("done"));
+      // The user's interruption is neither a success nor a failure on the tile.
+      QCOMPARE(station.tile("1-1.4")->result().startsWith(QStringLiteral("■ ") + q(text::INTERRUPTED_MARK)), yes);
       station.unplug("1-1.4", 2);
+      if (!station.root.isVisible()) station.root.show();  // the window again, for the cases after
     }
   }
 
@@ -467,6 +479,12 @@ class StationWindowTest : public QObject {
     QCOMPARE(lines.last(), q(text::journal_lines_unread({2})));
     station.window->open_journal_folder();
     QCOMPARE(station.opened, home_.path());
+    // A desktop without a file manager: said, with the folder's path.
+    station.folder_opens = false;
+    station.window->open_journal_folder();
+    QCOMPARE(station.window->events->toPlainText().split('\n').last(),
+             q(text::folder_not_shown(QDir::toNativeSeparators(home_.path()).toStdString())));
+    station.folder_opens = true;
   }
 
   // The computer stays awake while a radio is erased or written (a sleep would leave it
@@ -518,11 +536,16 @@ class StationWindowTest : public QObject {
     QFile(home_.filePath("journal.jsonl")).open(QIODevice::WriteOnly);  // a file, not a folder
     Station& station = *station_;
     station.keep_journal_in(home_.filePath("journal.jsonl/in-a-file"));
-    QVERIFY2(station.window->header->text().startsWith(QStringLiteral("Журнал «")),
-             qPrintable(station.window->header->text()));
+    // Why, and what to do about it.
+    const QString header = station.window->header->text();
+    QVERIFY2(header.startsWith(QStringLiteral("Журнал «")), qPrintable(header));
+    QVERIFY2(header.endsWith(QStringLiteral("затем нажмите «Начать».")), qPrintable(header));
     auto radio = station.plug("1-1.4", 2, {});
     QTest::qWait(800);
     QCOMPARE(radio->stop().probes(), 0);
+    // The radio plugged meanwhile has a tile that says why nothing happens.
+    QVERIFY(station.tile("1-1.4"));
+    QCOMPARE(station.tile("1-1.4")->noted(), q(text::RADIO_WAITS_FOR_JOURNAL));
     station.unplug("1-1.4", 2);
     // Another file that can be written: the station takes radios again by itself.
     station.keep_journal_in(journal_);
@@ -710,6 +733,8 @@ class StationWindowTest : public QObject {
     QTest::newRow("empty") << QStringLiteral("   ") << q(text::RADIO_NUMBER_EMPTY);
     QTest::newRow("a control character") << QStringLiteral("24\x01A") << q(text::RADIO_NUMBER_UNREADABLE);
     QTest::newRow("too long") << QString(65, '7') << q(text::radio_number_too_long(64));
+    QTest::newRow("Cyrillic letters") << QStringLiteral("24А0137")
+                                      << q(text::radio_number_cyrillic("24А0137", "А"));
   }
   void aBadNumberChangesNothing() {
     QFETCH(QString, typed);
@@ -718,7 +743,36 @@ class StationWindowTest : public QObject {
     station.window->number_field->setText(typed);
     QTest::keyClick(station.window->number_field, Qt::Key_Return);
     QCOMPARE(station.number_line(), said);
+    QCOMPARE(station.window->number_line->accessibleDescription(), QStringLiteral("Предупреждение"));
     QCOMPARE(station.window->number_field->text(), QString());
+    // Nothing waits: the next radio comes without a number.
+    auto radio = station.plug("1-1.1", 0, {});
+    QVERIFY(station.result_in("1-1.1"));
+    QCOMPARE(journal(journal_).back()["radio"].toString(), QString());
+    radio->stop();
+    station.unplug("1-1.1", 0);
+  }
+
+  // A number scanned from the wrong label is dropped before its radio comes: Esc, or the
+  // button beside it. News is calm, a refusal a warning.
+  void aWaitingNumberCanBeCancelled() {
+    Station& station = *station_;
+    station.in_front();
+    station.scan(QStringLiteral("24A0500"));
+    QCOMPARE(station.number_line(), q(text::number_waits("24A0500")));
+    QCOMPARE(station.window->number_line->accessibleDescription(), QString());
+    const QString calm = station.window->number_line->styleSheet();
+    QVERIFY(station.window->cancel_number_btn->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(station.window->numbers().pairing().waiting(), std::string());
+    QCOMPARE(station.number_line(), q(text::number_cancelled("24A0500")));
+    QVERIFY(!station.window->cancel_number_btn->isVisible());
+    station.scan(QStringLiteral("24A0501"));
+    QTest::mouseClick(station.window->cancel_number_btn, Qt::LeftButton);
+    QCOMPARE(station.window->numbers().pairing().waiting(), std::string());
+    station.scan(QStringLiteral("24А0502"));  // a scan can't hold Cyrillic, a test's keys can
+    QCOMPARE(station.number_line(), q(text::radio_number_cyrillic("24А0502", "А")));
+    QVERIFY(station.window->number_line->styleSheet() != calm);
     // Nothing waits: the next radio comes without a number.
     auto radio = station.plug("1-1.1", 0, {});
     QVERIFY(station.result_in("1-1.1"));
@@ -758,6 +812,20 @@ class StationWindowTest : public QObject {
     QTRY_COMPARE(finder->said->text(), q(text::radio_not_found("24B0002")) + ' ' +
                                            q(text::journal_lines_unread({3})));
     QCOMPARE(finder->lines->toPlainText(), QString());
+    // Typed by hand in the other case, a space after it: the same radio.
+    finder->field->setText(QStringLiteral("24b0001 "));
+    QTest::keyClick(finder->field, Qt::Key_Return);
+    QTRY_COMPARE(finder->said->text(), q(text::radio_lines_found("24b0001", 2)) + ' ' +
+                                           q(text::journal_lines_unread({3})));
+    // The find window open behind the station's: a scan is the next radio's number.
+    station.in_front();
+    QVERIFY(finder->isVisible());
+    finder->field->clear();
+    station.scan(QStringLiteral("24B0003"));
+    QCOMPARE(station.number_line(), q(text::number_waits("24B0003")));
+    QCOMPARE(finder->field->text(), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(station.window->numbers().pairing().waiting(), std::string());
     finder->close();
   }
 

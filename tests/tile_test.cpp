@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(tervik::Tile::Result)
+
 using namespace tervik;
 using namespace std::chrono_literals;
 
@@ -11,30 +13,34 @@ class TileTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // A failed radio's tile is red, a done one green, each with its sign: the colour is what
-  // is seen from across the room, the sign what is seen without colours.
+  // A failed radio's tile is red, a done one green, an interrupted one neither, each with
+  // its sign: the colour is what is seen from across the room, the sign what is seen
+  // without colours.
   void aFailureIsRedAndADoneRadioGreen_data() {
-    QTest::addColumn<bool>("failed");
+    QTest::addColumn<Tile::Result>("result");
     QTest::addColumn<QString>("sign");
-    QTest::newRow("done") << false << QStringLiteral("✔ ");
-    QTest::newRow("failed") << true << QStringLiteral("✖ ");
+    QTest::newRow("done") << Tile::Result::done << QStringLiteral("✔ ");
+    QTest::newRow("failed") << Tile::Result::failed << QStringLiteral("✖ ");
+    QTest::newRow("interrupted") << Tile::Result::interrupted << QStringLiteral("■ ");
   }
   void aFailureIsRedAndADoneRadioGreen() {
-    QFETCH(bool, failed);
+    QFETCH(Tile::Result, result);
     QFETCH(QString, sign);
     Tile tile("1-1.3", 154, [](const QString&) {});
     tile.radio_started(QStringLiteral("ttyUSB1"));
     const QColor plain = tile.palette().color(QPalette::Window);
-    tile.finished(QStringLiteral("итог"), failed, 14200ms);
+    tile.finished(QStringLiteral("итог"), result, 14200ms);
     QCOMPARE(tile.result(), sign + QStringLiteral("итог"));
     const QColor shown = tile.palette().color(QPalette::Window);
     const QColor words = tile.palette().color(QPalette::WindowText);
     QVERIFY2(shown != plain, qPrintable(shown.name()));
-    // Red over green for a failure, green over red for a done radio, in the ground and in
-    // the words alike.
+    // Red over green for a failure, green over red for a done radio, blue over both for
+    // an interruption, in the ground and in the words alike.
     for (const QColor& colour : {shown, words}) {
       const bool reddish = colour.red() > colour.green();
-      QVERIFY2(reddish == failed, qPrintable(colour.name()));
+      const bool bluish = colour.blue() > colour.red() && colour.blue() > colour.green();
+      QVERIFY2(bluish == (result == Tile::Result::interrupted), qPrintable(colour.name()));
+      if (!bluish) QVERIFY2(reddish == (result == Tile::Result::failed), qPrintable(colour.name()));
     }
     // The next radio in that socket starts the tile afresh, its colour too.
     tile.radio_started(QStringLiteral("ttyUSB1"));
@@ -58,10 +64,27 @@ class TileTest : public QObject {
     Tile tile("1-1.1", 154, [](const QString&) {});
     tile.radio_started(QStringLiteral("ttyUSB0"));
     QCOMPARE(tile.elapsed(), QStringLiteral("00:00"));
-    tile.finished(QStringLiteral("итог"), false, std::chrono::milliseconds(ms));
+    tile.finished(QStringLiteral("итог"), Tile::Result::done, std::chrono::milliseconds(ms));
     QCOMPARE(tile.elapsed(), shown);
     tile.tick();  // the window's clock goes on ticking: an ended run's time stays
     QCOMPARE(tile.elapsed(), shown);
+  }
+
+  // A tile that held a radio for its number, then another radio in that socket on another
+  // port (the first one gone unseen): the new radio's tile says nothing of the last one.
+  void aHeldRadiosWordsGoWithIt() {
+    Tile tile("1-1.2", 154, [](const QString&) {});
+    tile.show();
+    tile.radio_held(QStringLiteral("ttyUSB0"));
+    tile.note(QStringLiteral("Рация 24A0137 уже обновлена"));
+    tile.radio_started(QStringLiteral("ttyUSB3"));
+    QCOMPARE(tile.noted(), QString());
+    QCOMPARE(tile.port(), QStringLiteral("ttyUSB3"));
+    // The held radio itself starting keeps what was said of it.
+    tile.radio_held(QStringLiteral("ttyUSB1"));
+    tile.note(QStringLiteral("Рация 24A0138 уже обновлена"));
+    tile.radio_started(QStringLiteral("ttyUSB1"));
+    QCOMPARE(tile.noted(), QStringLiteral("Рация 24A0138 уже обновлена"));
   }
 };
 

@@ -169,6 +169,18 @@ std::string journal_not_opened(std::string_view path, std::string_view reason) {
          std::string(reason) + ".";
 }
 
+std::string journal_refused_in_window(std::string_view problem) {
+  return std::string(problem) +
+         " Рации не принимаются. Выберите другой файл («Файл журнала…») или исправьте права "
+         "на папку, затем нажмите «Начать».";
+}
+
+std::string folder_not_shown(std::string_view folder) {
+  return "Папка журнала «" + std::string(folder) +
+         "» не открылась: на этом компьютере нет программы, которая показывает папки. "
+         "Откройте её сами по этому пути.";
+}
+
 std::string journal_not_written(std::string_view path, std::string_view reason) {
   return "Запись в журнал «" + std::string(path) + "» не удалась: " + std::string(reason) +
          ". Новые рации больше не принимаются; начатые будут доведены до конца.";
@@ -292,6 +304,10 @@ std::string history_row(std::string_view iso, std::string_view host, std::string
 
 std::string number_waits(std::string_view number) {
   return "Номер " + std::string(number) + " — подключите рацию.";
+}
+
+std::string number_cancelled(std::string_view number) {
+  return "Номер " + std::string(number) + " отменён: он не достанется следующей рации.";
 }
 
 std::string number_replaced(std::string_view number, std::string_view before) {

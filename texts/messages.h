@@ -25,6 +25,8 @@ inline constexpr std::string_view ERASE_FAILED = "Ошибка стирания.
 inline constexpr std::string_view UNKNOWN_FAILURE = "Неизвестная ошибка.";
 // Put before a failure's text in the log.
 inline constexpr std::string_view FAILURE_MARK = "[ОШИБКА] ";
+// Where the station shows a radio the user interrupted: neither done nor failed.
+inline constexpr std::string_view INTERRUPTED_MARK = "прервано — ";
 // The user stopped a run (the terminal program's Ctrl-C).
 inline constexpr std::string_view INTERRUPTED = "Остановлено по запросу пользователя.";
 
@@ -116,6 +118,13 @@ std::string hub_lost(std::string_view hub);
 std::string station_counts(std::size_t updated, std::size_t not_updated);
 std::string stop_question(std::size_t writing);
 std::string journal_place(std::string_view path);
+// The journal could not be opened (`problem` says why), and what the user does about it.
+std::string journal_refused_in_window(std::string_view problem);
+// A radio plugged in while the station has no journal: not started, and why.
+inline constexpr std::string_view RADIO_WAITS_FOR_JOURNAL =
+    "Не начата: журнал не открыт. Выберите файл журнала, затем выньте кабель и вставьте снова.";
+// The desktop showed no file manager for the journal's folder.
+std::string folder_not_shown(std::string_view folder);
 std::string csv_saved(std::string_view path);
 std::string csv_not_saved(std::string_view path, std::string_view reason);
 std::string journal_not_read(std::string_view path, std::string_view reason);
@@ -149,6 +158,7 @@ std::string history_row(std::string_view iso, std::string_view host, std::string
 // in place of one that waited), given to a radio, refused for being on another radio;
 // a radio that waits for its number before anything is sent to it.
 std::string number_waits(std::string_view number);
+std::string number_cancelled(std::string_view number);
 std::string number_replaced(std::string_view number, std::string_view before);
 std::string number_given(std::string_view number, std::string_view radio);
 std::string number_in_use(std::string_view number, std::string_view socket);
