@@ -4,6 +4,7 @@
 // Needs root for a private mount namespace and a devpts instance of its own; skips, saying
 // what the system refused, where it cannot have them.
 #include "port_holders.h"
+#include "private_locks.h"
 #include "pty_pair.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace tervik::test {
@@ -82,6 +85,23 @@ bool has_device_number_of(long pid, const std::string& path) {
       return true;
   }
   return false;
+}
+
+// The lock files this test run makes are its own: the machine's folder, as the program
+// that started the test (ctest, a shell) sees it, never holds them.
+TEST(PortHolders, ATestRunsLockFilesStayInItsOwnFolder) {
+  if (!lock_folder_refusal().empty())
+    GTEST_SKIP() << "skipped: the lock folder is the machine's (" << lock_folder_refusal() << ")";
+  const std::string name = "LCK..tervik-test-" + std::to_string(getpid());
+  const std::string ours = "/run/lock/" + name;
+  FILE* made = std::fopen(ours.c_str(), "w");
+  ASSERT_NE(made, nullptr) << std::strerror(errno);
+  std::fclose(made);
+  struct stat seen {};
+  EXPECT_EQ(stat(ours.c_str(), &seen), 0);
+  const std::string theirs = "/proc/" + std::to_string(getppid()) + "/root/run/lock/" + name;
+  EXPECT_NE(stat(theirs.c_str(), &seen), 0) << "the machine's folder holds it";
+  std::remove(ours.c_str());
 }
 
 TEST(PortHolders, AProgramOnAnotherDevptsInstancesTerminalOfTheSameNumberHoldsNothingHere) {

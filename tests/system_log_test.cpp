@@ -63,13 +63,24 @@ Entry parse_entry(const std::string& data) {
 
 class FakeJournald {
  public:
+  // Its socket on a /run of this process's own: a mount namespace whose mounts reach
+  // nothing outside it. A chroot's "/" is no mount point and cannot be made private; then
+  // /run itself, where it is one; else what the system refused is kept for the skip.
   FakeJournald() {
-    ok_ = unshare(CLONE_NEWNS) == 0 &&
-          mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-          mount("tmpfs", "/run", "tmpfs", 0, "mode=0755") == 0 &&
+    const auto step = [this](bool done, const char* what) {
+      if (!done && refused_.empty()) refused_ = std::string(what) + ": " + std::strerror(errno);
+      return done;
+    };
+    ok_ = step(unshare(CLONE_NEWNS) == 0, "unshare(CLONE_NEWNS)") &&
+          step(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ||
+                   mount(nullptr, "/run", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0,
+               "mount(\"/\", MS_REC | MS_PRIVATE)") &&
+          step(mount("tmpfs", "/run", "tmpfs", 0, "mode=0755") == 0, "mount(tmpfs, \"/run\")") &&
           mkdir("/run/systemd", 0755) == 0 && mkdir("/run/systemd/journal", 0755) == 0;
     if (ok_) listen();
   }
+  // Why the fake service could not be set up: the system's own refusal; "" when it was.
+  const std::string& refused() const { return refused_; }
   ~FakeJournald() {
     if (fd_ >= 0) close(fd_);
   }
@@ -104,7 +115,17 @@ class FakeJournald {
   }
   bool ok_ = false;
   int fd_ = -1;
+  std::string refused_;
 };
+
+// Each case needs the fake service; where the system refuses one, the case says why.
+#define NEEDS_JOURNALD()                                                          \
+  do {                                                                            \
+    if (!journald().refused().empty())                                            \
+      GTEST_SKIP() << "skipped: the system refused a private mount namespace ("   \
+                   << journald().refused() << ")";                                \
+    ASSERT_TRUE(journald().ok()) << std::strerror(errno);                         \
+  } while (false)
 
 FakeJournald& journald() {
   static FakeJournald service;
@@ -115,7 +136,7 @@ FakeJournald& journald() {
 // journal line, its priority the outcome's; the seconds with a point under a Russian
 // locale too.
 TEST(SystemLog, EachRadioIsOneEntryWithItsFields) {
-  ASSERT_TRUE(journald().ok()) << std::strerror(errno);
+  NEEDS_JOURNALD();
   journald().entries();
   struct Case {
     const char* what;
@@ -167,7 +188,7 @@ TEST(SystemLog, EachRadioIsOneEntryWithItsFields) {
 // Several radios at once (the station's way, through its batch): one entry each, as each
 // ends.
 TEST(SystemLog, SeveralRadiosOneEntryEach) {
-  ASSERT_TRUE(journald().ok()) << std::strerror(errno);
+  NEEDS_JOURNALD();
   journald().entries();
   PtyRadio radios[2];
   QStringList args;
@@ -191,7 +212,7 @@ TEST(SystemLog, SeveralRadiosOneEntryEach) {
 // --no-system-log writes nothing there; and with no journal service the update goes on as
 // ever, nothing said and nothing waited for.
 TEST(SystemLog, OffOrWithNoServiceNothingIsWritten) {
-  ASSERT_TRUE(journald().ok()) << std::strerror(errno);
+  NEEDS_JOURNALD();
   journald().entries();
   PtyRadio radios[2];  // both threads before the first fork, as above
   PtyRadio& unlogged = radios[0];
@@ -232,7 +253,7 @@ TEST(SystemLog, EachOutcomeItsPriority) {
 // A socket's name with a line break, through libsystemd to the service: the field whole,
 // in the protocol's binary-safe form; the message one line.
 TEST(SystemLog, ALineBreakArrivesWhole) {
-  ASSERT_TRUE(journald().ok()) << std::strerror(errno);
+  NEEDS_JOURNALD();
   journald().entries();
   RadioRecord radio = test::sample_radio(Outcome::done);
   radio.label = "Стол\n3";
