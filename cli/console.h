@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 namespace tervik::cli {
 
@@ -23,6 +24,17 @@ int terminal_columns();
 // whether the input may come later (having waited a moment) or has ended.
 void read_input_in_background();
 bool input_paused();
+
+// Where standard input is a terminal, the program echoes the typing itself while this
+// lives, below its status lines (see TypedLines): the terminal's own echo would be wiped
+// by the next redraw, and its Enter would move the cursor a row the redraw does not know
+// of. Ctrl-C still reaches the program. Elsewhere (a pipe, a file) nothing is changed and
+// none is returned.
+class OwnEcho {
+ public:
+  virtual ~OwnEcho() = default;
+};
+std::unique_ptr<OwnEcho> echo_typing_ourselves();
 
 // Starts counting; from then on the requests do not end the process by themselves.
 void catch_stop_requests();

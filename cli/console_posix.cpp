@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <thread>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace tervik::cli {
@@ -43,6 +44,47 @@ bool input_paused() {
   std::clearerr(stdin);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   return true;
+}
+
+namespace {
+
+// Sets the terminal's settings even from the background of a shell (the user may have
+// put the program there since), where the change would otherwise stop it.
+bool set_terminal(const termios& settings) {
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &before);
+  const bool set = tcsetattr(STDIN_FILENO, TCSANOW, &settings) == 0;
+  sigaction(SIGTTOU, &before, nullptr);
+  return set;
+}
+
+// The terminal's settings as they were, put back when the echo is the terminal's again.
+class TerminalEchoOff final : public OwnEcho {
+ public:
+  explicit TerminalEchoOff(const termios& before) : before_(before) {}
+  ~TerminalEchoOff() override { set_terminal(before_); }
+
+ private:
+  termios before_;
+};
+
+}  // namespace
+
+// Only in the terminal's foreground: a program started in the background leaves the
+// terminal to the shell.
+std::unique_ptr<OwnEcho> echo_typing_ourselves() {
+  termios before{};
+  if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) != getpgrp() ||
+      tcgetattr(STDIN_FILENO, &before) != 0)
+    return nullptr;
+  termios ours = before;
+  ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);  // ISIG stays: Ctrl-C is a request
+  ours.c_cc[VMIN] = 1;
+  ours.c_cc[VTIME] = 0;
+  if (!set_terminal(ours)) return nullptr;
+  return std::make_unique<TerminalEchoOff>(before);
 }
 
 void catch_stop_requests() {

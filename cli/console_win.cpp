@@ -57,6 +57,32 @@ bool input_paused() {
   return false;
 }
 
+namespace {
+
+// The console's input mode as it was, put back when the echo is the console's again.
+class ConsoleEchoOff final : public OwnEcho {
+ public:
+  ConsoleEchoOff(HANDLE input, DWORD before) : input_(input), before_(before) {}
+  ~ConsoleEchoOff() override { SetConsoleMode(input_, before_); }
+
+ private:
+  HANDLE input_;
+  DWORD before_;
+};
+
+}  // namespace
+
+// Without line input the console hands over each key as it comes, Enter as a CR;
+// Ctrl-C stays a request (processed input).
+std::unique_ptr<OwnEcho> echo_typing_ourselves() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD before = 0;
+  if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &before)) return nullptr;
+  if (!SetConsoleMode(input, before & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT)))
+    return nullptr;
+  return std::make_unique<ConsoleEchoOff>(input, before);
+}
+
 void catch_stop_requests() {
   SetConsoleCtrlHandler(on_control, TRUE);
 }

@@ -10,6 +10,8 @@
 #include "user_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -47,6 +49,16 @@ int main(int argc, char** argv) {
     return options.command == Command::table
                ? save_table(options.journal, options.table, stdout, stderr)
                : find_radio(options.radio, options.journal, stdout, stderr);
+  }
+  // A radio's own number is kept where --find looks by default: the station window's
+  // journal, unless --journal names another; so is the terminal's station's every radio.
+  const bool numbered = options.command == Command::station ||
+                        ((options.command == Command::update || options.command == Command::wait) &&
+                         !options.radio.empty());
+  if (options.journal.empty() && numbered) {
+    const QString path = journal_named_or_station("");
+    QDir().mkpath(QFileInfo(path).absolutePath());  // one that cannot be made fails the open
+    options.journal = path.toStdString();
   }
   // The journal is opened before any port: a workshop learns of a bad path at once.
   std::unique_ptr<JournalFile> journal;

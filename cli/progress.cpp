@@ -4,11 +4,13 @@
 #include "log_stamp.h"
 #include "messages.h"
 
+#include <utility>
 
 namespace tervik::cli {
 
-Progress::Progress(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks)
-    : out_(out), err_(err), terminal_(terminal), blocks_(blocks) {}
+Progress::Progress(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks, Now now)
+    : out_(out), err_(err), terminal_(terminal), blocks_(blocks), now_(std::move(now)),
+      start_(now_()) {}
 
 std::string Progress::stamp() const {
   return log_stamp();
@@ -40,13 +42,21 @@ void Progress::event(const RunEvent& event) {
     if (terminal_) redraw();
   } else {
     end_status_line();
+    over_ = true;
   }
+}
+
+void Progress::tick() {
+  if (!terminal_ || over_ || stage_.empty()) return;
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::seconds>(now_() - start_).count();
+  if (elapsed != drawn_seconds_) redraw();
 }
 
 void Progress::redraw() {
   const auto elapsed =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_)
-          .count();
+      std::chrono::duration_cast<std::chrono::seconds>(now_() - start_).count();
+  drawn_seconds_ = elapsed;
   // \r and clear to the end of the line: one line that rewrites itself.
   const int percent = blocks_ ? static_cast<int>(acknowledged_ * 100 / blocks_) : 0;
   std::fprintf(out_, "\r\x1b[K%s  %3d%%  блок %zu/%zu  %02lld:%02lld", stage_.c_str(), percent,
@@ -73,7 +83,7 @@ void Progress::note(const std::string& text) {
   end_status_line();
   std::fprintf(err_, "%s\n", text.c_str());
   std::fflush(err_);
-  if (terminal_ && !stage_.empty()) redraw();
+  if (terminal_ && !stage_.empty() && !over_) redraw();
 }
 
 }  // namespace tervik::cli

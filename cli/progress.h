@@ -9,18 +9,22 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace tervik::cli {
 
 class Progress {
  public:
-  Progress(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks);
+  using Now = std::function<std::chrono::steady_clock::time_point()>;
+  Progress(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks,
+           Now now = std::chrono::steady_clock::now);
 
   void line(const std::string& text);   // a log line of the engine
   void event(const RunEvent& event);    // a stage, a block, the end
   void error(const std::string& text);  // "[ОШИБКА] " and the text, on stderr
   void note(const std::string& text);   // a word to the user outside the log's lines
+  void tick();                          // the elapsed time moves on, a second at a time
 
  private:
   void redraw();
@@ -37,7 +41,10 @@ class Progress {
   bool heading_due_ = false;
   std::string stage_;
   bool status_shown_ = false;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  bool over_ = false;  // the run ended: its result is the last line, nothing drawn after it
+  long long drawn_seconds_ = -1;
+  Now now_;
+  std::chrono::steady_clock::time_point start_;
 };
 
 }  // namespace tervik::cli

@@ -37,7 +37,7 @@ class ScreenView final : public BatchView {
   void line(int radio, const std::string& text) override { screen_.line(ids_.at(radio), text); }
   void event(int radio, const RunEvent& event) override { screen_.event(ids_.at(radio), event); }
   void finished(int radio, const RadioRecord& record, bool failed) override {
-    screen_.finished(ids_.at(radio), record.line, failed);
+    screen_.finished(ids_.at(radio), record.line, failed, record.radio);
     if (on_finished) on_finished(record);
   }
   void stop_warned() override { screen_.note(std::string(text::STOP_WARNING)); }
@@ -98,14 +98,21 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
                          station.screen.note(said);
                        });
   station.view.on_finished = [&](const RadioRecord& record) { numbers.finished(record.port); };
-  InputLines typed;  // a scanner on the terminal, or a script's pipe
+  // A scanner on the terminal, or a script's pipe; on a terminal the typing is echoed
+  // below the status lines.
+  const std::unique_ptr<OwnEcho> echo = terminal ? echo_typing_ourselves() : nullptr;
+  InputLines typed(echo != nullptr);
   const RadioArrivals arrivals([&](const std::string& port) {
     if (batch.taking() && !batch.running_on(port)) numbers.arrived(port);
   });
   // Said once the watch is on: a radio plugged in after this line is taken.
   station.screen.note(std::string(text::STATION_WAITING));
   station.run([&] {
-    for (const auto& line : typed.take()) numbers.scanned(line);
+    for (const auto& line : typed.take()) {
+      station.screen.typing("");
+      numbers.scanned(line);
+    }
+    station.screen.typing(typed.typing());
     numbers.present(arrivals.present());
     if (batch.taking() && stop_requests() != requests_at_start) {
       batch.stop_taking();

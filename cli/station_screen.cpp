@@ -36,6 +36,17 @@ std::string fitted(const std::string& text, int columns) {
   return text;
 }
 
+// `text`'s last `columns` characters at most; 0 leaves it whole.
+std::string fitted_end(const std::string& text, int columns) {
+  if (columns <= 0) return text;
+  int characters = 0;
+  for (std::size_t i = text.size(); i-- > 0;) {
+    const bool starts_character = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (starts_character && ++characters == columns) return text.substr(i);
+  }
+  return text;
+}
+
 }  // namespace
 
 StationScreen::StationScreen(std::FILE* out, std::FILE* err, bool terminal, std::size_t blocks,
@@ -85,16 +96,20 @@ void StationScreen::event(int id, const RunEvent& event) {
   }
 }
 
-void StationScreen::finished(int id, const std::string& final_line, bool failed) {
+void StationScreen::finished(int id, const std::string& final_line, bool failed,
+                             const std::string& number) {
   Radio& radio = radios_.at(static_cast<std::size_t>(id));
   radio.running = false;
   const std::string mark = failed ? std::string(text::FAILURE_MARK) : "";
+  const std::string said = number.empty() ? "" : text::radio_result(number, !failed);
   if (!terminal_) {
     // A run's own lines already end with its success; a failure's words come from here.
     if (failed) stamped(out_, stamp_(), "[" + radio.label + "]  ", mark + final_line);
+    if (!said.empty()) stamped(out_, stamp_(), "[" + radio.label + "]  ", said);
     return;
   }
   permanent(out_, radio.label + "  " + mark + final_line);
+  if (!said.empty()) permanent(out_, radio.label + "  " + said);
 }
 
 void StationScreen::note(const std::string& text) {
@@ -103,6 +118,13 @@ void StationScreen::note(const std::string& text) {
     return;
   }
   permanent(err_, text);
+}
+
+void StationScreen::typing(const std::string& text) {
+  if (!terminal_ || text == typing_) return;
+  typing_ = text;
+  erase_status();
+  draw_status();
 }
 
 void StationScreen::tick() {
@@ -146,9 +168,12 @@ void StationScreen::permanent(std::FILE* to, const std::string& text) {
   draw_status();
 }
 
+// The cursor stands after the line being typed, on the row below the status lines.
 void StationScreen::erase_status() {
-  if (drawn_ > 0) std::fprintf(out_, "\x1b[%dA\r\x1b[J", drawn_);
+  if (drawn_ > 0) std::fprintf(out_, "\x1b[%dA", drawn_);
+  if (drawn_ > 0 || typing_shown_) std::fputs("\r\x1b[J", out_);
   drawn_ = 0;
+  typing_shown_ = false;
   std::fflush(out_);
 }
 
@@ -159,6 +184,12 @@ void StationScreen::draw_status() {
     // waiting to wrap.
     std::fprintf(out_, "\x1b[K%s\n", fitted(status_line(radio), columns_() - 1).c_str());
     ++drawn_;
+  }
+  if (!typing_.empty()) {
+    // Its last characters where it is longer than the row: the user types at its end.
+    std::string shown = std::string(text::TYPING_PROMPT) + typing_;
+    std::fprintf(out_, "\x1b[K%s", fitted_end(shown, columns_() - 1).c_str());
+    typing_shown_ = true;
   }
   std::fflush(out_);
 }

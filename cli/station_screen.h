@@ -3,7 +3,8 @@
 // in place below everything else; each finished radio leaves one result line above them.
 // Elsewhere (a pipe, a workshop's log file): every line stamped with its time and prefixed
 // with its radio. Then the summary. A status line is cut to the terminal's width: one that
-// wrapped would take two rows, and the redraw would go up one row too few. Free of Qt; the main thread alone calls it.
+// wrapped would take two rows, and the redraw would go up one row too few. Free of Qt; the
+// main thread alone calls it.
 #pragma once
 
 #include "log_stamp.h"
@@ -32,9 +33,14 @@ class StationScreen {
   int add(std::string label);
   void line(int radio, const std::string& text);  // a log line of its run
   void event(int radio, const RunEvent& event);   // a stage, a block
-  // Its run ended; `failed`: its final line is a failure's.
-  void finished(int radio, const std::string& final_line, bool failed);
+  // Its run ended; `failed`: its final line is a failure's; `number`: the radio's own,
+  // said after the result ("" when it has none).
+  void finished(int radio, const std::string& final_line, bool failed,
+                const std::string& number = {});
   void note(const std::string& text);  // a word to the user, on stderr
+  // The line the user is typing, shown below the status lines on a terminal whose echo
+  // is the program's ("" when none).
+  void typing(const std::string& text);
   void tick();                         // the elapsed times move on
   void summary(const std::vector<RadioRecord>& radios);
 
@@ -62,6 +68,8 @@ class StationScreen {
   Stamp stamp_;
   std::vector<Radio> radios_;
   int drawn_ = 0;  // status lines on the screen now
+  std::string typing_;        // what the user is typing
+  bool typing_shown_ = false;  // on the row below the status lines, no line end after it
 };
 
 }  // namespace tervik::cli

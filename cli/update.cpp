@@ -38,7 +38,7 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
   SteadyClock clock;
   StopPolicy policy(clock, stop_requests, [&] { progress.note(std::string(text::STOP_WARNING)); });
   const LineOpener open = [&](const std::string& name) -> std::unique_ptr<SerialLine> {
-    return open_terminal_line(name, policy);
+    return std::make_unique<WatchedLine>(open_terminal_line(name, policy), [&] { progress.tick(); });
   };
   RadioRecord radio = radio_record_for(port);
   radio.radio = radio_number;

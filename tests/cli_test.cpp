@@ -285,14 +285,46 @@ TEST(CliRadio, TheNumberInTheRecordAndTheRadiosHistory) {
 
   const CliRun found = cli({"--find", "24A0137", "--journal", journal});
   EXPECT_EQ(found.code, DONE) << found.err.toStdString();
-  const QStringList rows = found.out.split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(rows.size(), 2) << found.out.toStdString();
-  for (const auto& row : rows) EXPECT_TRUE(row.contains(" · обновлена · версия ")) << row.toStdString();
+  QStringList rows = found.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), 3) << found.out.toStdString();
+  EXPECT_EQ(rows.takeFirst(), QString::fromStdString(text::radio_lines_found("24A0137", 2)));
+  static const QRegularExpression to_the_second(R"(^\d\d\.\d\d\.\d{4} в \d\d:\d\d:\d\d · )");
+  for (const auto& row : rows) {
+    EXPECT_TRUE(row.contains(" · обновлена · версия ")) << row.toStdString();
+    EXPECT_TRUE(to_the_second.match(row).hasMatch()) << row.toStdString();
+  }
 
+  // Typed in the other case: the same radio.
+  EXPECT_EQ(cli({"--find", "24a0137", "--journal", journal}).code, DONE);
   const CliRun missing = cli({"--find", "24A0138", "--journal", journal});
   EXPECT_EQ(missing.code, RADIO_NOT_FOUND);
   EXPECT_TRUE(missing.out.isEmpty());
   EXPECT_EQ(missing.err.trimmed(), QString::fromStdString(text::radio_not_found("24A0138")));
+}
+
+// A radio's number given without --journal is recorded where --find looks by default
+// (the station window's journal); --find where no journal is yet says so, not found.
+TEST(CliRadio, ANumberedRadioIsFoundWithoutNamingTheJournal) {
+  QTemporaryDir home;
+  QProcessEnvironment own;
+  own.insert("XDG_DATA_HOME", home.filePath("data"));
+  own.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  const QString journal = home.filePath("data/Tervik/journal.jsonl");
+  const CliRun none = cli({"--find", "24G0001"}, own);
+  EXPECT_EQ(none.code, RADIO_NOT_FOUND);
+  EXPECT_EQ(none.err.trimmed(), QString::fromStdString(text::journal_not_made_yet(journal.toStdString(), "24G0001")));
+  PtyRadio radio;
+  radio.release_program_end();
+  const CliRun run = cli({"--port", QString::fromStdString(radio.device()), "--radio", "24G0001"}, own);
+  EXPECT_EQ(run.code, DONE) << run.err.toStdString();
+  EXPECT_TRUE(radio.stop().image() == FW());
+  const auto lines = test::journal_lines(journal);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["radio"], "24G0001");
+  const CliRun found = cli({"--find", "24g0001"}, own);
+  EXPECT_EQ(found.code, DONE) << found.err.toStdString();
+  EXPECT_TRUE(found.out.startsWith(QString::fromStdString(text::radio_lines_found("24g0001", 1))))
+      << found.out.toStdString();
 }
 
 // A number no label holds is bad usage, said before any port is opened.

@@ -8,8 +8,10 @@
 #include "radio_record.h"
 #include "socket_label.h"
 #include "run_tally.h"
+#include "progress.h"
 #include "station_screen.h"
 #include "terminal_screen.h"
+#include "typed_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -455,6 +457,120 @@ TEST(StationScreen, OnATerminalRunningRadiosKeepTheirLinesBelowTheFinished) {
                                       "1-1.4 ttyUSB2  [ОШИБКА] Рация не отвечает.",
                                       "1-1.3 ttyUSB1  Запись прошивки...   62%  блок 96/154  00:09"}));
   std::fclose(out);
+}
+
+// Typing into the station on a terminal whose echo is the program's: the line being
+// typed stands below the status lines and is redrawn with them, so neither wipes the
+// other; once it is ended it leaves no row behind, and the next note takes its place.
+TEST(StationScreen, WhatIsTypedStandsBelowTheStatusLines) {
+  std::FILE* out = std::tmpfile();
+  StationScreen station(out, out, true, 154, [] { return 80; },
+                        [] { return std::chrono::steady_clock::time_point{}; }, [] { return ""; });
+  const int a = station.add("1-1.1 ttyUSB0");
+  station.event(a, StageEntered{Stage::writing});
+  station.line(a, "Запись прошивки...");
+  station.typing("24A01");
+  station.event(a, BlockAcknowledged{20, 154});  // a redraw while the user types
+  EXPECT_EQ(test::terminal_screen(contents(out)),
+            (std::vector<std::string>{"1-1.1 ttyUSB0  Запись прошивки...   12%  блок 20/154  00:00",
+                                      "Номер рации: 24A01"}));
+  station.typing("24A0137");
+  station.typing("");  // Enter: the line is taken
+  station.note("Номер 24A0137 — подключите рацию.");
+  station.event(a, BlockAcknowledged{21, 154});
+  EXPECT_EQ(test::terminal_screen(contents(out)),
+            (std::vector<std::string>{"Номер 24A0137 — подключите рацию.",
+                                      "1-1.1 ttyUSB0  Запись прошивки...   13%  блок 21/154  00:00"}));
+  // No radio running: the typing alone, and gone once taken.
+  station.finished(a, "[OK] Готово!", false);
+  station.typing("QX-5");
+  EXPECT_EQ(test::terminal_screen(contents(out)).back(), "Номер рации: QX-5");
+  station.typing("");
+  station.note("Номер QX-5 — подключите рацию.");
+  EXPECT_EQ(test::terminal_screen(contents(out)),
+            (std::vector<std::string>{"Номер 24A0137 — подключите рацию.", "1-1.1 ttyUSB0  [OK] Готово!",
+                                      "Номер QX-5 — подключите рацию."}));
+  std::fclose(out);
+}
+
+// A radio with its number: the result, then the number's word, on the results' stream.
+TEST(StationScreen, AResultNamesTheRadiosNumber) {
+  for (const bool terminal : {true, false}) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    StationScreen station(out, err, terminal, 154, [] { return 80; },
+                          [] { return std::chrono::steady_clock::time_point{}; }, [] { return "T"; });
+    const int a = station.add("1-1.1 ttyUSB0");
+    const int b = station.add("1-1.3 ttyUSB1");
+    station.finished(a, "[OK] Готово!", false, "24A0137");
+    station.finished(b, "Рация не отвечает.", true, "24A0138");
+    const std::string shown = contents(out);
+    const auto named = [&](const std::string& label) {
+      return terminal ? label + "  " : "[" + label + "]  ";
+    };
+    EXPECT_NE(shown.find(named("1-1.1 ttyUSB0") + text::radio_result("24A0137", true)), std::string::npos) << shown;
+    EXPECT_NE(shown.find(named("1-1.3 ttyUSB1") + text::radio_result("24A0138", false)), std::string::npos) << shown;
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
+// One radio on a terminal: the elapsed time moves on while nothing but the clock does
+// (the bootloader looked for), and once the run has ended its result is the last line:
+// a word after it leaves no status line drawn again under it.
+TEST(Progress, TheClockRunsUntilTheEndAndTheResultStaysLast) {
+  std::FILE* out = std::tmpfile();
+  auto now = std::chrono::steady_clock::time_point{};
+  Progress progress(out, out, true, 154, [&] { return now; });
+  progress.event(StageEntered{Stage::syncing});
+  progress.line("Поиск загрузчика...");
+  now += std::chrono::seconds(7);
+  progress.tick();
+  EXPECT_EQ(test::terminal_screen(contents(out)),
+            std::vector<std::string>{"Поиск загрузчика...    0%  блок 0/154  00:07"});
+  progress.event(RunEnded{Outcome::no_answer, ""});
+  progress.error("Рация не отвечает.");
+  progress.note(text::radio_result("24A0137", false));
+  progress.tick();
+  const std::string all = contents(out);
+  EXPECT_EQ(test::terminal_screen(all),
+            (std::vector<std::string>{"Поиск загрузчика...    0%  блок 0/154  00:07",
+                                      "[ОШИБКА] Рация не отвечает.",
+                                      text::radio_result("24A0137", false)}));
+  EXPECT_EQ(all.back(), '\n') << "the prompt comes on a line of its own";
+  std::fclose(out);
+}
+
+// What is typed or piped into the station, a byte at a time.
+TEST(TypedLines, LinesWhateverTheirEndsAndTheLineBeingTyped) {
+  struct Case {
+    const char* name;
+    bool editing;
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::string typing;
+  };
+  const Case cases[] = {
+      {"LF", false, "24A0137\n24A0138\n", {"24A0137", "24A0138"}, ""},
+      {"CR LF", false, "24A0137\r\n24A0138\r\n", {"24A0137", "24A0138"}, ""},
+      {"a lone CR", false, "24A0137\r24A0138\r", {"24A0137", "24A0138"}, ""},
+      {"an empty line is one", false, "\n\r\n", {"", ""}, ""},
+      {"not ended yet", false, "24A0137\n24A", {"24A0137"}, "24A"},
+      {"a pipe keeps what it is sent", false, "24A\x7f\n", {"24A\x7f"}, ""},
+      {"erase, as the terminal would", true, "24AX\x7f" "0137\r", {"24A0137"}, ""},
+      {"backspace too", true, "24A\b\bX", {}, "2X"},
+      {"a Cyrillic letter erased whole", true, "24Ж\x7f" "A", {}, "24A"},
+      {"Ctrl-U drops the line", true, "oops\x15" "24A0137", {}, "24A0137"},
+      {"an arrow's escape is no character", true, "24\x1b[DA", {}, "24[DA"},
+  };
+  for (const auto& c : cases) {
+    TypedLines typed(c.editing);
+    std::vector<std::string> lines;
+    for (const char byte : c.bytes)
+      if (auto line = typed.take(byte)) lines.push_back(*line);
+    EXPECT_EQ(lines, c.lines) << c.name;
+    EXPECT_EQ(typed.typing(), c.typing) << c.name;
+  }
 }
 
 TEST(RunTally, HowFarARunGotFromItsEventsAlone) {

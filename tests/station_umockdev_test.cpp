@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -229,9 +230,11 @@ TEST(StationUnderUmockdev, OneCtrlCWhileARadioLooksForItsBootloader) {
   hub.unplug("1-1.2", 3);
 }
 
-// Radios' numbers from a pipe, a line each: one that comes first waits for the next radio,
-// one that comes after goes to the radio that has none; the same number twice at once
-// and a number no label holds are refused. Each number is in its radio's journal line.
+// Radios' numbers from a pipe, a line each (CR LF as a Windows console or a file ends
+// them, too): one that comes first waits for the next radio, one that comes after goes to
+// the radio that has none; the same number twice at once and a number no label holds are
+// refused. Each number is in its radio's journal line and after its result. A radio done
+// without a number is done with: the next number waits for the next radio.
 TEST(StationUnderUmockdev, NumbersFromAPipeFindTheirRadios) {
   Hub& hub = Hub::the();
   QTemporaryDir dir;
@@ -241,7 +244,7 @@ TEST(StationUnderUmockdev, NumbersFromAPipeFindTheirRadios) {
     p->write(line + "\n");
     p->waitForBytesWritten(5000);
   };
-  type("24A0137");
+  type("24A0137\r");
   QString err = test::read_until(p, QProcess::StandardError, "Номер 24A0137 — подключите рацию.");
   auto first = hub.plug("1-1.1", 0, {});
   err += test::read_until(p, QProcess::StandardError, "Номер 24A0137 — рация 1-1.1 ttyUSB0.");
@@ -254,30 +257,51 @@ TEST(StationUnderUmockdev, NumbersFromAPipeFindTheirRadios) {
   type("24A\t0139");
   err += test::read_until(p, QProcess::StandardError, QString::fromStdString(std::string(text::RADIO_NUMBER_UNREADABLE)));
   out += test::read_until(p, QProcess::StandardOutput, "[1-1.2 ttyUSB3]  [OK]");
+  out += test::read_until(p, QProcess::StandardOutput, "Рация 24A0138 обновлена.");
+  auto third = hub.plug("1-1.4", 2, {});
+  out += test::read_until(p, QProcess::StandardOutput, "[1-1.4 ttyUSB2]  [OK]");
+  type("24A0140");
+  err += test::read_until(p, QProcess::StandardError, "Номер 24A0140 — подключите рацию.");
   test::interrupt(p);
   const test::CliRun run = test::finish(std::move(p));
   err += run.err;
   EXPECT_EQ(run.code, DONE) << out.toStdString() << err.toStdString();
   for (const char* said : {"Номер 24A0137 — подключите рацию.", "Номер 24A0137 — рация 1-1.1 ttyUSB0.",
                            "Номер 24A0138 — рация 1-1.2 ttyUSB3.",
-                           "Номер 24A0138 уже у рации в гнезде 1-1.2: второй раз он не принят."})
+                           "Номер 24A0138 уже у рации в гнезде 1-1.2: второй раз он не принят.",
+                           "Номер 24A0140 — подключите рацию."})
     EXPECT_TRUE(err.contains(QString::fromUtf8(said))) << said << "\n" << err.toStdString();
   EXPECT_TRUE(err.contains(QString::fromStdString(std::string(text::RADIO_NUMBER_UNREADABLE))));
   EXPECT_TRUE(first->stop().image() == FW());
   EXPECT_TRUE(second->stop().image() == FW());
+  EXPECT_TRUE(third->stop().image() == FW());
+  EXPECT_TRUE(out.contains("[1-1.1 ttyUSB0]  Рация 24A0137 обновлена.")) << out.toStdString();
   std::map<QString, QString> numbers;
   for (const auto& line : journal_lines(journal)) numbers[line["socket"].toString()] = line["radio"].toString();
   EXPECT_EQ(numbers["1-1.1"], "24A0137");
   EXPECT_EQ(numbers["1-1.2"], "24A0138");
+  EXPECT_EQ(numbers["1-1.4"], "");
   hub.unplug("1-1.1", 0);
   hub.unplug("1-1.2", 3);
+  hub.unplug("1-1.4", 2);
 }
 
-// --require-radio: a radio without its number is not touched until the number comes; the
-// number the journal remembers updated is said.
+// --require-radio, or the user's setting the station window keeps: a radio without its
+// number is not touched until the number comes; the number the journal remembers updated
+// is said.
 TEST(StationUnderUmockdev, ARequiredNumberHoldsTheRadioUntilItComes) {
+  for (const bool by_setting : {false, true}) {
+  SCOPED_TRACE(by_setting ? "the user's setting" : "--require-radio");
   Hub& hub = Hub::the();
   QTemporaryDir dir;
+  QProcessEnvironment settings;
+  settings.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  if (by_setting) {
+    QDir().mkpath(dir.filePath("config/Tervik"));
+    QFile ini(dir.filePath("config/Tervik/Tervik.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[station]\nrequire_radio=true\n");
+  }
   const QString journal = dir.filePath("radios.jsonl");
   {
     QFile before(journal);
@@ -285,7 +309,9 @@ TEST(StationUnderUmockdev, ARequiredNumberHoldsTheRadioUntilItComes) {
     before.write("{\"end\":\"2026-12-16T10:42:07+03:00\",\"radio\":\"24A0137\",\"socket\":\"1-1.2\","
                  "\"label\":\"Стол 2\",\"result\":\"done\"}\n");
   }
-  auto p = test::start_cli({"--station", "--require-radio", "--journal", journal});
+  QStringList args{"--station", "--journal", journal};
+  if (!by_setting) args << "--require-radio";
+  auto p = test::start_cli(args, settings);
   test::read_until(p, QProcess::StandardError, "Станция");
   auto radio = hub.plug("1-1.4", 2, {});
   QString err = test::read_until(p, QProcess::StandardError, "отсканируйте номер рации");
@@ -307,6 +333,7 @@ TEST(StationUnderUmockdev, ARequiredNumberHoldsTheRadioUntilItComes) {
   EXPECT_EQ(lines[1]["radio"], "24A0137");
   EXPECT_EQ(lines[1]["socket"], "1-1.4");
   hub.unplug("1-1.4", 2);
+  }
 }
 
 // The whole hub pulled with three radios being written (every line hung up at once):

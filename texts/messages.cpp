@@ -276,6 +276,11 @@ std::string radio_not_found(std::string_view number) {
   return "Рация " + std::string(number) + " в журнале не найдена.";
 }
 
+std::string journal_not_made_yet(std::string_view path, std::string_view number) {
+  return "Журнала «" + std::string(path) + "» ещё нет: на этом компьютере не записано ни одной "
+         "рации. Рация " + std::string(number) + " не найдена.";
+}
+
 std::string journal_when(std::string_view iso, bool seconds) {
   const auto digits = [&](std::size_t from, std::size_t count) {
     if (iso.size() < from + count) return false;

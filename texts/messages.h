@@ -144,6 +144,8 @@ std::string radio_number_cyrillic(std::string_view number, std::string_view lett
 std::string radio_already_updated(std::string_view number, std::string_view when,
                                   std::string_view socket, std::string_view label);
 std::string radio_not_found(std::string_view number);
+// --find where no journal is yet: nothing recorded on this computer.
+std::string journal_not_made_yet(std::string_view path, std::string_view number);
 std::string radio_lines_found(std::string_view number, std::size_t count);
 // A journal time as people read it: "16.12.2026 в 10:42" for "2026-12-16T10:42:07+03:00"
 // (the bench's own time, as written), "16.12.2026 в 10:42:07" with `seconds`; the text
@@ -158,6 +160,8 @@ std::string history_row(std::string_view iso, std::string_view host, std::string
 // in place of one that waited), given to a radio, refused for being on another radio;
 // a radio that waits for its number before anything is sent to it.
 std::string number_waits(std::string_view number);
+// Before the number being typed into the terminal's station.
+inline constexpr std::string_view TYPING_PROMPT = "Номер рации: ";
 std::string number_cancelled(std::string_view number);
 std::string number_replaced(std::string_view number, std::string_view before);
 std::string number_given(std::string_view number, std::string_view radio);

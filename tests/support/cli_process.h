@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -39,6 +40,13 @@ inline Running new_process() {
   return p;
 }
 
+// The user's settings and data folders of this test process alone: the station window's
+// journal, where a numbered radio goes by default, is never the machine user's.
+inline const QTemporaryDir& test_home() {
+  static const QTemporaryDir home;
+  return home;
+}
+
 // `program` with `args`, as a workshop runs tervik-cli: no display, and no GUI plugin to
 // be found; `extra` is added to the environment.
 inline Running start_program(const QString& program, const QStringList& args,
@@ -49,6 +57,8 @@ inline Running start_program(const QString& program, const QStringList& args,
   env.remove("WAYLAND_DISPLAY");
   env.insert("QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent");
   env.insert("QT_PLUGIN_PATH", "/nonexistent");
+  if (!env.contains("XDG_DATA_HOME")) env.insert("XDG_DATA_HOME", test_home().filePath("data"));
+  if (!env.contains("XDG_CONFIG_HOME")) env.insert("XDG_CONFIG_HOME", test_home().filePath("config"));
   env.insert(extra);
   cli->setProcessEnvironment(env);
   cli->start(program, args);
