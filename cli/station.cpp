@@ -69,6 +69,7 @@ struct TerminalBatch {
     });
     look.start(100);
     loop.exec();
+    screen.typing("");  // what was still being typed goes with the station
     screen.summary(batch.records());
   }
 

@@ -117,6 +117,8 @@ std::vector<std::string> cli_lines() {
           text::radio_result("24A0137", false),
           text::radio_already_updated("24A0137", "16.12.2026 в 10:42", "1-1.2", "Стол 2"),
           text::radio_not_found("24A0137"),
+          text::journal_not_made_yet("…", "24A0137"),
+          "tervik-cli: " + text::radio_number_cyrillic("24А0137", "А"),
           "tervik-cli: " + std::string(text::RADIO_NUMBER_EMPTY),
           "tervik-cli: " + std::string(text::RADIO_NUMBER_UNREADABLE),
           "tervik-cli: " + text::radio_number_too_long(64),
