@@ -2,7 +2,7 @@
 // room, at the top with ui: it may include every room but ui.
 #pragma once
 
-#include "journal_file.h"
+#include "locked_file.h"
 #include "options.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // one line each; and the word a run of a radio updated before says first.
 #include "commands.h"
 #include "exit_codes.h"
-#include "journal_csv.h"
+#include "table.h"
 #include "messages.h"
 #include "radio_history.h"
 #include "user_settings.h"

@@ -1,7 +1,7 @@
 // --port NAME and --port=NAME alike; one command at most; nothing left over.
 #include "options.h"
 
-#include "radio_number.h"
+#include "number_rules.h"
 
 #include <cctype>
 #include <charconv>

@@ -6,12 +6,13 @@
 #include "console.h"
 #include "exit_codes.h"
 #include "fw.h"
-#include "journal_file.h"
+#include "locked_file.h"
 #include "link_format.h"
 #include "messages.h"
 #include "input_lines.h"
 #include "radio_arrivals.h"
-#include "radio_numbers.h"
+#include "radio_history.h"
+#include "number_keeper.h"
 #include "station_screen.h"
 #include "terminal_line.h"
 
@@ -94,10 +95,16 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
   const int requests_at_start = stop_requests();
   TerminalBatch station(out, err, terminal, journal);
   Batch& batch = station.batch;
-  RadioNumbers numbers(batch, require_number, journal_path,
+  RadioNumbers numbers(batch, require_number,
                        [&](const std::string&, const std::string& said, RadioNumbers::Tone) {
                          station.screen.note(said);
                        });
+  if (!journal_path.empty())
+    numbers.set_repeat_check([&](const std::string&, const std::string& number) {
+      const auto history = radio_history(QString::fromStdString(journal_path), number);
+      if (const std::string said = updated_before(history, number); !said.empty())
+        station.screen.note(said);
+    });
   station.view.on_finished = [&](const RadioRecord& record) { numbers.finished(record.port); };
   // A scanner on the terminal, or a script's pipe; on a terminal the typing is echoed
   // below the status lines.

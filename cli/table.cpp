@@ -3,7 +3,7 @@
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
-#include "journal_csv.h"
+#include "table.h"
 #include "messages.h"
 #include "user_settings.h"
 

@@ -7,8 +7,9 @@
 #pragma once
 
 #include "hub_watch.h"
-#include "journal_file.h"
+#include "locked_file.h"
 #include "mailbox.h"
+#include "number_keeper.h"
 #include "radio_record.h"
 #include "radio_run.h"
 
@@ -38,7 +39,7 @@ class BatchView {
   virtual void journal_failed(const std::string& why) = 0;
 };
 
-class Batch {
+class Batch final : public RadioStarter {
  public:
   // `requests` counts the user's requests to stop; `journal` may be null; `open` opens a
   // run's line (the terminal's words for a missing port differ from the window's).
@@ -46,20 +47,20 @@ class Batch {
         StoppableOpener open = open_stoppable);
   // The journal from now on (null: none).
   void set_journal(JournalFile* journal) { journal_ = journal; }
-  ~Batch();  // waits for the runs still going
+  ~Batch() override;  // waits for the runs still going
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
 
   // A run for the radio on `port`; `number` is the radio's own, if known yet.
-  void start(const std::string& port, const std::string& number = "");
+  void start(const std::string& port, const std::string& number = "") override;
   // The radio on `port`, whose journal line is not written yet, is numbered `number`.
-  void set_number(const std::string& port, const std::string& number);
+  void set_number(const std::string& port, const std::string& number) override;
   // Takes what the runs posted since the last look, and tells the view.
   void take_news();
 
   // Whether new radios are still taken: not after stop_taking(), nor after the journal
   // failed; take_again() takes them again.
-  bool taking() const { return taking_; }
+  bool taking() const override { return taking_; }
   void stop_taking() { taking_ = false; }
   void take_again() { taking_ = true; }
   bool busy() const { return !runs_.empty() || !held_.empty(); }

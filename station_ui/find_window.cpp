@@ -1,7 +1,7 @@
 #include "find_window.h"
 
 #include "messages.h"
-#include "radio_number.h"
+#include "number_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // journal, open its folder, save it as a table; and the real dialogs behind them.
 #include "station_window.h"
 
-#include "journal_csv.h"
+#include "table.h"
 #include "messages.h"
 #include "tile.h"
 #include "user_settings.h"

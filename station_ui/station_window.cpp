@@ -49,7 +49,7 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
     : root(root_window),
       services_(std::move(services)),
       batch_(*this, [this] { return requests_.load(); }, nullptr),
-      numbers_(batch_, radio_number_required(), "",
+      numbers_(batch_, radio_number_required(),
                [this](const std::string& port, const std::string& text, RadioNumbers::Tone tone) {
                  said_of_numbers(port, text, tone);
                }) {

@@ -7,11 +7,11 @@
 #pragma once
 
 #include "batch.h"
-#include "journal_file.h"
+#include "locked_file.h"
 #include "keep_awake.h"
 #include "radio_arrivals.h"
 #include "radio_lookup.h"
-#include "radio_numbers.h"
+#include "number_keeper.h"
 #include "socket_labels.h"
 #include "system_bus.h"
 #include "usb_adapters.h"

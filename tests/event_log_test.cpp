@@ -4,7 +4,7 @@
 // takes the source and the strings, and keeps them nowhere).
 #include "sample_radio.h"
 #include "system_log.h"
-#include "system_log_event.h"
+#include "radio_event.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // cells stay in their columns, numbers stay numbers, and a line that is no journal line
 // is left out and said.
 #include "csv_table.h"
-#include "journal_csv.h"
+#include "table.h"
 #include "messages.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // that merely begins the same), newest first, lines that cannot be read said and passed.
 #include "radio_history.h"
 #include "csv_table.h"
-#include "journal_csv.h"
-#include "journal_file.h"
-#include "journal_index.h"
+#include "table.h"
+#include "locked_file.h"
+#include "radio_index.h"
 #include "messages.h"
 #include "radio_record.h"
 

@@ -1,10 +1,10 @@
 // The station's pieces free of Qt (natively and, cross-built, under Wine): the journal's
 // line and file, how several radios end the program, and the terminal's screen.
 #include "hub_watch.h"
-#include "journal_file.h"
+#include "locked_file.h"
 #include "messages.h"
 #include "number_pairing.h"
-#include "radio_number.h"
+#include "number_rules.h"
 #include "radio_record.h"
 #include "socket_label.h"
 #include "run_tally.h"

@@ -2,7 +2,7 @@
 // journal read back, its bad paths, and Ctrl-C over all runs at once.
 #include "cli_process.h"
 #include "exit_codes.h"
-#include "journal_file.h"
+#include "locked_file.h"
 #include "fw.h"
 #include "journal_lines.h"
 #include "messages.h"

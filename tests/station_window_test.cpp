@@ -637,7 +637,9 @@ class StationWindowTest : public QObject {
       station.clock_ms += 2000;
       auto radio = station.plug("1-1.1", 0, {});
       QVERIFY2(station.result_in("1-1.1"), scan.how);
-      QCOMPARE(journal(journal_).back()["radio"].toString(), scan.label);
+      const QJsonObject kept = journal(journal_).back();
+      QCOMPARE(kept["radio"].toString(), scan.label);
+      qInfo().noquote() << scan.how << "→ the journal's line holds" << QJsonDocument(kept).toJson(QJsonDocument::Compact);
       QVERIFY2(radio->stop().image() == FW(), station.told("1-1.1").constData());
       station.unplug("1-1.1", 0);
     }

@@ -10,7 +10,7 @@
 #include "russian_locale.h"
 #include "sample_radio.h"
 #include "system_log.h"
-#include "system_log_event.h"
+#include "radio_event.h"
 
 #include <gtest/gtest.h>
 

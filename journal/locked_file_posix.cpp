@@ -7,7 +7,7 @@
 // without its line end (a power cut, a full disk, a hand edit) gets one first, so that
 // the new line stays whole and readable: the file is opened for reading too where it can
 // be, to see that last byte.
-#include "journal_file.h"
+#include "locked_file.h"
 
 #include "messages.h"
 

@@ -3,7 +3,7 @@
 // its line end (a power cut, a full disk, a hand edit) gets one first, so that the new
 // line stays whole: the file is opened for reading too where it can be, to see that
 // last byte.
-#include "journal_file.h"
+#include "locked_file.h"
 
 #include "messages.h"
 

@@ -4,7 +4,7 @@
 // entry still holds every insertion string.
 #include "system_log.h"
 
-#include "system_log_event.h"
+#include "radio_event.h"
 
 #include <windows.h>
 

@@ -5,7 +5,6 @@
 // remembers updated said once. What happens is told in the user's words.
 #pragma once
 
-#include "batch.h"
 #include "number_pairing.h"
 
 #include <functional>
@@ -15,6 +14,18 @@
 #include <vector>
 
 namespace tervik {
+
+// Who starts the radios the numbers go to: the station's batch of runs.
+class RadioStarter {
+ public:
+  virtual ~RadioStarter() = default;
+  // Whether new radios are taken now.
+  virtual bool taking() const = 0;
+  // A run for the radio on `port`; `number` is the radio's own, if known yet.
+  virtual void start(const std::string& port, const std::string& number) = 0;
+  // The radio on `port`, whose record is not kept yet, is numbered `number`.
+  virtual void set_number(const std::string& port, const std::string& number) = 0;
+};
 
 class RadioNumbers {
  public:
@@ -27,11 +38,10 @@ class RadioNumbers {
   // Asked whether the radio numbered `number`, on `port`, was updated before.
   using RepeatCheck = std::function<void(const std::string& port, const std::string& number)>;
 
-  // `journal`: the journal in use, where the radios updated before are found ("": none).
-  RadioNumbers(Batch& batch, bool required, std::string journal, Say say);
+  RadioNumbers(RadioStarter& radios, bool required, Say say);
 
-  // Who answers whether a radio was updated before, in place of reading the journal
-  // there and then (a window asks its own thread).
+  // Who answers whether a radio was updated before (the journal's look-up): asked at
+  // each number given; none asks nothing.
   void set_repeat_check(RepeatCheck check) { check_ = std::move(check); }
   // Numbers required from now on, or not: radios held for theirs start when not.
   void set_required(bool required);
@@ -60,9 +70,8 @@ class RadioNumbers {
   void start_held(const std::string& port, const std::string& number);
   void warn_if_updated_before(const std::string& port, const std::string& number);
 
-  Batch& batch_;
+  RadioStarter& radios_;
   bool required_;
-  std::string journal_;
   Say say_;
   RepeatCheck check_;
   NumberPairing pairing_;

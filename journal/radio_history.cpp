@@ -1,7 +1,7 @@
 #include "radio_history.h"
 
-#include "journal_csv.h"
-#include "journal_index.h"
+#include "table.h"
+#include "radio_index.h"
 #include "messages.h"
 #include "radio_record.h"
 

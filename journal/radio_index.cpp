@@ -1,7 +1,7 @@
-#include "journal_index.h"
+#include "radio_index.h"
 
-#include "journal_lines.h"
-#include "radio_number.h"
+#include "line_shape.h"
+#include "number_rules.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "number_pairing.h"
 
-#include "radio_number.h"
+#include "number_rules.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "system_log_event.h"
+#include "radio_event.h"
 
 #include "code_points.h"
 #include "messages.h"

@@ -1,6 +1,6 @@
 #include "system_log.h"
 
-#include "system_log_event.h"
+#include "radio_event.h"
 
 #include <sys/uio.h>
 #include <systemd/sd-journal.h>

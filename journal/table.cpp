@@ -1,4 +1,4 @@
-#include "journal_csv.h"
+#include "table.h"
 
 #include <QFile>
 #include <QJsonDocument>

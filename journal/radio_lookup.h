@@ -5,7 +5,7 @@
 // alone, under one mutex.
 #pragma once
 
-#include "journal_index.h"
+#include "radio_index.h"
 
 #include <QTimer>
 

@@ -1,8 +1,7 @@
-#include "radio_numbers.h"
+#include "number_keeper.h"
 
 #include "messages.h"
-#include "radio_history.h"
-#include "radio_number.h"
+#include "number_rules.h"
 #include "usb_socket.h"
 
 #include <algorithm>
@@ -14,8 +13,8 @@ std::string radio_on(const std::string& port) {
   return socket.empty() ? port : socket + " " + port;
 }
 
-RadioNumbers::RadioNumbers(Batch& batch, bool required, std::string journal, Say say)
-    : batch_(batch), required_(required), journal_(std::move(journal)), say_(std::move(say)) {}
+RadioNumbers::RadioNumbers(RadioStarter& radios, bool required, Say say)
+    : radios_(radios), required_(required), say_(std::move(say)) {}
 
 void RadioNumbers::set_required(bool required) {
   required_ = required;
@@ -32,7 +31,7 @@ void RadioNumbers::arrived(const std::string& port) {
     say_(port, text::radio_waits_for_number(radio_on(port)), Tone::news);
     return;
   }
-  batch_.start(port, number);
+  radios_.start(port, number);
   if (!number.empty()) numbered(port, number);
 }
 
@@ -43,7 +42,7 @@ void RadioNumbers::scanned(std::string_view typed) {
   switch (said.outcome) {
     case NumberPairing::Outcome::given:
       start_held(said.port, read.number);
-      batch_.set_number(said.port, read.number);
+      radios_.set_number(said.port, read.number);
       return numbered(said.port, read.number);
     case NumberPairing::Outcome::waiting:
       return say_("", text::number_waits(read.number), Tone::news);
@@ -61,7 +60,7 @@ void RadioNumbers::corrected(const std::string& port, std::string_view typed) {
   const auto said = pairing_.corrected(port, read.number);
   if (said.outcome != NumberPairing::Outcome::given) return refused(said, read.number);
   start_held(port, read.number);
-  batch_.set_number(port, read.number);
+  radios_.set_number(port, read.number);
   numbered(port, read.number);
 }
 
@@ -84,7 +83,7 @@ void RadioNumbers::present(const std::vector<std::string>& ports) {
 
 // A held radio starts with its number, unless the station takes no radios now.
 void RadioNumbers::start_held(const std::string& port, const std::string& number) {
-  if (held_.erase(port) && batch_.taking()) batch_.start(port, number);
+  if (held_.erase(port) && radios_.taking()) radios_.start(port, number);
 }
 
 void RadioNumbers::refused(const NumberPairing::Said& said, const std::string& number) {
@@ -101,10 +100,7 @@ void RadioNumbers::numbered(const std::string& port, const std::string& number) 
 }
 
 void RadioNumbers::warn_if_updated_before(const std::string& port, const std::string& number) {
-  if (check_) return check_(port, number);
-  if (journal_.empty()) return;
-  const std::string said = updated_before(radio_history(QString::fromStdString(journal_), number), number);
-  if (!said.empty()) say_(port, said, Tone::warning);
+  if (check_) check_(port, number);
 }
 
 }  // namespace tervik

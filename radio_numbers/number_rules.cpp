@@ -1,4 +1,4 @@
-#include "radio_number.h"
+#include "number_rules.h"
 
 #include "code_points.h"
 #include "messages.h"
