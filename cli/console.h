@@ -15,6 +15,9 @@ void use_utf8_output();
 // Bytes written to `out` reach it as they are (Windows would turn each LF into CR LF).
 void use_binary_output(std::FILE* out);
 
+// Whether standard output is a terminal (a console on Windows), not a pipe or a file.
+bool output_is_terminal();
+
 // The terminal's width in columns where stdout is a terminal that says it, else 0.
 int terminal_columns();
 

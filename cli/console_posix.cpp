@@ -27,6 +27,10 @@ void use_binary_output(std::FILE*) {}  // POSIX streams never change what is wri
 
 void use_utf8_output() {}
 
+bool output_is_terminal() {
+  return isatty(STDOUT_FILENO) != 0;
+}
+
 int terminal_columns() {
   winsize size{};
   return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;

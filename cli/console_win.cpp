@@ -44,6 +44,10 @@ void use_utf8_output() {
   }
 }
 
+bool output_is_terminal() {
+  return _isatty(_fileno(stdout)) != 0;
+}
+
 int terminal_columns() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return 0;

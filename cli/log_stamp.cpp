@@ -1,5 +1,7 @@
-// strftime on the local time, with each platform's thread-safe conversion.
+// strftime on the local time.
 #include "log_stamp.h"
+
+#include "calendar_time.h"
 
 #include <ctime>
 
@@ -7,12 +9,7 @@ namespace tervik::cli {
 
 std::string log_stamp() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
+  const std::tm local = local_calendar_time(now);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return text;

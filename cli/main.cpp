@@ -16,14 +16,6 @@
 #include <exception>
 #include <memory>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 using namespace tervik;
 using namespace tervik::cli;
 
@@ -76,7 +68,7 @@ int main(int argc, char** argv) {
   // Said before the radio is touched: a second update is harmless, but the user may not
   // have meant it.
   if (!options.radio.empty() && journal) warn_if_updated_before(options.radio, options.journal, stderr);
-  const bool terminal = isatty(fileno(stdout)) != 0;
+  const bool terminal = output_is_terminal();
   switch (options.command) {
     case Command::help:
       return show_help(stdout);

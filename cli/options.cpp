@@ -2,6 +2,7 @@
 #include "options.h"
 
 #include "number_rules.h"
+#include "port_spelling.h"
 
 #include <cctype>
 #include <charconv>
@@ -18,15 +19,6 @@ double seconds_from(const std::string& text) {
       !std::isfinite(value))
     throw UsageError("--timeout ждёт число секунд больше нуля, а не «" + text + "».");
   return value;
-}
-
-// The same port, however it is spelled: /dev/ttyUSB0 and ttyUSB0; COM5 and com5 on Windows.
-std::string same_port(std::string name) {
-  if (name.starts_with("/dev/")) name.erase(0, 5);
-#ifdef _WIN32
-  for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-#endif
-  return name;
 }
 
 }  // namespace

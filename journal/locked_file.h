@@ -3,6 +3,7 @@
 // and a line that is there is on the disk. One file a platform.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -27,12 +28,10 @@ class JournalFile {
   void append(const std::string& line);
 
  private:
+  // The file as the platform holds it open; each platform's file says what it is.
+  struct Open;
   std::string path_;
-#ifdef _WIN32
-  void* handle_;
-#else
-  int fd_;
-#endif
+  std::unique_ptr<Open> open_;
 };
 
 }  // namespace tervik

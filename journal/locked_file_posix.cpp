@@ -48,32 +48,41 @@ bool unfinished(int fd, off_t end) {
 
 }  // namespace
 
+// The file's descriptor, closed with it.
+struct JournalFile::Open {
+  explicit Open(int descriptor) : fd(descriptor) {}
+  ~Open() { ::close(fd); }
+  Open(const Open&) = delete;
+  Open& operator=(const Open&) = delete;
+  int fd;
+};
+
 JournalFile::JournalFile(const std::string& path) : path_(path) {
   constexpr int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY;
-  fd_ = ::open(path.c_str(), O_RDWR | flags, 0644);
-  if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.c_str(), O_WRONLY | flags, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | flags, 0644);
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | flags, 0644);
   // A folder is refused here too (EISDIR): it cannot be opened for writing.
-  if (fd_ < 0) throw JournalError(text::journal_not_opened(path, reason(errno)));
+  if (fd < 0) throw JournalError(text::journal_not_opened(path, reason(errno)));
+  open_ = std::make_unique<Open>(fd);
 }
 
-JournalFile::~JournalFile() {
-  ::close(fd_);
-}
+JournalFile::~JournalFile() = default;
 
 void JournalFile::append(const std::string& line) {
-  const Locked lock(fd_);
+  const int fd = open_->fd;
+  const Locked lock(fd);
   // A pipe or a terminal has no end to ask for, nor a last byte: written all the same.
-  const bool after_unfinished = unfinished(fd_, ::lseek(fd_, 0, SEEK_END));
+  const bool after_unfinished = unfinished(fd, ::lseek(fd, 0, SEEK_END));
   const std::string whole = (after_unfinished ? "\n" : "") + line + "\n";
   std::size_t done = 0;
   while (done < whole.size()) {
-    const ssize_t wrote = ::write(fd_, whole.data() + done, whole.size() - done);
+    const ssize_t wrote = ::write(fd, whole.data() + done, whole.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) throw JournalError(text::journal_not_written(path_, reason(wrote < 0 ? errno : ENOSPC)));
     done += static_cast<std::size_t>(wrote);
   }
   // A journal on a device that cannot be synced (a pipe, /dev/stdout) is written all the same.
-  if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+  if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
     throw JournalError(text::journal_not_written(path_, reason(errno)));
 }
 

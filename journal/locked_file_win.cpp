@@ -80,25 +80,35 @@ bool unfinished(HANDLE file) {
 
 }  // namespace
 
+// The file's handle, closed with it.
+struct JournalFile::Open {
+  explicit Open(HANDLE file) : handle(file) {}
+  ~Open() { CloseHandle(handle); }
+  Open(const Open&) = delete;
+  Open& operator=(const Open&) = delete;
+  HANDLE handle;
+};
+
 JournalFile::JournalFile(const std::string& path) : path_(path) {
-  handle_ = opened(path, FILE_APPEND_DATA | FILE_READ_DATA);
-  if (handle_ == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
-    handle_ = opened(path, FILE_APPEND_DATA);
-  if (handle_ == INVALID_HANDLE_VALUE) throw JournalError(text::journal_not_opened(path, reason(GetLastError())));
+  HANDLE handle = opened(path, FILE_APPEND_DATA | FILE_READ_DATA);
+  if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+    handle = opened(path, FILE_APPEND_DATA);
+  if (handle == INVALID_HANDLE_VALUE)
+    throw JournalError(text::journal_not_opened(path, reason(GetLastError())));
+  open_ = std::make_unique<Open>(handle);
 }
 
-JournalFile::~JournalFile() {
-  CloseHandle(handle_);
-}
+JournalFile::~JournalFile() = default;
 
 void JournalFile::append(const std::string& line) {
-  const Locked lock(handle_);
-  const std::string whole = (unfinished(handle_) ? "\n" : "") + line + "\n";
+  const HANDLE handle = open_->handle;
+  const Locked lock(handle);
+  const std::string whole = (unfinished(handle) ? "\n" : "") + line + "\n";
   DWORD wrote = 0;
-  if (!WriteFile(handle_, whole.data(), static_cast<DWORD>(whole.size()), &wrote, nullptr) ||
+  if (!WriteFile(handle, whole.data(), static_cast<DWORD>(whole.size()), &wrote, nullptr) ||
       wrote != whole.size())
     throw JournalError(text::journal_not_written(path_, reason(GetLastError())));
-  if (!FlushFileBuffers(handle_))
+  if (!FlushFileBuffers(handle))
     throw JournalError(text::journal_not_written(path_, reason(GetLastError())));
 }
 

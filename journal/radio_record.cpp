@@ -2,6 +2,7 @@
 // library, and the core stays free of Qt.
 #include "radio_record.h"
 
+#include "calendar_time.h"
 #include "socket_label.h"
 
 #include <algorithm>
@@ -24,16 +25,6 @@ std::string decimal(double value, int digits) {
   const auto [end, error] =
       std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
   return error == std::errc{} ? std::string(text, end) : "0";
-}
-
-std::tm broken_down(std::time_t when, bool local) {
-  std::tm out{};
-#ifdef _WIN32
-  local ? localtime_s(&out, &when) : gmtime_s(&out, &when);
-#else
-  local ? localtime_r(&when, &out) : gmtime_r(&when, &out);
-#endif
-  return out;
 }
 
 }  // namespace
@@ -82,7 +73,7 @@ std::string_view result_name(Outcome outcome) {
 }
 
 std::string iso8601(std::time_t when, long offset_seconds) {
-  const std::tm at = broken_down(when + offset_seconds, false);
+  const std::tm at = utc_calendar_time(when + offset_seconds);
   const long minutes = (offset_seconds < 0 ? -offset_seconds : offset_seconds) / 60;
   char text[96];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
@@ -93,8 +84,8 @@ std::string iso8601(std::time_t when, long offset_seconds) {
 
 long local_utc_offset(std::time_t when) {
   // The local and the UTC calendar time of one moment, both read as if they were UTC.
-  const std::tm local = broken_down(when, true);
-  const std::tm utc = broken_down(when, false);
+  const std::tm local = local_calendar_time(when);
+  const std::tm utc = utc_calendar_time(when);
   const auto days = [](const std::tm& t) {
     // Days since 1970 by the civil calendar (Howard Hinnant's days_from_civil).
     long y = t.tm_year + 1900 - (t.tm_mon < 2);
