@@ -519,7 +519,7 @@ class WindowBench {
     wait([] { return false; }, 30);
     return radio;
   }
-  long journal_lines() { return bench::journal_lines(station_->journal_path); }
+  long journal_lines() { return bench::journal_lines(station_->journal_path()); }
 
  private:
   void load(const std::string& description) {
@@ -559,7 +559,7 @@ int station_window_child(int argc, char** argv, int radios) {
     all.push_back(bench.plug(n / 4 + 1, n % 4 + 1, n, test::RadioFaults{.line_baud = BAUD}));
   // Closely until the first radio starts, then five looks a second: the bench's own
   // looks are counted in the process's CPU.
-  WindowBench::wait([&] { return !bench.station().tiles.empty(); }, 10000);
+  WindowBench::wait([&] { return !bench.station().tiles().empty(); }, 10000);
   const double first_start = seconds_since(t0);
   cpu0 = process_cpu_seconds() - radios_cpu_seconds(all);
   WindowBench::wait([&] { return bench.journal_lines() >= radios; }, 120000, 200);

@@ -71,42 +71,31 @@ void StationWindow::stop() {
 }
 
 void StationWindow::start() {
-  if (!journal_ || !journal_problem_.isEmpty()) open_journal();
-  if (journal_) batch_.take_again();
+  if (!journal_.file() || !journal_.problem().isEmpty()) open_journal();
+  if (journal_.file()) batch_.take_again();
   show_state();
 }
 
 void StationWindow::open_journal() {
   batch_.set_journal(nullptr);
-  journal_.reset();
-  const QString folder = QFileInfo(journal_path).absolutePath();
-  QDir().mkpath(folder);  // a folder that cannot be made fails the open, which says so
-  try {
-    journal_ = std::make_unique<JournalFile>(QDir::toNativeSeparators(journal_path).toStdString());
-    journal_problem_.clear();
-  } catch (const JournalError& e) {
-    journal_problem_ = QString::fromStdString(text::journal_refused_in_window(e.what()));
-    batch_.stop_taking();
-  }
-  batch_.set_journal(journal_.get());
-  // Read at once in the background: a scan's repeat check and a look-up answer from it.
-  lookup_ = std::make_unique<RadioLookup>(journal_path);
+  if (!journal_.open()) batch_.stop_taking();
+  batch_.set_journal(journal_.file());
   show_state();
 }
 
 void StationWindow::choose_journal() {
-  const QString chosen = services_.journal_path(root, journal_path);
+  const QString chosen = services_.journal_path(root, journal_.path());
   if (chosen.isEmpty()) return;
-  journal_path = chosen;
-  keep_station_journal_path(chosen);
-  const bool was_refused = !journal_problem_.isEmpty();
-  open_journal();
-  if (was_refused && journal_) batch_.take_again();  // it stopped for the journal alone
+  const bool was_refused = !journal_.problem().isEmpty();
+  batch_.set_journal(nullptr);
+  if (!journal_.move_to(chosen)) batch_.stop_taking();
+  batch_.set_journal(journal_.file());
+  if (was_refused && journal_.file()) batch_.take_again();  // it stopped for the journal alone
   show_state();
 }
 
 void StationWindow::open_journal_folder() {
-  const QString folder = QFileInfo(journal_path).absolutePath();
+  const QString folder = QFileInfo(journal_.path()).absolutePath();
   if (!services_.open_folder(folder))
     say(QString::fromStdString(text::folder_not_shown(QDir::toNativeSeparators(folder).toStdString())));
 }
@@ -116,17 +105,7 @@ void StationWindow::save_csv() {
       QStringLiteral("tervik-zhurnal-%1.csv").arg(QDate::currentDate().toString(Qt::ISODate)));
   const QString path = services_.csv_path(root, suggested);
   if (path.isEmpty()) return;
-  const SavedTable saved = save_journal_csv(journal_path, path);
-  const std::string where = QDir::toNativeSeparators(path).toStdString();
-  if (saved.journal_unread) {
-    say(QString::fromStdString(text::journal_not_read(
-        QDir::toNativeSeparators(journal_path).toStdString(), saved.failure.toStdString())));
-    return;
-  }
-  if (!saved.failure.isEmpty())
-    return say(QString::fromStdString(text::csv_not_saved(where, saved.failure.toStdString())));
-  say(QString::fromStdString(text::csv_saved(where)));
-  if (!saved.unread.empty()) say(QString::fromStdString(text::journal_lines_unread(saved.unread)));
+  for (const QString& line : journal_.save_table(path)) say(line);
 }
 
 void StationWindow::rename(const std::string& socket, const QString& typed) {

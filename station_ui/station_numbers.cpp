@@ -46,11 +46,11 @@ void StationWindow::find_radio() {
   if (!finder_) {
     finder_ = new FindWindow(
         [this](const std::string& number, std::function<void(const RadioHistory&)> answer) {
-          lookup_->ask(number, std::move(answer));
+          journal_.lookup().ask(number, std::move(answer));
         },
         root);
   }
-  finder_->journal = QDir::toNativeSeparators(journal_path);
+  finder_->journal = QDir::toNativeSeparators(journal_.path());
   finder_->bring_up();
 }
 
@@ -71,11 +71,11 @@ void StationWindow::cancel_number() {
 // The answer comes from the look-up's thread when the journal is read; it is shown on
 // the tile only while that radio still has that number.
 void StationWindow::check_repeat(const std::string& port, const std::string& number) {
-  lookup_->ask(number, [this, port, number](const RadioHistory& history) {
+  journal_.lookup().ask(number, [this, port, number](const RadioHistory& history) {
     const std::string said = updated_before(history, number);
     if (said.empty()) return;
     say(QString::fromStdString(said));
-    for (auto& [socket, tile] : tiles)
+    for (const auto& [socket, tile] : tiles())
       if (tile->port().toStdString() == port && tile->number().toStdString() == number)
         tile->note(QString::fromStdString(said));
   });
@@ -84,7 +84,7 @@ void StationWindow::check_repeat(const std::string& port, const std::string& num
 void StationWindow::show_numbers() {
   for (const auto& port : numbers_.held()) {
     const QString shown = QString::fromStdString(port);
-    if (std::any_of(tiles.begin(), tiles.end(), [&](const auto& socket_tile) {
+    if (std::any_of(tiles().begin(), tiles().end(), [&](const auto& socket_tile) {
           const Tile* tile = socket_tile.second;
           return tile->port() == shown && tile->number_state() == Tile::Number::held;
         }))
@@ -95,7 +95,7 @@ void StationWindow::show_numbers() {
   }
   const NumberPairing& pairing = numbers_.pairing();
   const std::string next = pairing.next();
-  for (auto& [socket, tile] : tiles) {
+  for (const auto& [socket, tile] : tiles()) {
     const std::string port = tile->port().toStdString();
     if (tile->number_state() == Tile::Number::held && !numbers_.holding(port) &&
         !pairing.numbering(port)) {

@@ -11,6 +11,7 @@
 #include "socket_label.h"
 #include "system_log.h"
 #include "tile.h"
+#include "tile_grid.h"
 #include "usb_socket.h"
 #include "user_settings.h"
 
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -41,8 +41,6 @@ QString words(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-constexpr int TILE_WIDTH = 290;
-
 }  // namespace
 
 StationWindow::StationWindow(QWidget* root_window, StationServices services)
@@ -58,12 +56,11 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
   use_system_log("tervik-station", system_log_wanted());
   build();
   root->installEventFilter(this);
-  journal_path = station_journal_path();
   open_journal();
   if (!labels_.problem().empty()) say(QString::fromStdString(labels_.problem()));
   // The watch is on before the window says it waits: a radio plugged in after that is taken.
   arrivals_ = std::make_unique<RadioArrivals>([this](const std::string& port) { arrived(port); });
-  if (!journal_) batch_.stop_taking();
+  if (!journal_.file()) batch_.stop_taking();
   connect(&look_, &QTimer::timeout, this, [this] { look(); });
   look_.start(100);
   diagnose_soon_.setSingleShot(true);
@@ -116,11 +113,11 @@ void StationWindow::build() {
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFocusPolicy(Qt::NoFocus);
-  grid_host_ = new QWidget;
-  grid_ = new QGridLayout(grid_host_);
-  grid_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  scroll->setWidget(grid_host_);
-  grid_host_->installEventFilter(this);
+  grid_ = std::make_unique<TileGrid>(
+      block_count(FW().size()),
+      [this](const std::string& socket, const QString& typed) { rename(socket, typed); },
+      [this](const std::string& socket) { return QString::fromStdString(labels_.label(socket)); });
+  scroll->setWidget(grid_->host());
   events = new QPlainTextEdit(root);
   events->setReadOnly(true);
   events->setMaximumHeight(110);
@@ -221,7 +218,7 @@ QWidget* StationWindow::build_numbers() {
 }
 
 void StationWindow::arrived(const std::string& port) {
-  if (!journal_ && !batch_.running_on(port))
+  if (!journal_.file() && !batch_.running_on(port))
     return tile_for(usb_socket(port), port)
         ->radio_refused(QString::fromStdString(port), words(text::RADIO_WAITS_FOR_JOURNAL));
   if (!batch_.taking() || batch_.running_on(port)) return;
@@ -234,7 +231,7 @@ void StationWindow::look() {
   batch_.take_news();
   numbers_.present(arrivals_->present());
   show_numbers();
-  for (auto& [socket, tile] : tiles) tile->tick();
+  for (const auto& [socket, tile] : tiles()) tile->tick();
   // Awake while any radio is being erased or written: a sleep would leave it empty.
   if (batch_.at_stake() > 0 && !awake_) awake_ = services_.awake();
   if (batch_.at_stake() == 0) awake_.reset();
@@ -247,8 +244,8 @@ void StationWindow::say(const QString& text) {
 
 void StationWindow::show_state() {
   QString now;
-  if (!journal_problem_.isEmpty())
-    now = journal_problem_;
+  if (!journal_.problem().isEmpty())
+    now = journal_.problem();
   else if (batch_.taking())
     now = words(text::STATION_READY);
   else if (batch_.busy())
@@ -257,14 +254,14 @@ void StationWindow::show_state() {
     now = words(text::STATION_STOPPED);
   if (header->text() != now) {
     header->setText(now);
-    header->setStyleSheet(journal_problem_.isEmpty() ? QString() : QStringLiteral("color:#8a1010;"));
+    header->setStyleSheet(journal_.problem().isEmpty() ? QString() : QStringLiteral("color:#8a1010;"));
     header->setAccessibleName(now);
   }
   const QString tally = QString::fromStdString(text::station_counts(updated_, not_updated_));
   if (counts->text() != tally) counts->setText(tally);
   stop_btn->setEnabled(batch_.taking() || batch_.busy());
   start_btn->setEnabled(!batch_.taking());
-  const QString place = QString::fromStdString(text::journal_place(journal_path.toStdString()));
+  const QString place = QString::fromStdString(text::journal_place(journal_.path().toStdString()));
   if (journal_label->text() != place) journal_label->setText(place);
 }
 
@@ -282,30 +279,12 @@ void StationWindow::diagnose() {
   findings->setVisible(!lines.isEmpty());
 }
 
-Tile* StationWindow::tile_for(const std::string& socket, const std::string& port) {
-  const std::string key = socket.empty() ? port : socket;
-  if (const auto found = tiles.find(key); found != tiles.end()) return found->second;
-  auto* tile = new Tile(key, block_count(FW().size()),
-                        [this, key](const QString& typed) { rename(key, typed); }, grid_host_);
-  tile->set_label(QString::fromStdString(labels_.label(key)));
-  tiles[key] = tile;
-  place_tiles();
-  return tile;
+const std::map<std::string, Tile*>& StationWindow::tiles() const {
+  return grid_->tiles();
 }
 
-void StationWindow::place_tiles() {
-  std::vector<Tile*> ordered;
-  for (const auto& [socket, tile] : tiles) ordered.push_back(tile);
-  std::sort(ordered.begin(), ordered.end(),
-            [](const Tile* a, const Tile* b) { return socket_before(a->socket(), b->socket()); });
-  columns_ = std::max(1, grid_host_->width() / TILE_WIDTH);
-  for (Tile* tile : ordered) grid_->removeWidget(tile);
-  for (std::size_t i = 0; i < ordered.size(); ++i) {
-    grid_->addWidget(ordered[i], static_cast<int>(i) / columns_, static_cast<int>(i) % columns_);
-    ordered[i]->show();
-  }
-  // Tab goes through the tiles in the hub's order.
-  for (std::size_t i = 1; i < ordered.size(); ++i) QWidget::setTabOrder(ordered[i - 1], ordered[i]);
+Tile* StationWindow::tile_for(const std::string& socket, const std::string& port) {
+  return grid_->tile_for(socket, port);
 }
 
 void StationWindow::started(int radio, const RadioRecord& record) {
@@ -349,14 +328,11 @@ void StationWindow::finished(int radio, const RadioRecord& record, bool failed) 
 void StationWindow::stop_warned() {}  // Stop said it already: the writes go on to the end
 
 void StationWindow::journal_failed(const std::string& why) {
-  journal_problem_ = QString::fromStdString(why);
+  journal_.failed(why);
   show_state();
 }
 
 bool StationWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_host_ && event->type() == QEvent::Resize &&
-      std::max(1, grid_host_->width() / TILE_WIDTH) != columns_)
-    place_tiles();
   // Esc that no field or tile took (an edit in progress takes its own) drops the number
   // waiting for its radio.
   if (watched == root && event->type() == QEvent::KeyPress &&

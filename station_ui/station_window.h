@@ -7,10 +7,9 @@
 #pragma once
 
 #include "batch.h"
-#include "locked_file.h"
+#include "journal_keeping.h"
 #include "keep_awake.h"
 #include "radio_arrivals.h"
-#include "radio_lookup.h"
 #include "number_keeper.h"
 #include "socket_labels.h"
 #include "system_bus.h"
@@ -29,7 +28,6 @@
 #include <string>
 
 class QCheckBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,6 +39,7 @@ namespace tervik {
 class FindWindow;
 class ScanCatcher;
 class Tile;
+class TileGrid;
 
 // What the station window reaches outside itself; tests put fakes here.
 struct StationServices {
@@ -97,8 +96,8 @@ class StationWindow : public QObject, public BatchView {
   QPushButton* stop_btn = nullptr;
   QPushButton* start_btn = nullptr;
   QPlainTextEdit* events = nullptr;  // each radio's result, as it comes
-  std::map<std::string, Tile*> tiles;  // by socket (the port where none)
-  QString journal_path;
+  const std::map<std::string, Tile*>& tiles() const;  // by socket (the port where none)
+  const QString& journal_path() const { return journal_.path(); }
   const RadioArrivals& arrivals() const { return *arrivals_; }
   FindWindow* finder() const { return finder_; }
   const RadioNumbers& numbers() const { return numbers_; }
@@ -131,25 +130,20 @@ class StationWindow : public QObject, public BatchView {
   void show_numbers();
   void said_of_numbers(const std::string& port, const std::string& text, RadioNumbers::Tone tone);
   void check_repeat(const std::string& port, const std::string& number);
-  void place_tiles();
 
   StationServices services_;
   std::atomic<int> requests_{0};  // read by the runs' threads
-  std::unique_ptr<JournalFile> journal_;
-  QString journal_problem_;
+  JournalKeeping journal_;
   SocketLabels labels_;
   Batch batch_;
   RadioNumbers numbers_;
   QString number_said_;  // the last word on a number that reached no radio
   RadioNumbers::Tone number_tone_ = RadioNumbers::Tone::news;  // and how it stands
-  std::unique_ptr<RadioLookup> lookup_;
   std::unique_ptr<ScanCatcher> scans_;
   FindWindow* finder_ = nullptr;
   std::map<int, Tile*> radio_tiles_;
   std::size_t updated_ = 0, not_updated_ = 0;
-  QWidget* grid_host_ = nullptr;
-  QGridLayout* grid_ = nullptr;
-  int columns_ = 0;
+  std::unique_ptr<TileGrid> grid_;
   QTimer look_;
   QTimer diagnose_soon_;
   std::unique_ptr<QObject> device_events_;

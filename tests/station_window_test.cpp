@@ -129,8 +129,8 @@ struct Station {
     root.show();
   }
   Tile* tile(const std::string& socket) {
-    const auto found = window->tiles.find(socket);
-    return found == window->tiles.end() ? nullptr : found->second;
+    const auto found = window->tiles().find(socket);
+    return found == window->tiles().end() ? nullptr : found->second;
   }
   // Plugs the adapter on `socket` in with a radio behind it; the waits below are for
   // that radio.
@@ -236,7 +236,7 @@ class StationWindowTest : public QObject {
     Hub::the();
     station_ = std::make_unique<Station>();
     // The window's own journal at first: the data folder's.
-    QCOMPARE(station_->window->journal_path, home_.filePath("data/Tervik/journal.jsonl"));
+    QCOMPARE(station_->window->journal_path(), home_.filePath("data/Tervik/journal.jsonl"));
   }
 
   void init() {
@@ -266,7 +266,7 @@ class StationWindowTest : public QObject {
     for (std::size_t i = 0; i < radios.size(); ++i)
       QVERIFY2(radios[i]->stop().image() == FW(), station.told(plugged[i].first).constData());
     for (const auto& [socket, tty] : plugged) station.unplug(socket, tty);
-    auto* grid = station.window->tiles.begin()->second->parentWidget();
+    auto* grid = station.window->tiles().begin()->second->parentWidget();
     const auto* layout = static_cast<QGridLayout*>(grid->layout());
     std::vector<std::string> order;
     for (int i = 0; i < layout->count(); ++i)
@@ -331,11 +331,11 @@ class StationWindowTest : public QObject {
   // Tab, and comes round again.
   void tabReachesEveryTileAndButton() {
     Station& station = *station_;
-    QVERIFY(station.window->tiles.size() >= 4);  // the cases before plugged radios in
+    QVERIFY(station.window->tiles().size() >= 4);  // the cases before plugged radios in
     station.root.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&station.root));
     std::set<QWidget*> wanted;
-    for (const auto& [socket, tile] : station.window->tiles) wanted.insert(tile);
+    for (const auto& [socket, tile] : station.window->tiles()) wanted.insert(tile);
     for (auto* button : station.root.findChildren<QPushButton*>())
       if (button->isVisible() && button->isEnabled()) wanted.insert(button);
     std::set<QWidget*> reached;

@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
   root.show();
   const auto tile_done = [&](const char* socket) {
     return settle([&] {
-      const auto found = station.tiles.find(socket);
-      return found != station.tiles.end() && !found->second->result().isEmpty();
+      const auto found = station.tiles().find(socket);
+      return found != station.tiles().end() && !found->second->result().isEmpty();
     }, 30000);
   };
   station.scanned(QStringLiteral("24A0137"));
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   settle([] { return false; }, 200);
   auto writing = hub.plug("1-1.4", 2, {.ack_delay = 0.1});
   if (!tile_done("1-1.3")) return 1;
-  settle([&] { return station.tiles.at("1-1.4")->bar()->value() >= 60; }, 30000);
+  settle([&] { return station.tiles().at("1-1.4")->bar()->value() >= 60; }, 30000);
   if (!root.grab().save(out.filePath("station.png"))) return 1;
   // Numbers required: the next two radios wait, the first marked for the next scan.
   if (!tile_done("1-1.4")) return 1;
