@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace tervik::test {
@@ -78,10 +79,12 @@ class ForeignTerminal {
 bool has_device_number_of(long pid, const std::string& path) {
   struct stat ours {};
   if (stat(path.c_str(), &ours) != 0) return false;
-  for (int fd = 0; fd < 64; ++fd) {
+  // Every descriptor it has: a terminal numbered N is its 2(N+1)th or so, past any count
+  // one would guess when the machine has many terminals open.
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
     struct stat st {};
-    const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
-    if (stat(link.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == ours.st_rdev)
+    if (stat(fd.path().c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == ours.st_rdev)
       return true;
   }
   return false;

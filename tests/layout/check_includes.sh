@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # No room includes a header from a room above it: every "#include" of a project header in
 # a room's sources must name a header of that room or of one it may include. The table is
-# the README's layout, bottom up. Usage: check_includes.sh PROJECT_ROOT
+# the layout in docs/development.md, bottom up. Usage: check_includes.sh PROJECT_ROOT
 set -euo pipefail
 cd "$1"
 
