@@ -624,9 +624,10 @@ class StationWindowTest : public QObject {
       unsigned end;
     } scans[] = {
         {"Shift around the capital", QStringLiteral("24A0137"), 0, false, keys.RETURN},
-        {"Russian layout", QStringLiteral("SN-88"), 1, false, keys.RETURN},
-        {"Caps Lock on", QStringLiteral("QX-5"), 0, true, keys.RETURN},
-        {"all of it, the keypad's Enter", QStringLiteral("AB12345"), 1, true, keys.KEYPAD_ENTER},
+        {"Russian layout", QStringLiteral("24A0137"), 1, false, keys.RETURN},
+        {"Caps Lock on", QStringLiteral("24A0137"), 0, true, keys.RETURN},
+        {"Russian layout, Caps Lock on", QStringLiteral("SN-88"), 1, true, keys.RETURN},
+        {"the keypad's Enter", QStringLiteral("QX-5"), 0, false, keys.KEYPAD_ENTER},
     };
     for (const auto& scan : scans) {
       keys.group(scan.layout);
@@ -639,7 +640,8 @@ class StationWindowTest : public QObject {
       QVERIFY2(station.result_in("1-1.1"), scan.how);
       const QJsonObject kept = journal(journal_).back();
       QCOMPARE(kept["radio"].toString(), scan.label);
-      qInfo().noquote() << scan.how << "→ the journal's line holds" << QJsonDocument(kept).toJson(QJsonDocument::Compact);
+      qInfo().noquote() << scan.how << "→ the journal's line holds radio" << kept["radio"].toString()
+                        << "socket" << kept["socket"].toString() << "result" << kept["result"].toString();
       QVERIFY2(radio->stop().image() == FW(), station.told("1-1.1").constData());
       station.unplug("1-1.1", 0);
     }
