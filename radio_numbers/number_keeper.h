@@ -1,8 +1,10 @@
 // The station's radios and their own numbers: each scan paired with its radio whichever
 // came first, a radio that arrived without a number held back untouched when numbers are
 // required (and started the moment its number comes), each number kept on its radio's
-// record in the batch until the journal line is written, and a radio the journal
-// remembers updated said once. What happens is told in the user's words.
+// record until the journal line is written, and the repeat check asked once a number is
+// given. What happens is told in the user's words. The radios are started by whoever
+// serves RadioStarter (the station's batch), the repeat check answered by the caller (the
+// journal's look-up): this room includes neither. Free of Qt.
 #pragma once
 
 #include "number_pairing.h"
