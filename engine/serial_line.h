@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace tervik {
 
@@ -21,6 +22,31 @@ class SerialLine {
   virtual void write(std::span<const std::uint8_t> bytes) = 0;
   // Drops every byte received and not yet read.
   virtual void discard_input() = 0;
+};
+
+// A line that calls `before` before each use, on the run's own thread: a read waits at most
+// its time-out, so whatever `before` does (heed a stop request, move a clock on) happens
+// within that.
+class WatchedLine : public SerialLine {
+ public:
+  WatchedLine(std::unique_ptr<SerialLine> line, std::function<void()> before)
+      : line_(std::move(line)), before_(std::move(before)) {}
+  std::optional<std::uint8_t> read_byte() override {
+    before_();
+    return line_->read_byte();
+  }
+  void write(std::span<const std::uint8_t> bytes) override {
+    before_();
+    line_->write(bytes);
+  }
+  void discard_input() override {
+    before_();
+    line_->discard_input();
+  }
+
+ private:
+  std::unique_ptr<SerialLine> line_;
+  std::function<void()> before_;
 };
 
 // Opens a line by device name, or throws with the facility's own message.

@@ -36,28 +36,12 @@ class StopPolicy {
   double warned_at_ = -1.0;  // when the pending first request came, or -1
 };
 
-// A serial line that asks the policy before each use: a read waits at most one read
-// time-out, so a request is heeded within that.
-class StoppableLine final : public SerialLine {
+// A serial line that asks the policy before each use: a request is heeded within one read
+// time-out.
+class StoppableLine final : public WatchedLine {
  public:
   StoppableLine(std::unique_ptr<SerialLine> line, StopPolicy& policy)
-      : line_(std::move(line)), policy_(policy) {}
-  std::optional<std::uint8_t> read_byte() override {
-    policy_.check();
-    return line_->read_byte();
-  }
-  void write(std::span<const std::uint8_t> bytes) override {
-    policy_.check();
-    line_->write(bytes);
-  }
-  void discard_input() override {
-    policy_.check();
-    line_->discard_input();
-  }
-
- private:
-  std::unique_ptr<SerialLine> line_;
-  StopPolicy& policy_;
+      : WatchedLine(std::move(line), [&policy] { policy.check(); }) {}
 };
 
 }  // namespace tervik
