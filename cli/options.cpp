@@ -21,6 +21,14 @@ double seconds_from(const std::string& text) {
   return value;
 }
 
+// The same port, however it is spelled: /dev/ttyUSB0 and ttyUSB0; COM5 and com5 on Windows.
+std::string same_port(std::string name) {
+  if (name.starts_with("/dev/")) name.erase(0, 5);
+  if (!port_names_know_case())
+    for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
 }  // namespace
 
 Options parse(const std::vector<std::string>& args) {

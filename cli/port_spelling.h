@@ -1,12 +1,10 @@
-// The same port, however the user spells it: /dev/ttyUSB0 and ttyUSB0 on Linux; COM5 and
-// com5 on Windows, whose port names know no case. One file a platform. Free of Qt.
+// Whether this platform's port names know the case of their letters: /dev/ttyUSB0 is not
+// /dev/TTYUSB0 on Linux, while COM5 and com5 are one port on Windows. One file a platform.
+// Free of Qt.
 #pragma once
-
-#include <string>
 
 namespace tervik::cli {
 
-// The spelling two names of one port share.
-std::string same_port(std::string name);
+bool port_names_know_case();
 
 }  // namespace tervik::cli

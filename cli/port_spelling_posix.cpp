@@ -1,11 +1,10 @@
-// POSIX: a port is its device node, named with or without its folder.
+// POSIX: a port is its device node, whose name is spelled one way.
 #include "port_spelling.h"
 
 namespace tervik::cli {
 
-std::string same_port(std::string name) {
-  if (name.starts_with("/dev/")) name.erase(0, 5);
-  return name;
+bool port_names_know_case() {
+  return true;
 }
 
 }  // namespace tervik::cli

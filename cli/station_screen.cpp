@@ -2,6 +2,8 @@
 // before anything else is printed, and drawn again after it.
 #include "station_screen.h"
 
+#include "code_points.h"
+
 #include "messages.h"
 
 
@@ -30,8 +32,7 @@ std::string fitted(const std::string& text, int columns) {
   if (columns <= 0) return text;
   int characters = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool starts_character = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (starts_character && ++characters > columns) return text.substr(0, i);
+    if (!continues_character(text[i]) && ++characters > columns) return text.substr(0, i);
   }
   return text;
 }
@@ -41,8 +42,7 @@ std::string fitted_end(const std::string& text, int columns) {
   if (columns <= 0) return text;
   int characters = 0;
   for (std::size_t i = text.size(); i-- > 0;) {
-    const bool starts_character = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (starts_character && ++characters == columns) return text.substr(i);
+    if (!continues_character(text[i]) && ++characters == columns) return text.substr(i);
   }
   return text;
 }

@@ -1,5 +1,7 @@
 #include "typed_lines.h"
 
+#include "code_points.h"
+
 #include <utility>
 
 namespace tervik::cli {
@@ -7,10 +9,6 @@ namespace tervik::cli {
 namespace {
 
 constexpr char BACKSPACE = '\b', DELETE = '\x7f', KILL_LINE = '\x15';  // Ctrl-U
-
-bool continuation(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 }  // namespace
 
@@ -23,7 +21,7 @@ std::optional<std::string> TypedLines::take(char byte) {
   }
   after_cr_ = false;
   if (editing_ && (byte == BACKSPACE || byte == DELETE)) {
-    while (!typing_.empty() && continuation(typing_.back())) typing_.pop_back();
+    while (!typing_.empty() && continues_character(typing_.back())) typing_.pop_back();
     if (!typing_.empty()) typing_.pop_back();  // the whole character, however many bytes
     return std::nullopt;
   }

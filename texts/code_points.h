@@ -14,6 +14,10 @@ inline constexpr std::uint32_t NOT_UTF8 = 0xFFFFFFFF;  // stands for a byte that
 // The code points of `text`; a byte that is not UTF-8 is NOT_UTF8.
 std::vector<std::uint32_t> code_points(std::string_view text);
 void append_utf8(std::string& out, std::uint32_t point);
+// Whether `byte` goes on a character begun before it (10xxxxxx), rather than begins one.
+constexpr bool continues_character(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 // What a terminal or a label would act on rather than show: the C0 and C1 controls, DEL,
 // and the Unicode line and paragraph separators.
