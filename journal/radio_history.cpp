@@ -1,9 +1,8 @@
 #include "radio_history.h"
 
-#include "table.h"
-#include "radio_index.h"
 #include "messages.h"
-#include "radio_record.h"
+#include "radio_index.h"
+#include "table.h"
 
 namespace tervik {
 

@@ -43,6 +43,12 @@ std::optional<std::string> number_key_of(const char* from, const char* to) {
   return radio_number_key(radio.toString().toStdString());
 }
 
+// Whether `line` is the radio whose number has the comparison key `key`.
+bool numbered(const QJsonObject& line, const std::string& key) {
+  const QJsonValue radio = line.value("radio");
+  return radio.isString() && radio_number_key(radio.toString().toStdString()) == key;
+}
+
 std::size_t hashed(const std::string& key) {
   return std::hash<std::string>()(key);
 }
@@ -104,10 +110,6 @@ RadioHistory JournalIndex::history(const std::string& number) {
   history.unread = unread_;
   sort();
   const std::string key = radio_number_key(number);
-  const auto matches = [&](const QJsonObject& line) {
-    const QJsonValue radio = line.value("radio");
-    return radio.isString() && radio_number_key(radio.toString().toStdString()) == key;
-  };
   const std::pair<std::size_t, qint64> from{hashed(key), -1};
   auto at = std::lower_bound(entries_.begin(), entries_.end(), from);
   if (at != entries_.end() && at->first == from.first) {
@@ -119,16 +121,15 @@ RadioHistory JournalIndex::history(const std::string& number) {
     for (; at != entries_.end() && at->first == from.first; ++at) {
       if (!file.seek(at->second)) break;
       const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
-      if (matches(line)) history.lines.push_back(line);
+      if (numbered(line, key)) history.lines.push_back(line);
     }
   }
-  take_tail(history, matches);
+  take_tail(history, key);
   std::reverse(history.lines.begin(), history.lines.end());  // newest first
   return history;
 }
 
-void JournalIndex::take_tail(RadioHistory& history,
-                             const std::function<bool(const QJsonObject&)>& matches) const {
+void JournalIndex::take_tail(RadioHistory& history, const std::string& key) const {
   const char* from = tail_.data();
   const char* to = from + tail_.size();
   const LineShape shape = line_shape(from, to);
@@ -137,7 +138,7 @@ void JournalIndex::take_tail(RadioHistory& history,
   const QJsonObject line = parsed_object(from, to);
   if (line.isEmpty())
     history.unread.push_back(lines_ + 1);
-  else if (matches(line))
+  else if (numbered(line, key))
     history.lines.push_back(line);
 }
 

@@ -11,7 +11,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,15 +33,17 @@ class JournalIndex {
 
  private:
   void take_line(const char* from, const char* to, qint64 offset);
-  void take_tail(RadioHistory& history, const std::function<bool(const QJsonObject&)>& matches) const;
+  // The last line, while it has no line end, into `history`: the radio's (its number's
+  // comparison key `key`), or unread.
+  void take_tail(RadioHistory& history, const std::string& key) const;
   void sort();
 
   QString journal_;
   qint64 indexed_ = 0;
   int lines_ = 0;
   // A hash of the number's comparison key and the line's offset, sixteen bytes a line;
-  // in order up to `sorted_`, the lines read
-  // since after it. A hash shared by two numbers costs a line read, never a wrong line.
+  // in order up to `sorted_`, the lines read since after it. A hash shared by two numbers
+  // costs a line read, never a wrong line.
   std::vector<std::pair<std::size_t, qint64>> entries_;
   std::size_t sorted_ = 0;
   std::vector<int> unread_;
