@@ -37,10 +37,9 @@ bool JournalKeeping::open() {
   return file_ != nullptr;
 }
 
-bool JournalKeeping::move_to(const QString& path) {
+void JournalKeeping::keep_at(const QString& path) {
   path_ = path;
   keep_station_journal_path(path);
-  return open();
 }
 
 QStringList JournalKeeping::save_table(const QString& table) const {

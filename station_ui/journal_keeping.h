@@ -21,8 +21,8 @@ class JournalKeeping {
   // Opens the journal where it is kept, its folder made if need be; false when it would
   // not open, and problem() says why and what to do. The look-up reads it anew.
   bool open();
-  // The journal is kept at `path` from now on (the user's setting too), and opened.
-  bool move_to(const QString& path);
+  // The journal is kept at `path` from now on (the user's setting too); open() opens it.
+  void keep_at(const QString& path);
   // A line could not be written: `why`, in the user's words; no radio is taken then.
   void failed(const std::string& why) { problem_ = QString::fromStdString(why); }
 

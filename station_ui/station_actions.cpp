@@ -87,9 +87,8 @@ void StationWindow::choose_journal() {
   const QString chosen = services_.journal_path(root, journal_.path());
   if (chosen.isEmpty()) return;
   const bool was_refused = !journal_.problem().isEmpty();
-  batch_.set_journal(nullptr);
-  if (!journal_.move_to(chosen)) batch_.stop_taking();
-  batch_.set_journal(journal_.file());
+  journal_.keep_at(chosen);
+  open_journal();
   if (was_refused && journal_.file()) batch_.take_again();  // it stopped for the journal alone
   show_state();
 }

@@ -118,8 +118,7 @@ void StationWindow::show_numbers() {
     number_line->setAccessibleName(line);
   }
   // A refused number calls the user as the cable's findings do; news is calm.
-  const QString style = warning ? QStringLiteral("background:#fff3c4; color:#4d3b00; padding:6px;")
-                                : QStringLiteral("background:#d8e6ff; color:#0b2a66; padding:6px;");
+  const QString style = QString::fromLatin1(warning ? WARNING_LOOK : NEWS_LOOK);
   if (number_line->styleSheet() != style) number_line->setStyleSheet(style);
   number_line->setAccessibleDescription(warning ? QStringLiteral("Предупреждение") : QString());
   number_line->setVisible(!line.isEmpty());

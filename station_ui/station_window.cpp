@@ -103,7 +103,7 @@ void StationWindow::build() {
   counts = new QLabel(root);
   findings = new QLabel(root);
   findings->setWordWrap(true);
-  findings->setStyleSheet(QStringLiteral("background:#fff3c4; color:#4d3b00; padding:6px;"));
+  findings->setStyleSheet(QString::fromLatin1(WARNING_LOOK));
   findings->setAccessibleName(QStringLiteral("Что мешает кабелю"));
   findings->hide();
   auto* scroll = new QScrollArea(root);
@@ -126,7 +126,7 @@ void StationWindow::build() {
   journal_label = new QLabel(root);
   journal_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   journal_label->setWordWrap(true);
-  for (QWidget* part : {static_cast<QWidget*>(header), build_number_line(),
+  for (QWidget* part : {static_cast<QWidget*>(header), build_number_line(big),
                         static_cast<QWidget*>(counts), build_numbers(),
                         static_cast<QWidget*>(findings)})
     column->addWidget(part);
@@ -165,15 +165,12 @@ QWidget* StationWindow::build_buttons() {
 }
 
 // The word on a scanned number, and the button that drops one waiting for its radio.
-QWidget* StationWindow::build_number_line() {
+QWidget* StationWindow::build_number_line(const QFont& big) {
   auto* row = new QWidget(root);
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   number_line = new QLabel(row);
   number_line->setWordWrap(true);
-  QFont big = number_line->font();
-  big.setPointSize(big.pointSize() + 4);
-  big.setBold(true);
   number_line->setFont(big);
   number_line->hide();
   cancel_number_btn = new QPushButton(QStringLiteral("Отменить номер"), row);

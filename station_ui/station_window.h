@@ -28,6 +28,7 @@
 #include <string>
 
 class QCheckBox;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -114,10 +115,15 @@ class StationWindow : public QObject, public BatchView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The look of what calls the user (a finding about the cable, a refused number), and of
+  // calm news.
+  static constexpr const char* WARNING_LOOK = "background:#fff3c4; color:#4d3b00; padding:6px;";
+  static constexpr const char* NEWS_LOOK = "background:#d8e6ff; color:#0b2a66; padding:6px;";
+
   void build();
   QWidget* build_buttons();
   QWidget* build_numbers();
-  QWidget* build_number_line();
+  QWidget* build_number_line(const QFont& big);
   void cancel_number();
   void arrived(const std::string& port);
   void look();
