@@ -645,6 +645,20 @@ class StationWindowTest : public QObject {
       QVERIFY2(radio->stop().image() == FW(), station.told("1-1.1").constData());
       station.unplug("1-1.1", 0);
     }
+    // The other order: the radio waits for its number, then the scan, Russian layout and
+    // Caps Lock on.
+    station.window->require_box->setChecked(true);
+    auto waiting = station.plug("1-1.1", 0, {});
+    QTRY_VERIFY(station.tile("1-1.1") && station.tile("1-1.1")->number_state() == Tile::Number::held);
+    keys.group(1);
+    keys.caps_lock(true);
+    station.in_front();
+    keys.scan(QStringLiteral("24A0138"));
+    QVERIFY2(station.result_in("1-1.1"), "the radio that waited");
+    QCOMPARE(journal(journal_).back()["radio"].toString(), QStringLiteral("24A0138"));
+    QVERIFY2(waiting->stop().image() == FW(), station.told("1-1.1").constData());
+    station.window->require_box->setChecked(false);
+    station.unplug("1-1.1", 0);
   }
 
   // "Без номера не начинать": radios plugged before their numbers are not touched, the
