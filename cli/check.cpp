@@ -9,7 +9,7 @@
 #include "messages.h"
 #include "port_holders.h"
 #include "ports.h"
-#include "qt_serial_line.h"
+#include "port_failures.h"
 #include "system_bus.h"
 #include "usb_adapters.h"
 

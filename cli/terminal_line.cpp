@@ -1,13 +1,13 @@
 #include "terminal_line.h"
 
 #include "messages.h"
-#include "qt_serial_line.h"
+#include "port_line.h"
 
 namespace tervik::cli {
 
 std::unique_ptr<SerialLine> open_terminal_line(const std::string& port_name, StopPolicy& policy) {
   try {
-    return std::make_unique<StoppableLine>(open_qt_line(port_name), policy);
+    return std::make_unique<StoppableLine>(open_port_line(port_name), policy);
   } catch (const SerialError& e) {
     if (e.outcome() != Outcome::port_missing) throw;
     throw SerialError(Outcome::port_missing,

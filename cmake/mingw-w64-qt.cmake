@@ -1,11 +1,20 @@
-# The Windows programs compiled and linked here with MinGW-w64: Debian's Qt CMake packages
-# give the targets, the macros and the host's moc and rcc (the same for every platform);
-# cmake/windows_check/qt_import_libraries.cmake then points the targets at Windows import
-# libraries made from the Linux libraries' exports. Nothing built with it can run here:
-# there are no Qt DLLs for Windows on this machine.
-include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
-# Qt's packages are found among the host's; libraries and headers stay MinGW's own.
+# The three Windows programs, cross-built with MinGW-w64 against the Windows Qt that
+# `scripts/build windows` builds from Debian's own Qt source (TERVIK_WINDOWS_QT, its
+# installed prefix). moc, rcc and uic are the host's: the same Qt version, from Debian.
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-shared.cmake)
+set(TERVIK_WINDOWS_QT "" CACHE PATH "The Windows Qt's installed prefix")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TERVIK_WINDOWS_QT)  # for the compiler checks too
+if(NOT TERVIK_WINDOWS_QT)
+  message(FATAL_ERROR "Set TERVIK_WINDOWS_QT to a Windows Qt's prefix (scripts/build windows does)")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH ${TERVIK_WINDOWS_QT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+set(Qt6_DIR ${TERVIK_WINDOWS_QT}/lib/cmake/Qt6 CACHE PATH "The Windows Qt's CMake package")
 set(QT_HOST_PATH /usr CACHE PATH "Where the host's Qt tools are")
-set(Qt6_DIR /usr/lib/x86_64-linux-gnu/cmake/Qt6 CACHE PATH "Debian's Qt 6 CMake package")
-set(TERVIK_QT_IMPORT_LIBRARIES ON CACHE BOOL "Link Qt through import libraries made here")
+file(GLOB host_qt_tools /usr/lib/*/cmake/Qt6CoreTools)
+list(GET host_qt_tools 0 host_qt_tools)
+get_filename_component(host_qt_cmake ${host_qt_tools} DIRECTORY)
+set(QT_HOST_PATH_CMAKE_DIR ${host_qt_cmake} CACHE PATH "The host Qt's CMake packages")
+# Tests run under Wine, with a prefix of the build's own.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    env WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix /usr/lib/wine/wine64)

@@ -2,6 +2,7 @@
 #include "qt_serial_line.h"
 
 #include "desk_access.h"
+#include "port_line.h"
 #include "link_format.h"
 #include "messages.h"
 #include "port_holders.h"
@@ -13,13 +14,6 @@
 #include <QThread>
 
 namespace tervik {
-
-std::vector<std::string> named_holders(const std::string& port_name) {
-  std::vector<std::string> names;
-  for (const auto& h : find_port_holders(port_name))
-    names.push_back(text::holder(h.program.empty() ? "?" : h.program, h.pid));
-  return names;
-}
 
 namespace {
 
@@ -149,29 +143,19 @@ void QtSerialLine::discard_input() {
 
 namespace {
 
-SerialError open_failure_itself(QSerialPort::SerialPortError error, const std::string& port_name,
-                                const std::string& detail, bool radio_adapter,
-                                const PortAccess& access) {
+OpenFault fault_of(QSerialPort::SerialPortError error) {
   switch (error) {
     case QSerialPort::DeviceNotFoundError:
-      return {Outcome::port_missing, text::port_not_found(port_name, detail), detail};
+      return OpenFault::not_found;
     // Qt reports a port held by another program (a lock, or the port opened exclusively)
     // and one the user may not open alike: the system tells them apart.
     case QSerialPort::PermissionError:
     case QSerialPort::OpenError:
-      if (!access.holders.empty())
-        return {Outcome::port_held, text::port_held(port_name, access.holders), detail};
-      if (access.denied && access.away_from_desk)
-        return {Outcome::port_denied, text::port_denied_away(port_name, access.group, detail),
-                detail};
-      if (access.denied)
-        return {Outcome::port_denied, text::port_denied(port_name, access.group, detail), detail};
-      return {Outcome::port_held, text::port_busy(port_name, detail), detail};
+      return OpenFault::refused;
+    // A recent Windows driver for the radio cable's adapters fails when the port's
+    // settings are applied, which Qt reports as an unknown error.
     default:
-      // A recent Windows driver for the radio cable's adapters fails when the port's
-      // settings are applied, which Qt reports as an unknown error.
-      return {Outcome::port_unusable, text::port_not_opened(port_name, detail, radio_adapter),
-              detail};
+      return OpenFault::other;
   }
 }
 
@@ -179,18 +163,10 @@ SerialError open_failure_itself(QSerialPort::SerialPortError error, const std::s
 
 SerialError open_failure(QSerialPort::SerialPortError error, const std::string& port_name,
                          const std::string& detail, bool radio_adapter, const PortAccess& access) {
-  SerialError failure = open_failure_itself(error, port_name, detail, radio_adapter, access);
-  // A driver known to refuse some adapters is named whatever Qt made of its refusal; a
-  // port that is gone, or that a program is seen to hold, needs no other cause.
-  const bool other_cause = failure.outcome() == Outcome::port_missing || !access.holders.empty();
-  if (!access.refusing_driver || other_cause) return failure;
-  const auto& driver = *access.refusing_driver;
-  return {failure.outcome(),
-          std::string(failure.what()) + "\n" + text::driver_refuses(driver.version, driver.provider),
-          detail};
+  return open_failure(fault_of(error), port_name, detail, radio_adapter, access);
 }
 
-std::unique_ptr<SerialLine> open_qt_line(const std::string& port_name) {
+std::unique_ptr<SerialLine> open_port_line(const std::string& port_name) {
   return std::make_unique<QtSerialLine>(port_name);
 }
 

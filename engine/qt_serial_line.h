@@ -2,8 +2,8 @@
 // destroy it on one thread; that thread must be a QThread (or the main thread).
 #pragma once
 
-#include "adapter_driver.h"
 #include "errors.h"
+#include "port_failures.h"
 #include "serial_line.h"
 
 #include <QSerialPort>
@@ -37,25 +37,8 @@ class QtSerialLine final : public SerialLine {
   QSerialPort port_;
 };
 
-std::unique_ptr<SerialLine> open_qt_line(const std::string& port_name);
-
-// The other programs that hold the port, each named as the user reads it ("«minicom»
-// (PID 1234)"); none where none can be seen.
-std::vector<std::string> named_holders(const std::string& port_name);
-
-// What the system shows of a port that Qt refused.
-struct PortAccess {
-  std::vector<std::string> holders;  // the other programs that have it open, named
-  bool denied = false;               // the user may not open it
-  std::string group;                 // the group that owns its node
-  bool away_from_desk = false;       // denied, as the package's rule serves only the desk
-  // Windows: the adapter's driver, when it is a version known to refuse some adapters.
-  std::optional<AdapterDriver> refusing_driver;
-};
-
-// The failure of a port that would not open, its class and the user's text, from the kind
-// of failure Qt reports, what the system shows of the port, and whether it sits on the
-// radio cable's USB adapter (only then is its driver suspect).
+// The failure of a port that would not open, from the kind of failure Qt reports
+// (port_failures.h).
 SerialError open_failure(QSerialPort::SerialPortError error, const std::string& port_name,
                          const std::string& detail, bool radio_adapter, const PortAccess& access);
 

@@ -13,19 +13,20 @@ function(tervik_install_gzipped source name destination)
   install(FILES ${text}.gz DESTINATION ${destination})
 endfunction()
 
-install(TARGETS tervik tervik-station tervik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
+if(MINGW)
+  # One folder, the programs at its top (packaging/windows/ready_folder.cmake).
+  install(TARGETS tervik tervik-station tervik-cli RUNTIME DESTINATION .)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/ready_folder.cmake)
+  return()
+endif()
 
-if(WIN32 AND TERVIK_QT_IMPORT_LIBRARIES)
-  # The check build here (Debian's Qt 6.4 headers, import libraries made from Linux's): no
-  # Windows Qt to put beside the programs, and never shipped.
-elseif(WIN32)
-  # Qt 6.4.2 loses bytes read from serial ports on Windows (fixed in 6.4.3 and 6.5.0).
-  if(Qt6_VERSION VERSION_LESS 6.5)
-    message(FATAL_ERROR "Build Tervik for Windows with Qt 6.5 LTS or later (found ${Qt6_VERSION}).")
-  endif()
+install(TARGETS tervik tervik-station tervik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        BUNDLE DESTINATION .)
+
+if(WIN32)
   # A folder that runs on its own: every Qt library and plugin the program needs
-  # (platform, styles, serial port) beside the executable, and Qt's translations, so that
-  # its standard menus and buttons speak Russian.
+  # (platform, styles) beside the executable, and Qt's translations, so that its standard
+  # menus and buttons speak Russian.
   qt_generate_deploy_app_script(TARGET tervik OUTPUT_SCRIPT deploy_script)
   install(SCRIPT ${deploy_script})
   # The station window needs nothing the window does not: the same folder serves it.

@@ -3,13 +3,13 @@
 
 #include "fw.h"
 #include "link_format.h"
-#include "qt_serial_line.h"
+#include "port_line.h"
 #include "update.h"
 
 namespace tervik {
 
 std::unique_ptr<SerialLine> open_stoppable(const std::string& port, StopPolicy& policy) {
-  return std::make_unique<StoppableLine>(open_qt_line(port), policy);
+  return std::make_unique<StoppableLine>(open_port_line(port), policy);
 }
 
 RadioRun::RadioRun(int radio, std::string port, Mailbox<News>& q, std::function<int()> requests,

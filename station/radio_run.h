@@ -36,7 +36,7 @@ struct News {
 // Opens a run's serial line so that the run's stop policy is asked before each use.
 using StoppableOpener =
     std::function<std::unique_ptr<SerialLine>(const std::string& port, StopPolicy& policy)>;
-// The engine's own port through QSerialPort, in the engine's words.
+// The platform's own port, in the engine's words.
 std::unique_ptr<SerialLine> open_stoppable(const std::string& port, StopPolicy& policy);
 
 class RadioRun {

@@ -7,6 +7,7 @@
 #include "on_qthread.h"
 #include "pty_pair.h"
 #include "pty_radio.h"
+#include "port_line.h"
 #include "qt_serial_line.h"
 
 #include <gtest/gtest.h>
@@ -280,7 +281,7 @@ TEST(QtSerialLine, OnASilentLineProbesGoOutOneReadTimeOutApart) {
         try {
           SteadyClock clock;
           flash_image(
-              pty.device(), open_qt_line, clock, FW(), [](const std::string&) {}, [](double) {});
+              pty.device(), open_port_line, clock, FW(), [](const std::string&) {}, [](double) {});
         } catch (const std::exception& e) {
           error = e.what();
         }

@@ -1,8 +1,9 @@
-// Virtual radios for a booted guest: each on a pseudo-terminal that qemu's USB serial
-// adapter carries into the guest's kernel, answering at the cable's line rate. Its
-// controller (tests/guest) reads what it prints, asks for the results with "report", and
-// ends it with end of input.
-// Usage: guest_radios COUNT
+// Virtual radios for a program in another world: each on a pseudo-terminal that qemu's USB
+// serial adapter carries into a booted guest's kernel (tests/guest), or that Wine maps to a
+// COM port (tests/wine), answering at the cable's line rate. Its controller reads what it
+// prints, asks for the results with "report", and ends it with end of input.
+// Usage: guest_radios COUNT [--hang-up-at-block N]
+//   with --hang-up-at-block, each radio's line is cut as that block arrives;
 //   prints "pty K PATH" a radio, then "ready"; "block K N" as radio K takes block N;
 //   after "report" (or end of input), a radio's "problem K TEXT" lines and then its
 //   "result K blocks=N exact=yes|no bytes=N problems=N". The pseudo-terminals stay open until end of input: qemu unplugs an adapter
@@ -43,14 +44,17 @@ void report(int number, const tervik::test::RadioModel& model) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int count = argc == 2 ? std::atoi(argv[1]) : 0;
-  if (count < 1) {
-    std::cerr << "usage: guest_radios COUNT\n";
+  const int count = argc >= 2 ? std::atoi(argv[1]) : 0;
+  const bool cut = argc == 4 && std::string(argv[2]) == "--hang-up-at-block";
+  if (count < 1 || (argc != 2 && !cut)) {
+    std::cerr << "usage: guest_radios COUNT [--hang-up-at-block N]\n";
     return 2;
   }
+  const tervik::test::RadioFaults faults{.hang_up_at_block = cut ? std::atoi(argv[3]) : -1,
+                                         .line_baud = tervik::BAUD};
   std::vector<std::unique_ptr<PtyRadio>> radios;
   for (int n = 1; n <= count; ++n) {
-    radios.push_back(std::make_unique<PtyRadio>(tervik::test::RadioFaults{.line_baud = tervik::BAUD}));
+    radios.push_back(std::make_unique<PtyRadio>(faults));
     std::cout << "pty " << n << ' ' << radios.back()->device() << '\n';
   }
   std::cout << "ready" << std::endl;

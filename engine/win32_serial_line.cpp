@@ -1,0 +1,166 @@
+// Windows: the serial line through the Win32 communications API, free of Qt. The port
+// keeps every setting it has but the speed; a read waits for one byte at most the read
+// time-out, a write fails once the write time-out passes, and the driver's buffer is
+// discarded through PurgeComm.
+#include "port_line.h"
+
+#include "link_format.h"
+#include "messages.h"
+#include "port_failures.h"
+#include "update.h"
+#include "usb_adapters.h"
+#include "windows_port_names.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+namespace tervik {
+
+namespace {
+
+constexpr DWORD READ_TIMEOUT_MS = static_cast<DWORD>(READ_TIMEOUT_S * 1000);
+constexpr DWORD WRITE_TIMEOUT_MS = static_cast<DWORD>(WRITE_TIMEOUT_S * 1000);
+
+std::wstring wide(const std::string& utf8) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                       nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
+  return out;
+}
+
+std::string utf8(const wchar_t* text, int length) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+// The system's own words for an error, in the user's language.
+std::string system_text(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  if (length == 0 || buffer == nullptr) return "Win32 error " + std::to_string(code);
+  std::string text = utf8(buffer, static_cast<int>(length));
+  LocalFree(buffer);
+  return trimmed_system_text(text);
+}
+
+OpenFault fault_of(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return OpenFault::not_found;
+    // A COM port opens for one program at a time: another one has it.
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return OpenFault::refused;
+    default:
+      return OpenFault::other;
+  }
+}
+
+// What an open port's failure means: these are how Windows reports the adapter pulled.
+bool adapter_gone(DWORD code) {
+  switch (code) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_BAD_COMMAND:
+    case ERROR_GEN_FAILURE:
+    case ERROR_OPERATION_ABORTED:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEVICE_REMOVED:
+    case ERROR_INVALID_HANDLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool on_radio_adapter(const std::string& port_name) {
+  for (const auto& adapter : find_usb_adapters())
+    if (same_port_name(adapter.port, port_name)) return true;
+  return false;
+}
+
+class Win32SerialLine final : public SerialLine {
+ public:
+  explicit Win32SerialLine(const std::string& port_name) : name_(port_name) {
+    handle_ = CreateFileW(wide(device_path(port_name)).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                          nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) fail_open(GetLastError());
+    if (!configure()) {
+      const DWORD code = GetLastError();
+      CloseHandle(handle_);
+      fail_open(code, OpenFault::other);
+    }
+  }
+  ~Win32SerialLine() override { CloseHandle(handle_); }
+  Win32SerialLine(const Win32SerialLine&) = delete;
+  Win32SerialLine& operator=(const Win32SerialLine&) = delete;
+
+  std::optional<std::uint8_t> read_byte() override {
+    unsigned char byte = 0;
+    DWORD got = 0;
+    if (!ReadFile(handle_, &byte, 1, &got, nullptr)) fail(GetLastError());
+    if (got == 0) return std::nullopt;  // the read time-out passed
+    return byte;
+  }
+
+  void write(std::span<const std::uint8_t> bytes) override {
+    DWORD sent = 0;
+    if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &sent, nullptr))
+      fail(GetLastError());
+    // A write cut short without an error is the write time-out.
+    if (sent != bytes.size()) throw SerialError(Outcome::link_lost, text::write_timed_out(name_));
+  }
+
+  void discard_input() override {
+    if (!PurgeComm(handle_, PURGE_RXCLEAR | PURGE_RXABORT)) fail(GetLastError());
+  }
+
+ private:
+  // The speed alone: the rest stays as the port has it. Reads wait for their one byte at
+  // most the read time-out; a write has the write time-out in all.
+  bool configure() {
+    DCB settings{};
+    settings.DCBlength = sizeof settings;
+    if (!GetCommState(handle_, &settings)) return false;
+    settings.BaudRate = BAUD;
+    if (!SetCommState(handle_, &settings)) return false;
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadTotalTimeoutConstant = READ_TIMEOUT_MS;
+    timeouts.WriteTotalTimeoutConstant = WRITE_TIMEOUT_MS;
+    return SetCommTimeouts(handle_, &timeouts) != 0;
+  }
+
+  [[noreturn]] void fail_open(DWORD code) { fail_open(code, fault_of(code)); }
+
+  [[noreturn]] void fail_open(DWORD code, OpenFault fault) {
+    PortAccess access;
+    if (fault != OpenFault::not_found) access.refusing_driver = refusing_driver(name_);
+    throw open_failure(fault, name_, system_text(code), on_radio_adapter(name_), access);
+  }
+
+  [[noreturn]] void fail(DWORD code) {
+    const std::string detail = system_text(code);
+    if (adapter_gone(code)) throw SerialError(Outcome::link_lost, text::link_lost(name_), detail);
+    throw SerialError(Outcome::link_lost, text::port_failed(name_, detail), detail);
+  }
+
+  std::string name_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+}  // namespace
+
+std::unique_ptr<SerialLine> open_port_line(const std::string& port_name) {
+  return std::make_unique<Win32SerialLine>(port_name);
+}
+
+}  // namespace tervik
