@@ -72,6 +72,7 @@ bool adapter_gone(DWORD code) {
     case ERROR_ACCESS_DENIED:
     case ERROR_BAD_COMMAND:
     case ERROR_GEN_FAILURE:
+    case ERROR_NOT_READY:
     case ERROR_OPERATION_ABORTED:
     case ERROR_DEVICE_NOT_CONNECTED:
     case ERROR_DEVICE_REMOVED:
@@ -108,8 +109,13 @@ class Win32SerialLine final : public SerialLine {
     unsigned char byte = 0;
     DWORD got = 0;
     if (!ReadFile(handle_, &byte, 1, &got, nullptr)) fail(GetLastError());
-    if (got == 0) return std::nullopt;  // the read time-out passed
-    return byte;
+    if (got == 1) return byte;
+    // Nothing within the read time-out, or a line that is gone: some drivers (and Wine, for
+    // a terminal whose other end closed) return at once with nothing. The port's state
+    // tells the two apart.
+    DWORD errors = 0;
+    if (!ClearCommError(handle_, &errors, nullptr)) fail(GetLastError());
+    return std::nullopt;
   }
 
   void write(std::span<const std::uint8_t> bytes) override {

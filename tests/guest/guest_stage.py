@@ -27,6 +27,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from virtual_radios import Failed, Radios  # noqa: E402
+
 LINK_LOST = "Связь с рацией потеряна"
 # "A radio's update ended", as the programs tell the systemd journal.
 RADIO_ENDED = "dd2c775f36a04a148e2ade0cb324e30f"
@@ -50,65 +53,8 @@ BOOT_SECONDS = 120
 RUN_SECONDS = 120
 
 
-class Failed(Exception):
-    pass
-
-
 def log(text):
     print(text, flush=True)
-
-
-class Radios:
-    """guest_radios: COUNT virtual radios on pseudo-terminals, and their progress."""
-
-    def __init__(self, tool, count):
-        self.process = subprocess.Popen([tool, str(count)], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
-        self.ptys = []
-        self.blocks = [0] * count
-        self.results = {}
-        self.problems = collections.defaultdict(list)
-        for line in self.process.stdout:
-            if line.startswith("pty "):
-                self.ptys.append(line.split()[2])
-            elif line.strip() == "ready":
-                break
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            words = line.split()
-            if words[:1] == ["block"]:
-                self.blocks[int(words[1]) - 1] = int(words[2])
-            elif words[:1] == ["result"]:
-                self.results[int(words[1])] = dict(w.split("=") for w in words[2:])
-            elif words[:1] == ["problem"]:
-                self.problems[int(words[1])].append(" ".join(words[2:]))
-
-    def wait_block(self, number, block, deadline):
-        while self.blocks[number - 1] < block:
-            if time.monotonic() > deadline:
-                raise Failed(f"radio {number} never reached block {block} "
-                             f"(at {self.blocks[number - 1]})")
-            time.sleep(0.005)
-
-    def stop(self):
-        """The radios' results; their lines stay open (their adapters in) until close()."""
-        self.process.stdin.write("report\n")
-        self.process.stdin.flush()
-        deadline = time.monotonic() + 30
-        # A radio's problem lines come before its result: all read once the results are.
-        while len(self.results) < len(self.ptys) and time.monotonic() < deadline:
-            time.sleep(0.01)
-        return self.results
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
-
-    def exact(self, number):
-        return self.results.get(number, {}).get("exact") == "yes"
 
 
 class Guest:

@@ -2,8 +2,10 @@
 // serial adapter carries into a booted guest's kernel (tests/guest), or that Wine maps to a
 // COM port (tests/wine), answering at the cable's line rate. Its controller reads what it
 // prints, asks for the results with "report", and ends it with end of input.
-// Usage: guest_radios COUNT [--hang-up-at-block N]
-//   with --hang-up-at-block, each radio's line is cut as that block arrives;
+// Usage: guest_radios COUNT [--hang-up-at-block N] [--release-program-end]
+//   with --hang-up-at-block, each radio's line is cut as that block arrives; with
+//   --release-program-end, it holds no program end open (Linux's programs refuse a port
+//   another process holds);
 //   prints "pty K PATH" a radio, then "ready"; "block K N" as radio K takes block N;
 //   after "report" (or end of input), a radio's "problem K TEXT" lines and then its
 //   "result K blocks=N exact=yes|no bytes=N problems=N". The pseudo-terminals stay open until end of input: qemu unplugs an adapter
@@ -45,16 +47,26 @@ void report(int number, const tervik::test::RadioModel& model) {
 
 int main(int argc, char** argv) {
   const int count = argc >= 2 ? std::atoi(argv[1]) : 0;
-  const bool cut = argc == 4 && std::string(argv[2]) == "--hang-up-at-block";
-  if (count < 1 || (argc != 2 && !cut)) {
-    std::cerr << "usage: guest_radios COUNT [--hang-up-at-block N]\n";
+  tervik::test::RadioFaults faults{.line_baud = tervik::BAUD};
+  bool release = false;
+  bool understood = count >= 1;
+  for (int i = 2; i < argc && understood; ++i) {
+    const std::string option = argv[i];
+    if (option == "--hang-up-at-block" && i + 1 < argc)
+      faults.hang_up_at_block = std::atoi(argv[++i]);
+    else if (option == "--release-program-end")
+      release = true;
+    else
+      understood = false;
+  }
+  if (!understood) {
+    std::cerr << "usage: guest_radios COUNT [--hang-up-at-block N] [--release-program-end]\n";
     return 2;
   }
-  const tervik::test::RadioFaults faults{.hang_up_at_block = cut ? std::atoi(argv[3]) : -1,
-                                         .line_baud = tervik::BAUD};
   std::vector<std::unique_ptr<PtyRadio>> radios;
   for (int n = 1; n <= count; ++n) {
     radios.push_back(std::make_unique<PtyRadio>(faults));
+    if (release) radios.back()->release_program_end();
     std::cout << "pty " << n << ' ' << radios.back()->device() << '\n';
   }
   std::cout << "ready" << std::endl;

@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""The three Windows programs, from their ready folder, under Wine.
+
+A Wine prefix of this run's own, whose COM7 is a pseudo-terminal with a virtual radio
+behind it (guest_radios), mapped through Wine's HKLM\\Software\\Wine\\Ports key. Wine lists
+such a port in SERIALCOMM only; the radio cable itself is a stand-in Ports-class device in
+the prefix's registry (USB\\VID_1A86&PID_7523, PortName COM7), which SetupAPI lists as
+Windows lists a plugged CH340, and which tervik-station.exe is told of by a device-change
+message (device_arrival.exe), as Wine sends none. run_stage.sh starts this with every
+/dev/ttyS* hidden behind /dev/null, so no COM port Wine makes of them reaches the console.
+
+Everything is judged here: the image the radio received, byte for byte; the programs'
+lines and exit codes, against tervik-cli on Linux over the same kind of radio; the
+windows' log through the clipboard; the station's journal line.
+
+Usage: windows_programs.py READY_DIR MINGW_TESTS_DIR LINUX_BUILD_DIR OUT_DIR [TEST ...]
+"""
+
+import glob
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from virtual_radios import Radios  # noqa: E402
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+PORT = "COM7"
+CABLE = r"HKLM\System\CurrentControlSet\Enum\USB\VID_1A86&PID_7523\5&2a1d0f3&0&3"
+PORTS_CLASS = "{4d36e978-e325-11ce-bfc1-08002be10318}"
+WINDOW_TITLE = "Tervik - Прошивка рации"
+STATION_TITLE = "Tervik — станция"
+DONE = "[OK] Готово! Выключите и включите рацию обычно."
+LINK_LOST = "Связь с рацией потеряна"
+STAMP = re.compile(r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  ")
+BLOCKS = 154
+RUN_SECONDS = 90
+
+ready = mingw_tests = linux_build = out = None
+
+
+def normalized(text, port):
+    """The lines without their time stamps, the port named PORT."""
+    return [STAMP.sub("", line).replace(port, "PORT") for line in text.splitlines() if line]
+
+
+class Wine:
+    """A prefix of this run's own, its registry, and programs started in it."""
+
+    def __init__(self, prefix, display):
+        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", DISPLAY=display,
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.boot("-i")
+
+    def run(self, *args, timeout=RUN_SECONDS, **kwargs):
+        return subprocess.run([WINE, *args], env=self.env, cwd=ready, capture_output=True,
+                              text=True, timeout=timeout, **kwargs)
+
+    def start(self, *args):
+        return subprocess.Popen([WINE, *args], env=self.env, cwd=ready,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def wait(self):
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=120, check=True)
+
+    def boot(self, *args):
+        """The prefix's server and services, started apart from any program: a server a
+        program started would write its diagnostics into that program's output, and the
+        services would hold it open."""
+        subprocess.run([WINE, "wineboot", *args], env=self.env, timeout=180, check=True,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+    def stop(self):
+        """Ends every program in the prefix and boots it again."""
+        self.end()
+        self.boot()
+
+    def end(self):
+        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60)
+        self.wait()
+
+    def reg(self, *args):
+        done = self.run("reg", *args, "/f")
+        if done.returncode != 0:
+            raise RuntimeError(f"reg {' '.join(args)}: {done.stdout}{done.stderr}")
+
+    def map_port(self, name, device):
+        """COM port `name` on `device`: Wine reads its Ports key when it starts."""
+        self.reg("add", r"HKLM\Software\Wine\Ports", "/v", name, "/t", "REG_SZ", "/d", device)
+        self.stop()
+
+    def plug_cable(self, name):
+        """The radio cable's CH340 on port `name`, as SetupAPI finds a plugged one."""
+        self.reg("add", CABLE, "/v", "ClassGUID", "/d", PORTS_CLASS)
+        self.reg("add", CABLE, "/v", "HardwareID", "/t", "REG_MULTI_SZ", "/d",
+                 r"USB\VID_1A86&PID_7523&REV_0264\0USB\VID_1A86&PID_7523")
+        self.reg("add", CABLE, "/v", "FriendlyName", "/d", f"USB-SERIAL CH340 ({name})")
+        self.reg("add", CABLE, "/v", "Mfg", "/d", "wch.cn")
+        self.reg("add", CABLE + r"\Device Parameters", "/v", "PortName", "/d", name)
+
+    def unplug_cable(self):
+        self.run("reg", "delete", CABLE.rsplit("\\", 1)[0], "/f")
+
+
+class Display:
+    """Xvfb on a display nobody else has, for this run alone."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as number:
+            self.name = ":" + number.readline().strip()
+
+    def env(self):
+        return dict(os.environ, DISPLAY=self.name)
+
+    def tool(self, *args, timeout=30):
+        return subprocess.run(list(args), env=self.env(), capture_output=True, text=True,
+                              timeout=timeout)
+
+    def window(self, title, timeout=60):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.tool("xdotool", "search", "--name", f"^{re.escape(title)}$")
+            if found.returncode == 0 and found.stdout.strip():
+                return found.stdout.split()[0]
+            time.sleep(0.5)
+        raise AssertionError(f"no window «{title}» within {timeout} s")
+
+    def keys(self, *keys):
+        self.tool("xdotool", "key", "--delay", "80", *keys)
+
+    def clipboard(self):
+        return self.tool("xclip", "-o", "-selection", "clipboard", timeout=10).stdout
+
+    def screenshot(self, path):
+        self.tool("import", "-window", "root", path)
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=30)
+
+
+class WindowsPrograms(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display()
+        cls.folder = tempfile.mkdtemp(prefix="tervik-wine.")
+        cls.wine = Wine(os.path.join(cls.folder, "prefix"), cls.display.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wine.end()
+        cls.display.close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def setUp(self):
+        self.wine.unplug_cable()
+
+    def radio(self, *faults):
+        radios = Radios(os.path.join(linux_build, "tests", "guest_radios"), 1, list(faults))
+        self.addCleanup(radios.close)
+        return radios
+
+    def radio_on_com_port(self, *faults):
+        radios = self.radio(*faults)
+        self.wine.map_port(PORT, radios.ptys[0])
+        self.wine.plug_cable(PORT)
+        return radios
+
+    def on_linux(self, *faults):
+        """tervik-cli on Linux over the same kind of radio: its exit code and lines."""
+        radios = self.radio(*faults, "--release-program-end")
+        done = subprocess.run([os.path.join(linux_build, "cli", "tervik-cli"), "--port",
+                               radios.ptys[0]], capture_output=True, text=True,
+                              timeout=RUN_SECONDS)
+        return done.returncode, normalized(done.stdout + done.stderr, radios.ptys[0])
+
+    def assert_exact(self, radios):
+        results = radios.stop()
+        self.assertEqual(results[1], {"blocks": str(BLOCKS), "exact": "yes", "bytes": "157696",
+                                      "problems": "0"}, radios.problems[1])
+
+    def test_the_port_list_names_the_com_port_with_its_description(self):
+        self.radio_on_com_port()
+        listed = self.wine.run("tervik-cli.exe", "--list")
+        self.assertEqual(listed.returncode, 0, listed.stderr)
+        lines = listed.stdout.splitlines()
+        self.assertIn(f"* {PORT}           1A86:7523  -  USB-SERIAL CH340", lines, listed.stdout)
+        # A port only the registry names is described by its driver's device.
+        self.assertTrue(any(re.match(r"  COM1 +----:---- +-  \\Device\\Serial0$", line)
+                            for line in lines), listed.stdout)
+
+    def test_the_terminal_program_updates_the_radio_byte_for_byte_as_on_linux(self):
+        radios = self.radio_on_com_port()
+        started = time.monotonic()
+        done = self.wine.run("tervik-cli.exe", "--port", PORT)
+        seconds = time.monotonic() - started
+        self.assert_exact(radios)
+        self.assertEqual((done.returncode, normalized(done.stdout + done.stderr, PORT)),
+                         self.on_linux())
+        print(f"tervik-cli.exe --port {PORT}: {seconds:.2f} s under Wine", flush=True)
+
+    def test_the_radio_gone_mid_write_is_the_link_lost_as_on_linux(self):
+        self.radio_on_com_port("--hang-up-at-block", "40")
+        done = self.wine.run("tervik-cli.exe", "--port", PORT)
+        lines = normalized(done.stdout + done.stderr, PORT)
+        self.assertEqual(done.returncode, 4, lines)
+        self.assertTrue(lines[-1].startswith("[ОШИБКА] " + LINK_LOST), lines)
+        self.assertEqual((done.returncode, lines), self.on_linux("--hang-up-at-block", "40"))
+
+    def test_a_port_that_cannot_be_opened_says_the_systems_own_text(self):
+        done = self.wine.run("tervik-cli.exe", "--port", "COM42")
+        self.assertEqual(done.returncode, 5, done.stderr)
+        said = re.fullmatch(r"\[ОШИБКА\] Порт COM42 не найден\. .*\(([^()]+)\)\n", done.stderr)
+        self.assertIsNotNone(said, done.stderr)
+        # FormatMessage's words, not ours: no Russian in Wine's English system text.
+        self.assertRegex(said.group(1), r"^[A-Za-z][^А-Яа-я]*$")
+
+    def window_log(self, last_line, timeout=RUN_SECONDS):
+        """The window's log as the user copies it once the run is over: Tab from the button
+        into the log, then Ctrl+A, Ctrl+C. A key pressed while the run still holds the
+        focus in the log would send it elsewhere: the last block's acknowledgement and the
+        last line come within a second of the radio taking that block."""
+        time.sleep(2)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.display.keys("Tab", "ctrl+a", "ctrl+c")
+            time.sleep(1)  # Wine hands the clipboard to the X server's selection
+            lines = self.display.clipboard().splitlines()
+            self.display.keys("shift+Tab")
+            if lines and lines[-1] == last_line:
+                return lines
+            time.sleep(1)
+        self.fail(f"the log never ended with «{last_line}»: {lines}")
+
+    def test_the_window_updates_the_radio_when_return_presses_the_button(self):
+        radios = self.radio_on_com_port()
+        window = self.wine.start("tervik.exe")
+        self.addCleanup(window.kill)
+        self.display.window(WINDOW_TITLE)
+        time.sleep(2)  # the port list is read once the window shows
+        self.display.screenshot(os.path.join(out, "window-wine-start.png"))
+        # The focus starts on the button when a port is chosen: Return presses it.
+        self.display.keys("Return")
+        radios.wait_block(1, BLOCKS, time.monotonic() + RUN_SECONDS)
+        lines = self.window_log(DONE)
+        self.display.screenshot(os.path.join(out, "window-wine.png"))
+        self.assert_exact(radios)
+        self.assertEqual(normalized("\n".join(lines), PORT), self.on_linux()[1])
+
+    def test_the_station_takes_a_radio_plugged_in_and_keeps_its_line(self):
+        radios = self.radio()
+        self.wine.map_port(PORT, radios.ptys[0])
+        station = self.wine.start("tervik-station.exe")
+        self.addCleanup(station.kill)
+        self.display.window(STATION_TITLE)
+        time.sleep(2)
+        self.wine.plug_cable(PORT)
+        told = self.wine.run(os.path.join(mingw_tests, "device_arrival.exe"))
+        self.assertEqual(told.returncode, 0, "no port notifier in the station")
+        radios.wait_block(1, BLOCKS, time.monotonic() + RUN_SECONDS)
+        record = self.journal_line()
+        self.display.screenshot(os.path.join(out, "station-wine.png"))
+        self.assert_exact(radios)
+        self.assertEqual({k: record[k] for k in ("port", "result", "exit_code", "blocks", "vid",
+                                                 "pid", "line")},
+                         {"port": PORT, "result": "done", "exit_code": 0, "blocks": BLOCKS,
+                          "vid": "1A86", "pid": "7523", "line": DONE})
+
+    def journal_line(self, timeout=30):
+        """The last line of the station's journal, where it keeps it by default."""
+        where = os.path.join(self.wine.env["WINEPREFIX"], "drive_c", "users", "*", "AppData",
+                             "Local", "Tervik", "journal.jsonl")
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for path in glob.glob(where):
+                with open(path, encoding="utf-8") as journal:
+                    lines = journal.read().splitlines()
+                if lines:
+                    return json.loads(lines[-1])
+            time.sleep(0.5)
+        self.fail(f"no journal line in {where}")
+
+
+def main():
+    global ready, mingw_tests, linux_build, out
+    ready, mingw_tests, linux_build, out = (os.path.abspath(a) for a in sys.argv[1:5])
+    os.makedirs(out, exist_ok=True)
+    unittest.main(argv=[sys.argv[0], "-v", *sys.argv[5:]])
+
+
+if __name__ == "__main__":
+    main()
