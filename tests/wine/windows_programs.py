@@ -60,8 +60,13 @@ class Wine:
         self.boot("-i")
 
     def run(self, *args, timeout=RUN_SECONDS, **kwargs):
-        return subprocess.run([WINE, *args], env=self.env, cwd=ready, capture_output=True,
-                              text=True, timeout=timeout, **kwargs)
+        try:
+            return subprocess.run([WINE, *args], env=self.env, cwd=ready, capture_output=True,
+                                  text=True, timeout=timeout, **kwargs)
+        except subprocess.TimeoutExpired as hung:
+            said = (hung.stdout or b"").decode() + (hung.stderr or b"").decode()
+            raise AssertionError(f"«{' '.join(args)}» did not end within {timeout} s "
+                                 f"(ended now); it had said: {said!r}") from None
 
     def start(self, *args):
         return subprocess.Popen([WINE, *args], env=self.env, cwd=ready,
@@ -190,7 +195,8 @@ class WindowsPrograms(unittest.TestCase):
     def assert_exact(self, radios):
         results = radios.stop()
         self.assertEqual(results[1], {"blocks": str(BLOCKS), "exact": "yes", "bytes": "157696",
-                                      "problems": "0"}, radios.problems[1])
+                                      "problems": "0"},
+                         "what the radio saw: " + ", ".join(sorted(set(radios.problems[1]))))
 
     def test_the_port_list_names_the_com_port_with_its_description(self):
         self.radio_on_com_port()
@@ -211,6 +217,15 @@ class WindowsPrograms(unittest.TestCase):
         self.assertEqual((done.returncode, normalized(done.stdout + done.stderr, PORT)),
                          self.on_linux())
         print(f"tervik-cli.exe --port {PORT}: {seconds:.2f} s under Wine", flush=True)
+
+    def test_what_the_line_held_before_is_discarded_as_on_linux(self):
+        # An earlier session's answers, still in the driver's buffer, would read as this
+        # one's: a bootloader found before any probe, erases acknowledged before they ran.
+        radios = self.radio_on_com_port("--stale-acks", "3")
+        done = self.wine.run("tervik-cli.exe", "--port", PORT)
+        self.assert_exact(radios)
+        self.assertEqual((done.returncode, normalized(done.stdout + done.stderr, PORT)),
+                         self.on_linux("--stale-acks", "3"))
 
     def test_the_radio_gone_mid_write_is_the_link_lost_as_on_linux(self):
         self.radio_on_com_port("--hang-up-at-block", "40")
