@@ -149,8 +149,8 @@ class Display:
     def clipboard(self):
         return self.tool("xclip", "-o", "-selection", "clipboard", timeout=10).stdout
 
-    def screenshot(self, path):
-        self.tool("import", "-window", "root", path)
+    def screenshot(self, path, window="root"):
+        self.tool("import", "-window", window, path)
 
     def close(self):
         self.server.terminate()
@@ -245,10 +245,7 @@ class WindowsPrograms(unittest.TestCase):
 
     def window_log(self, last_line, timeout=RUN_SECONDS):
         """The window's log as the user copies it once the run is over: Tab from the button
-        into the log, then Ctrl+A, Ctrl+C. A key pressed while the run still holds the
-        focus in the log would send it elsewhere: the last block's acknowledgement and the
-        last line come within a second of the radio taking that block."""
-        time.sleep(2)
+        into the log, then Ctrl+A, Ctrl+C."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             self.display.keys("Tab", "ctrl+a", "ctrl+c")
@@ -264,14 +261,17 @@ class WindowsPrograms(unittest.TestCase):
         radios = self.radio_on_com_port()
         window = self.wine.start("tervik.exe")
         self.addCleanup(window.kill)
-        self.display.window(WINDOW_TITLE)
+        shown = self.display.window(WINDOW_TITLE)
         time.sleep(2)  # the port list is read once the window shows
-        self.display.screenshot(os.path.join(out, "window-wine-start.png"))
+        self.display.screenshot(os.path.join(out, "window-wine-start.png"), shown)
         # The focus starts on the button when a port is chosen: Return presses it.
         self.display.keys("Return")
         radios.wait_block(1, BLOCKS, time.monotonic() + RUN_SECONDS)
+        # A key pressed while the run still holds the focus in the log would send it
+        # elsewhere: the last acknowledgement and line come within a second of the last block.
+        time.sleep(2)
+        self.display.screenshot(os.path.join(out, "window-wine.png"), shown)
         lines = self.window_log(DONE)
-        self.display.screenshot(os.path.join(out, "window-wine.png"))
         self.assert_exact(radios)
         self.assertEqual(normalized("\n".join(lines), PORT), self.on_linux()[1])
 
@@ -280,14 +280,14 @@ class WindowsPrograms(unittest.TestCase):
         self.wine.map_port(PORT, radios.ptys[0])
         station = self.wine.start("tervik-station.exe")
         self.addCleanup(station.kill)
-        self.display.window(STATION_TITLE)
+        shown = self.display.window(STATION_TITLE)
         time.sleep(2)
         self.wine.plug_cable(PORT)
         told = self.wine.run(os.path.join(mingw_tests, "device_arrival.exe"))
         self.assertEqual(told.returncode, 0, "no port notifier in the station")
         radios.wait_block(1, BLOCKS, time.monotonic() + RUN_SECONDS)
         record = self.journal_line()
-        self.display.screenshot(os.path.join(out, "station-wine.png"))
+        self.display.screenshot(os.path.join(out, "station-wine.png"), shown)
         self.assert_exact(radios)
         self.assertEqual({k: record[k] for k in ("port", "result", "exit_code", "blocks", "vid",
                                                  "pid", "line")},
