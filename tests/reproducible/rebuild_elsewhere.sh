@@ -50,8 +50,11 @@ for job in $a $b $c $d; do wait "$job" || status=1; done
 exit $status
 SCRIPT
 
+# Qt for Windows is an input like Debian's Qt, built once from Debian's source: the second
+# build takes the first one's (scripts/windows-qt), whatever its HOME.
 environment=(env -i PATH="$PATH" HOME="$tmp/home" TZ=Pacific/Kiritimati LANG=C.UTF-8
-  LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH")
+  LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"
+  TERVIK_CACHE="${TERVIK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tervik}")
 echo "rebuild: in $copy (umask 002, TZ=Pacific/Kiritimati, LANG=C.UTF-8, HOME=$tmp/home, -j1)"
 if [ "$(id -u)" -eq 0 ] && unshare --uts true 2>/dev/null; then
   # Another host name too, in a namespace of its own: the machine's stays as it is.
