@@ -1,7 +1,10 @@
 # The three Windows programs, cross-built with MinGW-w64 against the Windows Qt that
 # `scripts/build windows` builds from Debian's own Qt source (TERVIK_WINDOWS_QT, its
 # installed prefix). moc, rcc and uic are the host's: the same Qt version, from Debian.
-include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-shared.cmake)
+# Unlike the core's executables, these link MinGW's C++ runtime as a DLL, so that Qt and
+# the program share one libstdc++ (one heap, one exception runtime): the ready folder
+# carries libstdc++-6.dll, libgcc_s_seh-1.dll and libwinpthread-1.dll beside them.
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-base.cmake)
 set(TERVIK_WINDOWS_QT "" CACHE PATH "The Windows Qt's installed prefix")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TERVIK_WINDOWS_QT)  # for the compiler checks too
 if(NOT TERVIK_WINDOWS_QT)

@@ -5,6 +5,7 @@
 #include "usb_adapters.h"
 
 #include "radio_cable.h"
+#include "windows_text.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -48,15 +49,6 @@ std::string instance_id(HDEVINFO list, SP_DEVINFO_DATA& device) {
   char buffer[MAX_DEVICE_ID_LEN + 1]{};
   if (!SetupDiGetDeviceInstanceIdA(list, &device, buffer, sizeof buffer, nullptr)) return {};
   return buffer;
-}
-
-std::string utf8(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-  out.pop_back();  // the terminating zero
-  return out;
 }
 
 // The COM port on the device ("COM3"), "" when none: the "Ports" class device is the USB

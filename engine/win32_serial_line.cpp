@@ -10,6 +10,7 @@
 #include "update.h"
 #include "usb_adapters.h"
 #include "windows_port_names.h"
+#include "windows_text.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -25,31 +26,10 @@ namespace {
 constexpr DWORD READ_TIMEOUT_MS = static_cast<DWORD>(READ_TIMEOUT_S * 1000);
 constexpr DWORD WRITE_TIMEOUT_MS = static_cast<DWORD>(WRITE_TIMEOUT_S * 1000);
 
-std::wstring wide(const std::string& utf8) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                       nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-  return out;
-}
-
-std::string utf8(const wchar_t* text, int length) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
-  return out;
-}
-
 // The system's own words for an error, in the user's language.
 std::string system_text(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  if (length == 0 || buffer == nullptr) return "Win32 error " + std::to_string(code);
-  std::string text = utf8(buffer, static_cast<int>(length));
-  LocalFree(buffer);
-  return trimmed_system_text(text);
+  const std::string text = system_message(code);
+  return text.empty() ? "Win32 error " + std::to_string(code) : text;
 }
 
 OpenFault fault_of(DWORD code) {
@@ -92,7 +72,7 @@ bool on_radio_adapter(const std::string& port_name) {
 class Win32SerialLine final : public SerialLine {
  public:
   explicit Win32SerialLine(const std::string& port_name) : name_(port_name) {
-    handle_ = CreateFileW(wide(device_path(port_name)).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+    handle_ = CreateFileW(utf16(device_path(port_name)).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                           nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) fail_open(GetLastError());
     if (!configure()) {

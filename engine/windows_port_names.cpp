@@ -21,9 +21,4 @@ bool same_port_name(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
 }
 
-std::string trimmed_system_text(std::string_view text) {
-  const auto end = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
 }  // namespace tervik

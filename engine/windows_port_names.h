@@ -14,7 +14,4 @@ std::string device_path(std::string_view port_name);
 // Windows' port names know no case: "com5" is COM5.
 bool same_port_name(std::string_view a, std::string_view b);
 
-// A system message without the line break and the spaces Windows ends it with.
-std::string trimmed_system_text(std::string_view text);
-
 }  // namespace tervik

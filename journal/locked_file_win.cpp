@@ -6,6 +6,7 @@
 #include "locked_file.h"
 
 #include "messages.h"
+#include "windows_text.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -18,29 +19,11 @@ namespace tervik {
 
 namespace {
 
-std::wstring wide(const std::string& text) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring out(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), size);
-  out.resize(out.size() - 1);  // the terminating zero
-  return out;
-}
-
-// The system's words for an error, in UTF-8, without the trailing line break.
+// The system's words for an error, without the full stop Windows ends them with: they go
+// inside a sentence of ours.
 std::string reason(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD size = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string out;
-  if (size) {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, int(size), nullptr, 0, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(bytes));
-    WideCharToMultiByte(CP_UTF8, 0, text, int(size), out.data(), bytes, nullptr, nullptr);
-    LocalFree(text);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.'))
-    out.pop_back();
+  std::string out = system_message(error);
+  while (!out.empty() && out.back() == '.') out.pop_back();
   return out.empty() ? "error " + std::to_string(error) : out;
 }
 
@@ -61,7 +44,7 @@ class Locked {
 };
 
 HANDLE opened(const std::string& path, DWORD access) {
-  return CreateFileW(wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  return CreateFileW(utf16(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 

@@ -2,6 +2,7 @@
 // each port's friendly name, maker and hardware ID; the SERIALCOMM key names every port a
 // driver made, those SetupAPI does not show (a virtual port, say) among them.
 #include "windows_ports.h"
+#include "windows_text.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -21,15 +22,6 @@ namespace tervik {
 namespace {
 
 using DeviceList = std::unique_ptr<void, decltype(&SetupDiDestroyDeviceInfoList)>;
-
-std::string utf8(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-  out.pop_back();  // the terminating zero
-  return out;
-}
 
 // A text property from the device's registry entry; the first string of a list.
 std::string device_text(HDEVINFO list, SP_DEVINFO_DATA& device, DWORD property) {

@@ -2,6 +2,7 @@
 // on every platform.
 #include "windows_port_names.h"
 #include "windows_ports.h"
+#include "windows_text.h"
 
 #include <gtest/gtest.h>
 

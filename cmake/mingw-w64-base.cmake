@@ -1,8 +1,6 @@
-# MinGW-w64 for programs that load DLLs: Windows Qt built here and the three programs
-# built against it. Unlike the Qt-free core's executables, these link MinGW's C++ runtime
-# as a DLL, so that Qt and the program share one libstdc++ (one heap, one exception
-# runtime); the ready folder then carries libstdc++-6.dll, libgcc_s_seh-1.dll and
-# libwinpthread-1.dll beside them.
+# Debian's MinGW-w64 (POSIX threads flavour) for 64-bit Windows, and where it finds
+# headers and libraries: what every Windows build here shares. On its own it builds Qt
+# for Windows (scripts/windows-qt), whose DLLs link MinGW's C++ runtime as DLLs too.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
