@@ -18,6 +18,14 @@ file(GLOB host_qt_tools /usr/lib/*/cmake/Qt6CoreTools)
 list(GET host_qt_tools 0 host_qt_tools)
 get_filename_component(host_qt_cmake ${host_qt_tools} DIRECTORY)
 set(QT_HOST_PATH_CMAKE_DIR ${host_qt_cmake} CACHE PATH "The host Qt's CMake packages")
-# Tests run under Wine, with a prefix of the build's own.
+# Tests run under Wine, with a prefix of the build's own, finding Qt's and MinGW's DLLs
+# where they are.
+set(dll_folders "${TERVIK_WINDOWS_QT}/bin")
+foreach(runtime libstdc++-6.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+                  OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(runtime_folder ${runtime_path} DIRECTORY)
+  string(APPEND dll_folders ":${runtime_folder}")
+endforeach()
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    env WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix /usr/lib/wine/wine64)
+    sh ${CMAKE_CURRENT_LIST_DIR}/under_wine.sh ${CMAKE_BINARY_DIR}/wineprefix ${dll_folders})
