@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <utility>
@@ -11,11 +12,14 @@ namespace tervik {
 
 namespace {
 
-// The journal's fields in the table's order, with the column's Russian name.
+// The journal's fields in the table's order, with the column's Russian name; "date" and
+// "time" are the start's, apart.
 constexpr std::pair<const char*, const char*> COLUMNS[] = {
+    {"date", "Дата"},
+    {"time", "Время"},
+    {"radio", "Номер рации"},
     {"start", "Начало"},
     {"end", "Конец"},
-    {"radio", "Номер рации"},
     {"host", "Компьютер"},
     {"socket", "Гнездо"},
     {"label", "Имя гнезда"},
@@ -44,8 +48,20 @@ QString as_text(QString field) {
   return field;
 }
 
+// The start's date ("2027-01-01") and time of day ("16:30:08") at the bench, as
+// spreadsheets take a date and a time: the whole stamp with its offset stays text to them.
+// Nothing where the start is not such a stamp.
+QString start_part(const QJsonObject& line, bool date) {
+  static const QRegularExpression stamp(
+      QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})T(\\d{2}:\\d{2}:\\d{2})"));
+  const auto found = stamp.match(line.value(QLatin1String("start")).toString());
+  return found.hasMatch() ? found.captured(date ? 1 : 2) : QString();
+}
+
 // Numbers the journal keeps as numbers stay numbers; everything else is text.
 QString field_text(const QJsonObject& line, const QString& name) {
+  if (name == QLatin1String("date") || name == QLatin1String("time"))
+    return start_part(line, name == QLatin1String("date"));
   const QJsonValue value = line.value(name);
   if (name == QLatin1String("result")) return as_text(result_words(value.toString()));
   if (name == QLatin1String("seconds"))

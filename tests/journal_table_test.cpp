@@ -66,6 +66,28 @@ TEST(JournalTable, NumbersStayNumbers) {
   EXPECT_EQ(text.cell(0, "Код"), "'-1+2");
 }
 
+// The start's date and time of day, each in a column of its own as a spreadsheet takes a
+// date and a time (the whole stamp with its offset is text to it); none for a start that
+// is no such stamp.
+TEST(JournalTable, TheStartIsADateAndATimeASpreadsheetReads) {
+  const struct {
+    const char* start;
+    const char* date;
+    const char* time;
+  } cases[] = {
+      {"2027-01-01T16:30:08+00:00", "2027-01-01", "16:30:08"},
+      {"2026-12-31T23:59:59+03:00", "2026-12-31", "23:59:59"},  // the bench's own day
+      {"16:30", "", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto table = read_csv(journal_table(journal_line({{"start", c.start}})).csv);
+    EXPECT_EQ(table.cell(0, "Дата"), c.date) << c.start;
+    EXPECT_EQ(table.cell(0, "Время"), c.time) << c.start;
+    EXPECT_EQ(table.cell(0, "Начало"), c.start);
+  }
+}
+
 // A cell keeps to its column: ';' and a line break inside quotes, a quote doubled there.
 TEST(JournalTable, EveryCellKeepsToItsColumn) {
   const std::pair<const char*, const char*> cases[] = {
