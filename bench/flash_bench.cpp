@@ -700,6 +700,10 @@ std::vector<Row> journal_rows() {
                       fmt("%.0f MB", static_cast<double>(QFileInfo(QString::fromStdString(year)).size()) / 1e6) +
                       "), whole process",
                   fmt("%.3f s", big.seconds), "<= 0.3 s", big.found && big.seconds <= 0.3});
+  const auto summary = bench::time_cli(TERVIK_CLI, {"--summary", "--journal", year}, 5);
+  rows.push_back({"tervik-cli --summary, the same 200,000 lines, whole process",
+                  fmt("%.3f s", summary.seconds), "<= 0.5 s",
+                  summary.found && summary.seconds <= 0.5});
   rows.push_back({"tervik-cli --find: peak memory, 200,000 lines / 20,000 lines",
                   fmt("%.1f", static_cast<double>(big.peak_kib) / 1024) + " / " +
                       fmt("%.1f MiB", static_cast<double>(small.peak_kib) / 1024),

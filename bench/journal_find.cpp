@@ -45,10 +45,15 @@ void write_year_of_lines(const std::string& path, long lines, const std::string&
 
 FindFigures time_find(const std::string& cli, const std::string& path, const std::string& number,
                       int runs) {
+  return time_cli(cli, {"--find", number, "--journal", path}, runs);
+}
+
+FindFigures time_cli(const std::string& cli, const std::vector<std::string>& arguments, int runs) {
   FindFigures figures{0, 0, true};
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
-    std::vector<std::string> words{cli, "--find", number, "--journal", path};
+    std::vector<std::string> words{cli};
+    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tervik::bench {
 
@@ -18,6 +19,8 @@ void write_year_of_lines(const std::string& path, long lines, const std::string&
 // `cli` --find `number` --journal `path`, `runs` times.
 FindFigures time_find(const std::string& cli, const std::string& path, const std::string& number,
                       int runs);
+// `cli` with `arguments`, `runs` times; `found` when every run ended 0.
+FindFigures time_cli(const std::string& cli, const std::vector<std::string>& arguments, int runs);
 
 // The station window's way to the same lines: the look-up made at the window's start (its
 // cost there), the journal read in the background, then the radio asked for again and

@@ -37,6 +37,10 @@ std::string help_text() {
       "  --csv ТАБЛИЦА   только сохранить журнал (--journal, без него — журнал окна\n"
       "                  станции) таблицей CSV для Excel или LibreOffice, целиком или\n"
       "                  никак; --csv - — на стандартный вывод\n"
+      "  --summary       только показать итоги журнала (--journal, без него — журнал окна\n"
+      "                  станции) по дням, компьютерам и гнёздам: обновлено, не\n"
+      "                  обновлено, с первой попытки, причины; с --csv — таблицей\n"
+      "  --since ДАТА    с --summary: считать с этого дня (ГГГГ-ММ-ДД)\n"
       "  --list          показать последовательные порты и их гнёзда USB; * — порт,\n"
       "                  который tervik-cli без --port обновил бы (порт кабеля рации)\n"
       "  --check         показать, что мешает прошивке (brltty, нет драйвера, порт занят,\n"
@@ -63,6 +67,8 @@ std::string help_text() {
       "  tervik-cli --station --journal radios.jsonl\n"
       "Его таблица для Excel или LibreOffice:\n"
       "  tervik-cli --journal radios.jsonl --csv radios.csv\n"
+      "Итоги с 1 января 2027 года:\n"
+      "  tervik-cli --journal radios.jsonl --summary --since 2027-01-01\n"
       "Была ли обновлена рация 24A0137:\n"
       "  tervik-cli --journal radios.jsonl --find 24A0137\n";
   return text;

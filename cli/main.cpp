@@ -36,8 +36,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tervik-cli: %s\n", e.what());  // a damaged build: no code of ours
     return EXIT_FAILURE;
   }
-  if (options.command == Command::table || options.command == Command::find) {
+  if (options.command == Command::table || options.command == Command::find ||
+      options.command == Command::summary) {
     QCoreApplication application(argc, argv);  // these read the journal, never append to it
+    if (options.command == Command::summary)
+      return print_summary(options.journal, options.since, options.table, stdout, stderr);
     return options.command == Command::table
                ? save_table(options.journal, options.table, stdout, stderr)
                : find_radio(options.radio, options.journal, stdout, stderr);
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
       return run_station(stdout, stderr, terminal, journal.get(), options.journal,
                          options.require_radio || radio_number_required());
     case Command::table:  // done above
+    case Command::summary:
     case Command::find:
     case Command::update:
       break;

@@ -21,6 +21,18 @@ double seconds_from(const std::string& text) {
   return value;
 }
 
+// "2027-01-01": a day of the calendar, as the journal's starts begin.
+bool is_calendar_day(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  const int year = std::stoi(text.substr(0, 4)), month = std::stoi(text.substr(5, 2)),
+            day = std::stoi(text.substr(8, 2));
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month >= 1 && month <= 12 && day >= 1 && day <= days[month - 1];
+}
+
 // The same port, however it is spelled: /dev/ttyUSB0 and ttyUSB0; COM5 and com5 on Windows.
 std::string same_port(std::string name) {
   if (name.starts_with("/dev/")) name.erase(0, 5);
@@ -39,6 +51,8 @@ Options parse(const std::vector<std::string>& args) {
   std::optional<std::string> journal;
   std::optional<std::string> table;
   std::optional<std::string> radio;
+  std::optional<std::string> since;
+  bool summary = false;
   const auto choose = [&](Command command, const std::string& name) {
     if (chosen && *chosen != command)
       throw UsageError("Параметр " + name + " нельзя сочетать с другими командами.");
@@ -106,6 +120,13 @@ Options parse(const std::vector<std::string>& args) {
       const RadioNumber read = read_radio_number(value());
       if (!read.refusal.empty()) throw UsageError(read.refusal);
       radio = read.number;
+    } else if (arg == "--summary") {
+      flag();
+      if (summary) throw UsageError("Параметр --summary указан дважды.");
+      summary = true;
+    } else if (arg == "--since") {
+      if (since) throw UsageError("Параметр --since указан дважды.");
+      since = value();
     } else if (arg == "--timeout") {
       if (timeout) throw UsageError("Параметр --timeout указан дважды.");
       timeout = value();
@@ -114,6 +135,18 @@ Options parse(const std::vector<std::string>& args) {
     } else {
       throw UsageError("Лишнее слово в командной строке: «" + arg + "».");
     }
+  }
+  // --summary takes --csv for where its table goes, and no other command.
+  if (summary) {
+    if (chosen && *chosen != Command::table)
+      throw UsageError("Параметр --summary нельзя сочетать с другими командами.");
+    chosen = Command::summary;
+  }
+  if (since) {
+    if (!summary) throw UsageError("Параметр --since — только для --summary.");
+    if (!is_calendar_day(*since))
+      throw UsageError("Дата для --since — в виде ГГГГ-ММ-ДД, например 2027-01-01.");
+    options.since = *since;
   }
   options.command = chosen.value_or(Command::update);
   if (!ports.empty()) {
@@ -127,8 +160,9 @@ Options parse(const std::vector<std::string>& args) {
   if (journal) {
     if (options.command != Command::update && options.command != Command::wait &&
         options.command != Command::station && options.command != Command::table &&
-        options.command != Command::find)
-      throw UsageError("Параметр --journal — только для обновления, --wait, --station, --csv и --find.");
+        options.command != Command::find && options.command != Command::summary)
+      throw UsageError(
+          "Параметр --journal — только для обновления, --wait, --station, --csv, --find и --summary.");
     options.journal = *journal;
   }
   if (options.require_radio && options.command != Command::station)

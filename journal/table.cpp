@@ -77,13 +77,17 @@ QString quoted(QString field) {
   return '"' + field.replace('"', QLatin1String("\"\"")) + '"';
 }
 
-QByteArray row(const QStringList& fields) {
+}  // namespace
+
+QString csv_text(const QString& field) {
+  return as_text(field);
+}
+
+QByteArray csv_row(const QStringList& fields) {
   QStringList cells;
   for (const auto& field : fields) cells << quoted(field);
   return cells.join(';').toUtf8() + "\r\n";
 }
-
-}  // namespace
 
 QString result_words(const QString& result) {
   static const std::pair<const char*, const char*> words[] = {
@@ -103,7 +107,7 @@ JournalTable journal_table(const QByteArray& journal) {
   JournalTable table{"\xEF\xBB\xBF", {}};
   QStringList heads;
   for (const auto& [name, head] : COLUMNS) heads << QString::fromUtf8(head);
-  table.csv += row(heads);
+  table.csv += csv_row(heads);
   int number = 0;
   for (const QByteArray& text : journal.split('\n')) {
     ++number;
@@ -116,7 +120,7 @@ JournalTable journal_table(const QByteArray& journal) {
     QStringList fields;
     for (const auto& [name, head] : COLUMNS)
       fields << field_text(parsed.object(), QString::fromLatin1(name));
-    table.csv += row(fields);
+    table.csv += csv_row(fields);
   }
   return table;
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -17,6 +18,11 @@ struct JournalTable {
   // the table, and said by whoever shows it.
   std::vector<int> unread;
 };
+
+// A cell's text as the table writes it: what a spreadsheet would run as a formula kept as
+// text. And one row of cells, quoted where they need it, ending in CR LF.
+QString csv_text(const QString& field);
+QByteArray csv_row(const QStringList& fields);
 
 // A run's result as people read it ("обновлена" for done); an unknown one as it is.
 QString result_words(const QString& result);

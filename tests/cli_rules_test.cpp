@@ -61,6 +61,15 @@ TEST(CliOptions, BadCommandLinesAreRefused) {
       {"--require-radio"},  // only a station holds radios for their numbers
       {"--wait", "--require-radio"},
       {"--station", "--require-radio=yes"},
+      {"--since", "2027-01-01"},  // only a summary counts from a day
+      {"--summary", "--since", "2027-1-1"},
+      {"--summary", "--since", "2027-02-29"},  // no such day
+      {"--summary", "--since", "2028-13-01"},
+      {"--summary", "--since", "01.01.2027"},
+      {"--summary", "--summary"},
+      {"--summary=yes"},
+      {"--summary", "--station"},
+      {"--summary", "--find", "24A0137"},
   };
   for (const auto& args : bad) {
     std::string line;
@@ -108,6 +117,14 @@ TEST(CliOptions, GoodCommandLines) {
   EXPECT_EQ(find.command, Command::find);
   EXPECT_EQ(find.radio, "24A0137");
   EXPECT_EQ(find.journal, "j");
+  const Options summary = parse({"--journal", "j", "--summary", "--since", "2028-02-29"});
+  EXPECT_EQ(summary.command, Command::summary);
+  EXPECT_EQ(summary.since, "2028-02-29");
+  EXPECT_EQ(summary.journal, "j");
+  EXPECT_EQ(summary.table, "");
+  const Options summary_table = parse({"--csv", "-", "--summary"});
+  EXPECT_EQ(summary_table.command, Command::summary);
+  EXPECT_EQ(summary_table.table, "-");
 }
 
 class FakeClock final : public Clock {

@@ -221,6 +221,30 @@ std::string at_socket(std::string_view socket, std::string_view name, std::strin
   return "Гнездо " + where + ": " + std::string(line);
 }
 
+namespace {
+
+std::string summary_counts(int updated, int not_updated, int first_try) {
+  return "обновлено " + std::to_string(updated) + ", не обновлено " + std::to_string(not_updated) +
+         ", с первой попытки " + std::to_string(first_try);
+}
+
+}  // namespace
+
+std::string summary_line(std::string_view day, std::string_view host, std::string_view socket,
+                         int updated, int not_updated, int first_try) {
+  const std::string where = socket.empty() ? "гнездо не известно" : "гнездо " + std::string(socket);
+  return std::string(day) + " · " + std::string(host) + " · " + where + ": " +
+         summary_counts(updated, not_updated, first_try);
+}
+
+std::string summary_causes(std::string_view causes) {
+  return "    причины: " + std::string(causes);
+}
+
+std::string summary_total(int updated, int not_updated, int first_try) {
+  return "Всего: " + summary_counts(updated, not_updated, first_try);
+}
+
 std::string csv_saved(std::string_view path) {
   return "Журнал сохранён как таблица: " + std::string(path) + ".";
 }

@@ -131,6 +131,13 @@ std::string journal_not_read(std::string_view path, std::string_view reason);
 // Journal lines (numbered from 1) that are no journal line, so not in the table:
 // "1 строка журнала не прочитана (строка 2)".
 std::string journal_lines_unread(const std::vector<int>& lines);
+// What the journal's days brought (tervik-cli --summary): one line for a day, computer and
+// socket ("" socket: the system did not say), its causes, and the whole.
+std::string summary_line(std::string_view day, std::string_view host, std::string_view socket,
+                         int updated, int not_updated, int first_try);
+std::string summary_causes(std::string_view causes);
+std::string summary_total(int updated, int not_updated, int first_try);
+inline constexpr std::string_view SUMMARY_EMPTY = "В журнале нет запусков за это время.";
 // A radio's number refused: nothing else changes.
 inline constexpr std::string_view RADIO_NUMBER_EMPTY =
     "Номер рации пуст: отсканируйте наклейку рации ещё раз.";

@@ -1,0 +1,141 @@
+#include "journal_summary.h"
+
+#include "line_shape.h"
+#include "number_rules.h"
+#include "table.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
+
+namespace tervik {
+
+namespace {
+
+// The fields the summary needs, of one line.
+struct RunFields {
+  std::string start, host, socket, radio, result;
+};
+
+constexpr std::string_view START = "\"start\":\"", HOST = "\"host\":\"",
+                           SOCKET = "\"socket\":\"", RADIO = "\"radio\":\"",
+                           RESULT = "\"result\":\"";
+
+// `"name":"value"` as this program writes it (`key` is `"name":"`): no spaces, the value
+// without escapes.
+std::optional<std::string_view> plain_field(std::string_view line, std::string_view key) {
+  const std::size_t at = line.find(key);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t first = at + key.size();
+  const std::size_t quote = line.find('"', first);
+  if (quote == std::string_view::npos) return std::nullopt;
+  const std::string_view value = line.substr(first, quote - first);
+  if (value.find('\\') != std::string_view::npos) return std::nullopt;
+  return value;
+}
+
+std::string json_text(const QJsonObject& object, const char* name) {
+  return object.value(QLatin1String(name)).toString().toStdString();
+}
+
+// A line another tool wrote (spaces, escapes, another order) is parsed whole.
+RunFields fields_of(std::string_view line) {
+  const auto start = plain_field(line, START), host = plain_field(line, HOST),
+             socket = plain_field(line, SOCKET), radio = plain_field(line, RADIO),
+             result = plain_field(line, RESULT);
+  if (start && host && socket && radio && result)
+    return {std::string(*start), std::string(*host), std::string(*socket), std::string(*radio),
+            std::string(*result)};
+  const QJsonObject object =
+      QJsonDocument::fromJson(QByteArray(line.data(), static_cast<qsizetype>(line.size()))).object();
+  return {json_text(object, "start"), json_text(object, "host"), json_text(object, "socket"),
+          json_text(object, "radio"), json_text(object, "result")};
+}
+
+// Day, computer and socket, each ended by a zero byte: sorts as the three would.
+std::string group_of(const RunFields& run) {
+  std::string group = run.start.substr(0, 10);
+  group.append(1, '\0').append(run.host).append(1, '\0').append(run.socket);
+  return group;
+}
+
+struct Counts {
+  int updated = 0, not_updated = 0, first_try = 0;
+  std::map<std::string, int> causes;
+};
+
+QString text_of(std::string_view value) {
+  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+SummaryRow row_of(std::string_view group, const Counts& counts) {
+  const std::size_t one = group.find('\0'), two = group.find('\0', one + 1);
+  SummaryRow row{text_of(group.substr(0, one)), text_of(group.substr(one + 1, two - one - 1)),
+                 text_of(group.substr(two + 1)), counts.updated, counts.not_updated,
+                 counts.first_try, {}};
+  for (const auto& [cause, count] : counts.causes)
+    row.causes.emplace_back(result_words(text_of(cause)), count);
+  std::stable_sort(row.causes.begin(), row.causes.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  return row;
+}
+
+}  // namespace
+
+JournalSummary summarize_journal(const QByteArray& journal, const QString& since) {
+  JournalSummary summary;
+  const std::string first_day = since.toStdString();
+  std::map<std::string, Counts> groups;
+  std::unordered_set<std::string> tried;  // radios by number that had a run already
+  int number = 0;
+  const char* at = journal.constData();
+  const char* const end = at + journal.size();
+  while (at < end) {
+    const char* line_end = std::find(at, end, '\n');
+    ++number;
+    const LineShape shape = line_shape(at, line_end);
+    if (shape == LineShape::other) summary.unread.push_back(number);
+    if (shape == LineShape::object) {
+      const RunFields run = fields_of(std::string_view(at, static_cast<std::size_t>(line_end - at)));
+      if (first_day.empty() || run.start.compare(0, 10, first_day) >= 0) {
+        Counts& counts = groups[group_of(run)];
+        const bool first = run.radio.empty() || tried.insert(radio_number_key(run.radio)).second;
+        if (run.result == "done") {
+          ++counts.updated;
+          if (first) ++counts.first_try;
+        } else {
+          ++counts.not_updated;
+          ++counts.causes[run.result];
+        }
+      }
+    }
+    at = line_end + 1;
+  }
+  for (const auto& [group, counts] : groups) summary.rows.push_back(row_of(group, counts));
+  return summary;
+}
+
+QString causes_text(const SummaryRow& row) {
+  QStringList said;
+  for (const auto& [cause, count] : row.causes) said << cause + QStringLiteral(" — ") + QString::number(count);
+  return said.join(QStringLiteral(", "));
+}
+
+QByteArray summary_table(const JournalSummary& summary) {
+  QByteArray csv = "\xEF\xBB\xBF";
+  csv += csv_row({QStringLiteral("Дата"), QStringLiteral("Компьютер"), QStringLiteral("Гнездо"),
+                  QStringLiteral("Обновлено"), QStringLiteral("Не обновлено"),
+                  QStringLiteral("С первой попытки"), QStringLiteral("Причины")});
+  for (const auto& row : summary.rows)
+    csv += csv_row({row.day, csv_text(row.host), csv_text(row.socket), QString::number(row.updated),
+                    QString::number(row.not_updated), QString::number(row.first_try),
+                    causes_text(row)});
+  return csv;
+}
+
+}  // namespace tervik

@@ -1,0 +1,41 @@
+// What the journal's days brought: per day, computer and socket, the runs that updated a
+// radio and those that did not, the radios updated at their first try, and the causes in
+// order of count. Read in one pass; this program's own lines without parsing them whole.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace tervik {
+
+struct SummaryRow {
+  QString day;     // the start's date at the bench ("2027-01-01")
+  QString host;
+  QString socket;  // "" where the system did not say
+  int updated = 0;
+  int not_updated = 0;
+  // Radios whose first run in the summary updated them: by number where the run has one,
+  // else each updating run.
+  int first_try = 0;
+  std::vector<std::pair<QString, int>> causes;  // result words, most frequent first
+};
+
+struct JournalSummary {
+  std::vector<SummaryRow> rows;  // by day, computer and socket
+  std::vector<int> unread;       // the lines, from 1, that are not one JSON object each
+};
+
+// The summary of the journal's text, of the runs that started on or after `since`
+// ("2027-01-01"; "" for all).
+JournalSummary summarize_journal(const QByteArray& journal, const QString& since);
+
+// A row's causes as one text: "рация не ответила — 2, связь потеряна — 1".
+QString causes_text(const SummaryRow& row);
+
+// The summary as a table for a spreadsheet, as the journal's table is written.
+QByteArray summary_table(const JournalSummary& summary);
+
+}  // namespace tervik
