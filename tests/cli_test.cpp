@@ -230,6 +230,33 @@ TEST(CliTable, TheJournalAsATable) {
   EXPECT_EQ(again.readAll(), lines);  // only read
 }
 
+// The days of a journal, as lines and as a table, from the program itself; a journal that
+// is not there is bad usage, as for the table.
+TEST(CliTable, TheSummaryOfAJournal) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  QFile file(journal);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "{\"start\":\"2026-12-31T10:00:00+03:00\",\"host\":\"b\",\"socket\":\"1-1.1\",\"radio\":\"\",\"result\":\"done\"}\n"
+      "{\"start\":\"2027-01-01T10:00:00+03:00\",\"host\":\"b\",\"socket\":\"1-1.1\",\"radio\":\"\",\"result\":\"link_lost\"}\n");
+  file.close();
+  const CliRun lines = cli({"--journal", journal, "--summary"});
+  EXPECT_EQ(lines.code, DONE) << lines.err.toStdString();
+  EXPECT_EQ(lines.out.toStdString(),
+            text::summary_line("2026-12-31", "b", "1-1.1", 1, 0, 1) + "\n" +
+                text::summary_line("2027-01-01", "b", "1-1.1", 0, 1, 0) + "\n" +
+                text::summary_causes("связь потеряна — 1") + "\n" + text::summary_total(1, 1, 1) +
+                "\n");
+  const CliRun table = cli({"--journal", journal, "--summary", "--since", "2027-01-01", "--csv", "-"});
+  EXPECT_EQ(table.code, DONE);
+  const auto rows = test::read_csv(table.out.toUtf8());
+  ASSERT_EQ(rows.data_rows(), 1);
+  EXPECT_EQ(rows.cell(0, "Дата"), "2027-01-01");
+  EXPECT_EQ(rows.cell(0, "Причины"), "связь потеряна — 1");
+  EXPECT_EQ(cli({"--journal", dir.filePath("none.jsonl"), "--summary"}).code, BAD_USAGE);
+}
+
 TEST(CliTable, WhatCannotBeReadOrWrittenIsBadUsageAndLeavesNoFile) {
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
