@@ -1,10 +1,13 @@
 #include "journal_keeping.h"
 
+#include "journal_summary.h"
 #include "messages.h"
 #include "table.h"
 #include "user_settings.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tervik {
@@ -35,6 +38,20 @@ bool JournalKeeping::open() {
   // Read at once in the background: a scan's repeat check and a look-up answer from it.
   lookup_ = std::make_unique<RadioLookup>(path_);
   return file_ != nullptr;
+}
+
+DayCounts JournalKeeping::today(const QString& host) const {
+  DayCounts counts;
+  QFile journal(path_);
+  if (!journal.open(QIODevice::ReadOnly)) return counts;
+  const QString day = QDate::currentDate().toString(Qt::ISODate);  // as the starts are local
+  for (const SummaryRow& row : summarize_journal(journal.readAll(), day).rows) {
+    if (row.day != day || row.host != host) continue;
+    counts.updated += static_cast<std::size_t>(row.updated);
+    counts.not_updated += static_cast<std::size_t>(row.not_updated);
+    for (const auto& [cause, count] : row.causes) counts.causes[cause] += count;
+  }
+  return counts;
 }
 
 void JournalKeeping::keep_at(const QString& path) {

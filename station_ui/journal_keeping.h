@@ -9,10 +9,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <string>
 
 namespace tervik {
+
+// What a day brought at one computer: its runs that updated a radio, those that did not,
+// and theirs by cause (the result's words).
+struct DayCounts {
+  std::size_t updated = 0, not_updated = 0;
+  std::map<QString, int> causes;
+};
 
 class JournalKeeping {
  public:
@@ -30,6 +38,8 @@ class JournalKeeping {
   JournalFile* file() const { return file_.get(); }  // null while none is open
   RadioLookup& lookup() { return *lookup_; }
   const QString& problem() const { return problem_; }  // "" while all is well
+  // Today's runs of computer `host` in the journal, read once; none where it cannot be read.
+  DayCounts today(const QString& host) const;
   // The journal saved as a table at `table`: what to tell the user, a line or two.
   QStringList save_table(const QString& table) const;
 

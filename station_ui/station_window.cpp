@@ -10,6 +10,7 @@
 #include "scan_catcher.h"
 #include "socket_label.h"
 #include "system_log.h"
+#include "table.h"
 #include "tile.h"
 #include "tile_grid.h"
 #include "usb_socket.h"
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -101,6 +103,10 @@ void StationWindow::build() {
   header->setFont(big);
   header->setWordWrap(true);
   counts = new QLabel(root);
+  QFont large = counts->font();
+  large.setPointSize(large.pointSize() * 2);
+  large.setBold(true);
+  counts->setFont(large);  // read from across the room
   findings = new QLabel(root);
   findings->setWordWrap(true);
   findings->setStyleSheet(QString::fromLatin1(WARNING_LOOK));
@@ -126,14 +132,30 @@ void StationWindow::build() {
   journal_label = new QLabel(root);
   journal_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   journal_label->setWordWrap(true);
-  for (QWidget* part : {static_cast<QWidget*>(header), build_number_line(big),
-                        static_cast<QWidget*>(counts), build_numbers(),
+  QWidget* number_row = build_number_line(big);
+  QWidget* numbers = build_numbers();
+  QWidget* buttons = build_buttons();
+  for (QWidget* part : {static_cast<QWidget*>(header), number_row,
+                        static_cast<QWidget*>(counts), numbers,
                         static_cast<QWidget*>(findings)})
     column->addWidget(part);
   column->addWidget(scroll, 1);
   column->addWidget(events);
   column->addWidget(journal_label);
-  column->addWidget(build_buttons());
+  column->addWidget(buttons);
+  // Full screen leaves the header, the counts, what stands in the cable's way and the
+  // tiles; the number line and the scan field stay too, as scans still come.
+  desk_parts_ = {events, journal_label, buttons};
+  auto* full = new QShortcut(QKeySequence(Qt::Key_F11), root);
+  QObject::connect(full, &QShortcut::activated, root, [this] { full_screen(!root->isFullScreen()); });
+}
+
+void StationWindow::full_screen(bool on) {
+  for (QWidget* part : desk_parts_) part->setVisible(!on);
+  if (on)
+    root->showFullScreen();
+  else
+    root->showNormal();
 }
 
 QWidget* StationWindow::build_buttons() {
@@ -254,7 +276,10 @@ void StationWindow::show_state() {
     header->setStyleSheet(journal_.problem().isEmpty() ? QString() : QStringLiteral("color:#8a1010;"));
     header->setAccessibleName(now);
   }
-  const QString tally = QString::fromStdString(text::station_counts(updated_, not_updated_));
+  QString tally = QString::fromStdString(text::station_counts(today_.updated, today_.not_updated));
+  QStringList causes;
+  for (const auto& [cause, count] : today_.causes) causes << cause + QStringLiteral(" — ") + QString::number(count);
+  if (!causes.isEmpty()) tally += QStringLiteral(" (") + causes.join(QStringLiteral(", ")) + ')';
   if (counts->text() != tally) counts->setText(tally);
   stop_btn->setEnabled(batch_.taking() || batch_.busy());
   start_btn->setEnabled(!batch_.taking());
@@ -316,7 +341,13 @@ void StationWindow::finished(int radio, const RadioRecord& record, bool failed) 
                              : Tile::Result::done,
                  std::chrono::duration_cast<std::chrono::milliseconds>(record.end - record.start));
   radio_tiles_.erase(radio);
-  ++(record.outcome == Outcome::done ? updated_ : not_updated_);
+  if (record.outcome == Outcome::done) {
+    ++today_.updated;
+  } else {
+    ++today_.not_updated;
+    const std::string_view name = result_name(record.outcome);
+    ++today_.causes[result_words(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())))];
+  }
   say(QString::fromStdString(radio_label(record)) + QStringLiteral(": ") + line);
   show_state();
   if (!batch_.busy() && !root->isActiveWindow() && services_.attention) services_.attention(root);

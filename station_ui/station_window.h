@@ -23,6 +23,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,8 @@ class StationWindow : public QObject, public BatchView {
   void renumber(const std::string& port, const QString& typed);  // a tile's number corrected
   void require_numbers(bool required);  // "Без номера не начинать"
   void find_radio();  // "Найти рацию…"
+  // F11: the tiles fill the screen, without the events, the journal's line and the buttons.
+  void full_screen(bool on);
 
   // The window's parts; open so that tests can look at them.
   QWidget* root;
@@ -138,6 +141,7 @@ class StationWindow : public QObject, public BatchView {
   void check_repeat(const std::string& port, const std::string& number);
 
   StationServices services_;
+  std::vector<QWidget*> desk_parts_;  // what full screen leaves out
   std::atomic<int> requests_{0};  // read by the runs' threads
   JournalKeeping journal_;
   SocketLabels labels_;
@@ -148,7 +152,7 @@ class StationWindow : public QObject, public BatchView {
   std::unique_ptr<ScanCatcher> scans_;
   FindWindow* finder_ = nullptr;
   std::map<int, Tile*> radio_tiles_;
-  std::size_t updated_ = 0, not_updated_ = 0;
+  DayCounts today_;  // the header's counts
   std::unique_ptr<TileGrid> grid_;
   QTimer look_;
   QTimer diagnose_soon_;

@@ -1,5 +1,6 @@
 #include "tile.h"
 
+#include "messages.h"
 #include "socket_label.h"
 
 #include <QAccessible>
@@ -22,21 +23,25 @@ constexpr const char* SIGN_INTERRUPTED = "■ ";
 
 struct Look {
   const char* sign;
+  std::string_view word;
   const char* background;
   const char* text;
 };
 
-// Each result its sign and colour; the sign says it without the colour.
+// Each result its sign, its word and its colour; the sign and the word say it without the
+// colour. Deep grounds with light words, told apart by lightness as well as by hue, so that
+// a red–green colour-blind worker sees the difference too: a dark bluish green for done, a
+// bright vermilion for failed, an indigo for an interruption, which is neither.
 Look look_of(Tile::Result result) {
   switch (result) {
     case Tile::Result::done:
-      return {SIGN_DONE, "#d6f0d6", "#0f4d0f"};
+      return {SIGN_DONE, text::VERDICT_DONE, "#00613a", "#e6fff1"};
     case Tile::Result::failed:
-      return {SIGN_FAILED, "#f6d5d5", "#7a1010"};
+      return {SIGN_FAILED, text::VERDICT_FAILED, "#d95f02", "#fff3eb"};
     case Tile::Result::interrupted:
       break;
   }
-  return {SIGN_INTERRUPTED, "#dcdcec", "#2a2a5a"};
+  return {SIGN_INTERRUPTED, text::VERDICT_INTERRUPTED, "#3b3f8f", "#eef0ff"};
 }
 
 QLabel* line_label(QWidget* parent, bool bold = false) {
@@ -62,6 +67,12 @@ Tile::Tile(std::string socket, std::size_t blocks, std::function<void(const QStr
   setAutoFillBackground(true);
   auto* column = new QVBoxLayout(this);
   name_ = line_label(this, true);
+  verdict_ = line_label(this, true);
+  QFont large = verdict_->font();
+  large.setPointSize(large.pointSize() * 3);
+  verdict_->setFont(large);
+  verdict_->setAlignment(Qt::AlignCenter);
+  verdict_->hide();
   editor_ = new QLineEdit(this);
   editor_->setAccessibleName(QStringLiteral("Имя гнезда"));
   editor_->hide();
@@ -83,7 +94,8 @@ Tile::Tile(std::string socket, std::size_t blocks, std::function<void(const QStr
   bar_->setFocusPolicy(Qt::NoFocus);
   elapsed_ = line_label(this);
   result_ = line_label(this, true);
-  for (QWidget* part : {static_cast<QWidget*>(name_), static_cast<QWidget*>(editor_),
+  for (QWidget* part : {static_cast<QWidget*>(name_), static_cast<QWidget*>(verdict_),
+                        static_cast<QWidget*>(editor_),
                         static_cast<QWidget*>(number_), static_cast<QWidget*>(number_editor_),
                         static_cast<QWidget*>(note_), static_cast<QWidget*>(port_), static_cast<QWidget*>(stage_),
                         static_cast<QWidget*>(bar_), static_cast<QWidget*>(elapsed_),
@@ -107,6 +119,8 @@ void Tile::start_radio(const QString& port) {
   stage_->clear();
   bar_->setValue(0);
   result_->clear();
+  verdict_->clear();
+  verdict_->hide();
   elapsed_->clear();
   setPalette(QPalette());
 }
@@ -197,6 +211,9 @@ void Tile::finished(const QString& line, Result result, std::chrono::millisecond
   if (line.endsWith(stage_->text())) stage_->clear();  // the success line came as a stage
   const Look look = look_of(result);
   result_->setText(QString::fromUtf8(look.sign) + line);
+  verdict_->setText(QString::fromUtf8(look.sign) +
+                    QString::fromUtf8(look.word.data(), static_cast<qsizetype>(look.word.size())));
+  verdict_->show();
   QPalette colours;
   colours.setColor(QPalette::Window, QColor(look.background));
   colours.setColor(QPalette::WindowText, QColor(look.text));
@@ -217,6 +234,10 @@ void Tile::show_time(qint64 seconds) {
 
 QString Tile::result() const {
   return result_->text();
+}
+
+QString Tile::verdict() const {
+  return verdict_->text();
 }
 
 QString Tile::elapsed() const {

@@ -1,6 +1,7 @@
 // One USB socket's tile: its name (the workshop's, else its USB path), the port, the stage,
 // a progress bar with "блок n/154", the elapsed time, and at the end the radio's result
-// line with a sign and a colour (never the colour alone). It keeps that result until the
+// line with a sign and a colour (never the colour alone), above it all the result in one
+// large word that is read across the room, on a strong ground that fills the tile. It keeps that result until the
 // next radio in its socket starts. F2 or a double-click edits the socket's name: Enter
 // keeps it, Esc drops it. Its radio's own number under the name: the tile the next scan
 // goes to says it waits for one; F3 or a click on the number corrects it until the radio's
@@ -58,6 +59,7 @@ class Tile : public QFrame {
   bool running() const { return running_; }
   int radios() const { return radios_; }  // radios started in its socket so far
   QString result() const;  // the final line shown, with its sign; "" while none
+  QString verdict() const;  // the large sign and word ("✔ ГОТОВО"); "" while none
   QString elapsed() const;  // "mm:ss"
   QProgressBar* bar() const { return bar_; }
   QLineEdit* editor() const { return editor_; }
@@ -99,6 +101,7 @@ class Tile : public QFrame {
   QProgressBar* bar_;
   QLabel* elapsed_;
   QLabel* result_;
+  QLabel* verdict_;
   QElapsedTimer started_;
   std::function<void(const QString&)> number_typed_;
   QString port_now_, number_now_;

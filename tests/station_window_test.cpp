@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -529,6 +530,47 @@ class StationWindowTest : public QObject {
     QCOMPARE(station.attention, before + 1);
     seen->stop();
     station.unplug("1-1.1", 0);
+  }
+
+  // The counts are the day's at this computer, read from the journal when it opens: a
+  // restart does not start them from zero; another day and another bench do not count.
+  void theCountsAreTodaysAfterARestart() {
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString host = QSysInfo::machineHostName();
+    const auto line = [](const QString& day, const QString& host, const char* result) {
+      return QStringLiteral("{\"start\":\"%1T09:00:00+03:00\",\"host\":\"%2\",\"socket\":\"1-1.1\","
+                            "\"radio\":\"\",\"result\":\"%3\"}\n")
+          .arg(day, host, QLatin1String(result))
+          .toUtf8();
+    };
+    const QString kept = home_.filePath("restarted.jsonl");
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(line(today, host, "done") + line(today, host, "done") + line(today, host, "no_answer") +
+               line(QStringLiteral("2020-01-01"), host, "done") + line(today, host + "-other", "done"));
+    file.close();
+    station_->keep_journal_in(kept);
+    QCOMPARE(station_->window->counts->text(),
+             q(text::station_counts(2, 1)) + QStringLiteral(" (рация не ответила — 1)"));
+    // Large, to be read across the room.
+    QVERIFY(station_->window->counts->font().pointSize() >= 2 * QApplication::font().pointSize());
+  }
+
+  // F11: the tiles fill the screen, the events, the journal's line and the buttons left
+  // out; F11 again brings them back.
+  void fullScreenLeavesTheTilesAndTheCounts() {
+    Station& station = *station_;
+    station.in_front();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    QVERIFY(QTest::qWaitFor([&] { return station.root.isFullScreen(); }, 5000));
+    QVERIFY(!station.window->events->isVisible());
+    QVERIFY(!station.window->stop_btn->isVisible());
+    QVERIFY(station.window->counts->isVisible());
+    QVERIFY(station.window->header->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    QVERIFY(QTest::qWaitFor([&] { return !station.root.isFullScreen(); }, 5000));
+    QVERIFY(station.window->events->isVisible());
+    QVERIFY(station.window->stop_btn->isVisible());
   }
 
   // A journal that cannot be written is said at once, and no radio is taken until one can.

@@ -19,21 +19,29 @@ class TileTest : public QObject {
   void aFailureIsRedAndADoneRadioGreen_data() {
     QTest::addColumn<Tile::Result>("result");
     QTest::addColumn<QString>("sign");
-    QTest::newRow("done") << Tile::Result::done << QStringLiteral("✔ ");
-    QTest::newRow("failed") << Tile::Result::failed << QStringLiteral("✖ ");
-    QTest::newRow("interrupted") << Tile::Result::interrupted << QStringLiteral("■ ");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("done") << Tile::Result::done << QStringLiteral("✔ ") << QStringLiteral("✔ ГОТОВО");
+    QTest::newRow("failed") << Tile::Result::failed << QStringLiteral("✖ ")
+                            << QStringLiteral("✖ ОШИБКА");
+    QTest::newRow("interrupted") << Tile::Result::interrupted << QStringLiteral("■ ")
+                                 << QStringLiteral("■ ПРЕРВАНО");
   }
   void aFailureIsRedAndADoneRadioGreen() {
     QFETCH(Tile::Result, result);
     QFETCH(QString, sign);
+    QFETCH(QString, verdict);
     Tile tile("1-1.3", 154, [](const QString&) {});
     tile.radio_started(QStringLiteral("ttyUSB1"));
     const QColor plain = tile.palette().color(QPalette::Window);
     tile.finished(QStringLiteral("итог"), result, 14200ms);
     QCOMPARE(tile.result(), sign + QStringLiteral("итог"));
+    QCOMPARE(tile.verdict(), verdict);
     const QColor shown = tile.palette().color(QPalette::Window);
     const QColor words = tile.palette().color(QPalette::WindowText);
     QVERIFY2(shown != plain, qPrintable(shown.name()));
+    // Seen across the room: a deep ground under light words, far apart in lightness.
+    QVERIFY2(words.lightness() - shown.lightness() > 100,
+             qPrintable(shown.name() + QStringLiteral(" / ") + words.name()));
     // Red over green for a failure, green over red for a done radio, blue over both for
     // an interruption, in the ground and in the words alike.
     for (const QColor& colour : {shown, words}) {
@@ -46,6 +54,19 @@ class TileTest : public QObject {
     tile.radio_started(QStringLiteral("ttyUSB1"));
     QCOMPARE(tile.palette().color(QPalette::Window), plain);
     QCOMPARE(tile.result(), QString());
+    QCOMPARE(tile.verdict(), QString());
+  }
+
+  // Done and failed differ in lightness too, not in hue alone: a red–green colour-blind
+  // worker tells them apart from across the room.
+  void doneAndFailedDifferInLightness() {
+    Tile done("1-1.1", 154, [](const QString&) {});
+    Tile failed("1-1.2", 154, [](const QString&) {});
+    done.finished(QStringLiteral("итог"), Tile::Result::done, 14200ms);
+    failed.finished(QStringLiteral("итог"), Tile::Result::failed, 14200ms);
+    const int apart = failed.palette().color(QPalette::Window).lightness() -
+                      done.palette().color(QPalette::Window).lightness();
+    QVERIFY2(apart > 40, qPrintable(QString::number(apart)));
   }
 
   // Once the run ends the tile shows its whole time, as the journal keeps it, not the

@@ -27,6 +27,10 @@ inline constexpr std::string_view UNKNOWN_FAILURE = "Неизвестная ош
 inline constexpr std::string_view FAILURE_MARK = "[ОШИБКА] ";
 // Where the station shows a radio the user interrupted: neither done nor failed.
 inline constexpr std::string_view INTERRUPTED_MARK = "прервано — ";
+// A station tile's result in one word, large enough to read across the room.
+inline constexpr std::string_view VERDICT_DONE = "ГОТОВО";
+inline constexpr std::string_view VERDICT_FAILED = "ОШИБКА";
+inline constexpr std::string_view VERDICT_INTERRUPTED = "ПРЕРВАНО";
 // The user stopped a run (the terminal program's Ctrl-C).
 inline constexpr std::string_view INTERRUPTED = "Остановлено по запросу пользователя.";
 
