@@ -34,6 +34,9 @@ endif()
 # from qt6-translations-l10n.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6gui6, qt6-wayland, libqt6serialport6, qt6-translations-l10n")
+# The station window's sounds for a radio's result: libcanberra, loaded when first needed,
+# and the freedesktop sound theme's "complete" and "dialog-error". Without them it is silent.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra0, sound-theme-freedesktop")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)

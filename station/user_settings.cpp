@@ -45,4 +45,13 @@ void want_system_log(bool wanted) {
   settings.setValue("station/system_log", wanted);
 }
 
+bool result_sounds_wanted() {
+  return user_settings().value("station/sounds", true).toBool();
+}
+
+void want_result_sounds(bool wanted) {
+  auto settings = user_settings();
+  settings.setValue("station/sounds", wanted);
+}
+
 }  // namespace tervik

@@ -27,5 +27,9 @@ void require_radio_number(bool required);
 // unless set.
 bool system_log_wanted();
 void want_system_log(bool wanted);
+// The station window plays a short sound for each radio's result, unless told not to. On
+// unless set.
+bool result_sounds_wanted();
+void want_result_sounds(bool wanted);
 
 }  // namespace tervik

@@ -180,6 +180,11 @@ QWidget* StationWindow::build_buttons() {
     use_system_log("tervik-station", on);
   });
   line->addWidget(system_log_box);
+  sound_box = new QCheckBox(QStringLiteral("Звук"), row);
+  sound_box->setToolTip(QStringLiteral("Короткий звук, когда рация обновлена, и другой — когда нет"));
+  sound_box->setChecked(result_sounds_wanted());
+  connect(sound_box, &QCheckBox::toggled, this, [](bool on) { want_result_sounds(on); });
+  line->addWidget(sound_box);
   button(QStringLiteral("Файл журнала…"), &StationWindow::choose_journal);
   button(QStringLiteral("Открыть папку журнала"), &StationWindow::open_journal_folder);
   button(QStringLiteral("Сохранить журнал как CSV…"), &StationWindow::save_csv);
@@ -341,6 +346,9 @@ void StationWindow::finished(int radio, const RadioRecord& record, bool failed) 
                              : Tile::Result::done,
                  std::chrono::duration_cast<std::chrono::milliseconds>(record.end - record.start));
   radio_tiles_.erase(radio);
+  // Heard across the room: the user's own interruption needs no sound.
+  if (!interrupted && sound_box->isChecked())
+    services_.sound(failed ? ResultSound::failed : ResultSound::done);
   if (record.outcome == Outcome::done) {
     ++today_.updated;
   } else {

@@ -10,6 +10,7 @@
 #include "journal_keeping.h"
 #include "keep_awake.h"
 #include "radio_arrivals.h"
+#include "result_sound.h"
 #include "number_keeper.h"
 #include "socket_labels.h"
 #include "system_bus.h"
@@ -56,6 +57,8 @@ struct StationServices {
   std::function<std::unique_ptr<AwakeGuard>()> awake = keep_awake;
   std::function<std::vector<UsbAdapterRecord>()> adapters = find_usb_adapters;
   std::function<std::optional<bool>()> modem_manager = modem_manager_running;
+  // A radio's result heard: the desktop's own sound.
+  std::function<void(ResultSound)> sound = play_result_sound;
   // Milliseconds on a clock that only goes forward: when each key came, to tell a
   // scanner's typing from a person's.
   std::function<qint64()> now_ms = [] {
@@ -94,6 +97,7 @@ class StationWindow : public QObject, public BatchView {
   QLineEdit* number_field = nullptr;
   QCheckBox* require_box = nullptr;
   QCheckBox* system_log_box = nullptr;  // each radio in the system's log too
+  QCheckBox* sound_box = nullptr;  // a sound for each radio's result
   QPushButton* find_btn = nullptr;
   QLabel* findings = nullptr;
   QLabel* journal_label = nullptr;

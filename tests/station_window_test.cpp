@@ -126,6 +126,7 @@ struct Station {
     services.adapters = [this] { return adapters; };
     services.modem_manager = [] { return std::optional<bool>(); };
     services.now_ms = [this] { return clock_ms; };
+    services.sound = [this](ResultSound sound) { sounds.push_back(sound); };
     window = std::make_unique<StationWindow>(&root, services);
     root.show();
   }
@@ -212,6 +213,7 @@ struct Station {
   bool folder_opens = true;  // the desktop has a file manager
   std::vector<std::size_t> asked;
   int attention = 0;   // the window asked for the user's eye
+  std::vector<ResultSound> sounds;  // what the window played
   int awake_held = 0;  // sleep inhibitors held
   QString next_journal, csv, opened;
   qint64 clock_ms = 1'000'000;  // the window's clock for keys
@@ -592,6 +594,31 @@ class StationWindowTest : public QObject {
     // Another file that can be written: the station takes radios again by itself.
     station.keep_journal_in(journal_);
     QCOMPARE(station.window->header->text(), q(text::STATION_READY));
+  }
+
+  // A done radio and a failed one are heard, each with its own sound; with "Звук" off,
+  // none is, and the choice is the user's setting.
+  void aResultIsHeard() {
+    Station& station = *station_;
+    station.sounds.clear();
+    QVERIFY(station.window->sound_box->isChecked());
+    auto done = station.plug("1-1.1", 0, {.ack_delay = 0.002});
+    QVERIFY(station.result_in("1-1.1"));
+    auto failing = station.plug("1-1.2", 1, {.drop_block_ack = 2});
+    QVERIFY(station.result_in("1-1.2"));
+    QCOMPARE(station.sounds, (std::vector<ResultSound>{ResultSound::done, ResultSound::failed}));
+    done->stop();
+    failing->stop();
+    station.unplug("1-1.1", 0);
+    station.unplug("1-1.2", 1);
+    station.window->sound_box->setChecked(false);
+    QVERIFY(!result_sounds_wanted());
+    auto quiet = station.plug("1-1.1", 0, {.ack_delay = 0.002});
+    QVERIFY(station.result_in("1-1.1"));
+    QCOMPARE(station.sounds.size(), std::size_t(2));
+    quiet->stop();
+    station.unplug("1-1.1", 0);
+    station.window->sound_box->setChecked(true);
   }
 
   // A failed radio's tile keeps its failure, the cable out, until the next radio comes to

@@ -12,6 +12,7 @@ declare -A may=(
   [firmware]=""
   [devices]=""
   [power]=""
+  [sound]=""
   [sockets]="texts"
   [keyboard]=""
   [diagnosis]="texts cable"
@@ -23,7 +24,7 @@ declare -A may=(
   [system_log]="texts cable port_access firmware diagnosis engine sockets journal"
   [ui]="texts cable port_access firmware devices power diagnosis engine ports report"
   [station]="texts cable port_access firmware devices sockets diagnosis engine ports radio_numbers journal system_log"
-  [station_ui]="texts cable port_access firmware devices power sockets keyboard diagnosis engine ports report radio_numbers journal system_log station ui"
+  [station_ui]="texts cable port_access firmware devices power sound sockets keyboard diagnosis engine ports report radio_numbers journal system_log station ui"
   [cli]="texts cable port_access firmware devices power sockets diagnosis engine ports report radio_numbers journal system_log station"
 )
 
