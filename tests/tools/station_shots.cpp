@@ -1,6 +1,8 @@
 // Takes the guide's pictures of the station window: four radios on a hub, two updated (one
 // of them scanned, and updated before by another bench), one being written, one whose
-// erase went unanswered; the first socket named (station.png). Then, with "Без номера не
+// erase went unanswered; the first socket named (station.png). Then the one being written
+// interrupted, and the window full screen (F11), as a bench sees it from across the room
+// (station-full-screen.png). Then, with "Без номера не
 // начинать", two radios waiting for their numbers (station-number.png); and the find
 // window with a radio's history (station-find.png). Run it under umockdev-wrapper (and
 // Xvfb for the real window system), with a settings and data folder of its own:
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
   QWidget root;
   StationServices services = station_services();
   services.adapters = [] { return std::vector<UsbAdapterRecord>{}; };
+  services.confirm_interrupt = [](QWidget*, std::size_t) { return true; };
+  services.sound = [](ResultSound) {};
   StationWindow station(&root, services);
   root.resize(960, 690);
   root.show();
@@ -80,8 +84,16 @@ int main(int argc, char** argv) {
   if (!tile_done("1-1.3")) return 1;
   settle([&] { return station.tiles().at("1-1.4")->bar()->value() >= 60; }, 30000);
   if (!root.grab().save(out.filePath("station.png"))) return 1;
-  // Numbers required: the next two radios wait, the first marked for the next scan.
+  // Stop, and Stop again: the radio being written is interrupted.
+  station.stop();
+  station.stop();
   if (!tile_done("1-1.4")) return 1;
+  station.full_screen(true);
+  settle([] { return false; }, 500);
+  if (!root.grab().save(out.filePath("station-full-screen.png"))) return 1;
+  station.full_screen(false);
+  station.start();
+  // Numbers required: the next two radios wait, the first marked for the next scan.
   for (auto* radio : {&one, &two}) (*radio)->stop();
   hub.unplug("1-1.1", 0);
   hub.unplug("1-1.2", 3);
