@@ -84,6 +84,7 @@ void StationWindow::open_journal() {
   // The counts are today's at this computer, whatever ran before this window opened; from
   // now on each radio's end adds to them, and the journal is not read again for them.
   today_ = journal_.today(QSysInfo::machineHostName());
+  counted_day_ = QDate::currentDate();
   show_state();
 }
 

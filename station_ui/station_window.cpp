@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -349,6 +350,11 @@ void StationWindow::finished(int radio, const RadioRecord& record, bool failed) 
   // Heard across the room: the user's own interruption needs no sound.
   if (!interrupted && sound_box->isChecked())
     services_.sound(failed ? ResultSound::failed : ResultSound::done);
+  // A bench that works past midnight counts the new day from zero.
+  if (const QDate day = QDate::currentDate(); day != counted_day_) {
+    today_ = {};
+    counted_day_ = day;
+  }
   if (record.outcome == Outcome::done) {
     ++today_.updated;
   } else {

@@ -16,6 +16,7 @@
 #include "system_bus.h"
 #include "usb_adapters.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -157,6 +158,7 @@ class StationWindow : public QObject, public BatchView {
   FindWindow* finder_ = nullptr;
   std::map<int, Tile*> radio_tiles_;
   DayCounts today_;  // the header's counts
+  QDate counted_day_;  // the day they are
   std::unique_ptr<TileGrid> grid_;
   QTimer look_;
   QTimer diagnose_soon_;
