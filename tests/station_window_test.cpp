@@ -604,13 +604,13 @@ class StationWindowTest : public QObject {
     QVERIFY(station.window->sound_box->isChecked());
     auto done = station.plug("1-1.1", 0, {.ack_delay = 0.002});
     QVERIFY(station.result_in("1-1.1"));
-    auto failing = station.plug("1-1.2", 1, {.drop_block_ack = 2});
+    auto failing = station.plug("1-1.2", 3, {.drop_block_ack = 2});
     QVERIFY(station.result_in("1-1.2"));
     QCOMPARE(station.sounds, (std::vector<ResultSound>{ResultSound::done, ResultSound::failed}));
     done->stop();
     failing->stop();
     station.unplug("1-1.1", 0);
-    station.unplug("1-1.2", 1);
+    station.unplug("1-1.2", 3);
     station.window->sound_box->setChecked(false);
     QVERIFY(!result_sounds_wanted());
     auto quiet = station.plug("1-1.1", 0, {.ack_delay = 0.002});
