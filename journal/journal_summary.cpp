@@ -26,28 +26,15 @@ constexpr std::string_view START = "\"start\":\"", HOST = "\"host\":\"",
                            SOCKET = "\"socket\":\"", RADIO = "\"radio\":\"",
                            RESULT = "\"result\":\"";
 
-// `"name":"value"` as this program writes it (`key` is `"name":"`): no spaces, the value
-// without escapes.
-std::optional<std::string_view> plain_field(std::string_view line, std::string_view key) {
-  const std::size_t at = line.find(key);
-  if (at == std::string_view::npos) return std::nullopt;
-  const std::size_t first = at + key.size();
-  const std::size_t quote = line.find('"', first);
-  if (quote == std::string_view::npos) return std::nullopt;
-  const std::string_view value = line.substr(first, quote - first);
-  if (value.find('\\') != std::string_view::npos) return std::nullopt;
-  return value;
-}
-
 std::string json_text(const QJsonObject& object, const char* name) {
   return object.value(QLatin1String(name)).toString().toStdString();
 }
 
 // A line another tool wrote (spaces, escapes, another order) is parsed whole.
 RunFields fields_of(std::string_view line) {
-  const auto start = plain_field(line, START), host = plain_field(line, HOST),
-             socket = plain_field(line, SOCKET), radio = plain_field(line, RADIO),
-             result = plain_field(line, RESULT);
+  const auto start = written_string(line, START), host = written_string(line, HOST),
+             socket = written_string(line, SOCKET), radio = written_string(line, RADIO),
+             result = written_string(line, RESULT);
   if (start && host && socket && radio && result)
     return {std::string(*start), std::string(*host), std::string(*socket), std::string(*radio),
             std::string(*result)};

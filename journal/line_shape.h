@@ -3,6 +3,9 @@
 // cut short by a full disk or a copy broken off ends without its brace).
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace tervik {
 
 enum class LineShape { empty, object, other };
@@ -13,6 +16,19 @@ inline LineShape line_shape(const char* from, const char* to) {
   while (to > from && space(to[-1])) --to;
   if (from == to) return LineShape::empty;
   return *from == '{' && to[-1] == '}' ? LineShape::object : LineShape::other;
+}
+
+// The value of `"name":"value"` (`key` is `"name":"`) as this program writes its lines: no
+// spaces, the value without escapes. Nothing otherwise: such a line is parsed whole.
+inline std::optional<std::string_view> written_string(std::string_view line, std::string_view key) {
+  const std::size_t at = line.find(key);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t first = at + key.size();
+  const std::size_t quote = line.find('"', first);
+  if (quote == std::string_view::npos) return std::nullopt;
+  const std::string_view value = line.substr(first, quote - first);
+  if (value.find('\\') != std::string_view::npos) return std::nullopt;
+  return value;
 }
 
 }  // namespace tervik

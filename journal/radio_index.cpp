@@ -30,13 +30,7 @@ QJsonObject parsed_object(const char* from, const char* to) {
 // parsed whole, so that none is ever missed.
 std::optional<std::string> number_key_of(const char* from, const char* to) {
   const std::string_view line(from, static_cast<std::size_t>(to - from));
-  if (const std::size_t at = line.find(FAST_FIELD); at != std::string_view::npos) {
-    const std::size_t first = at + FAST_FIELD.size();
-    const std::size_t quote = line.find('"', first);
-    const std::size_t escape = line.find('\\', first);
-    if (quote != std::string_view::npos && escape > quote)
-      return radio_number_key(line.substr(first, quote - first));
-  }
+  if (const auto number = written_string(line, FAST_FIELD)) return radio_number_key(*number);
   if (line.find("\"radio\"") == std::string_view::npos) return std::nullopt;
   const QJsonValue radio = parsed_object(from, to).value("radio");
   if (!radio.isString()) return std::nullopt;
