@@ -1,0 +1,37 @@
+#include "journal_output.h"
+
+#include "console.h"
+#include "messages.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace tervik::cli {
+
+std::optional<QByteArray> read_journal(const QString& journal, std::FILE* err) {
+  QFile in(journal);
+  if (in.open(QIODevice::ReadOnly)) return in.readAll();
+  std::fprintf(err, "tervik-cli: %s\n",
+               text::journal_not_read(journal.toStdString(), in.errorString().toStdString()).c_str());
+  return std::nullopt;
+}
+
+bool write_table(const QByteArray& csv, const std::string& table, std::FILE* out, std::FILE* err) {
+  if (table == "-") {
+    use_binary_output(out);  // the rows end in CR LF already
+    const auto size = static_cast<std::size_t>(csv.size());
+    if (std::fwrite(csv.constData(), 1, size, out) == size && std::fflush(out) == 0) return true;
+    std::fprintf(err, "tervik-cli: %s\n", text::csv_not_saved("-", "").c_str());
+    return false;
+  }
+  QSaveFile file(QString::fromStdString(table));
+  if (file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size() && file.commit()) {
+    std::fprintf(out, "%s\n", text::csv_saved(table).c_str());
+    return true;
+  }
+  std::fprintf(err, "tervik-cli: %s\n",
+               text::csv_not_saved(table, file.errorString().toStdString()).c_str());
+  return false;
+}
+
+}  // namespace tervik::cli
