@@ -4,6 +4,7 @@
 
 #include "locked_file.h"
 #include "options.h"
+#include "radio_sockets.h"
 
 #include <cstdio>
 #include <optional>
@@ -25,9 +26,14 @@ int update_several(const std::vector<std::string>& ports, std::FILE* out, std::F
                    bool terminal, JournalFile* journal);
 // Until the first Ctrl-C, updates the radio on every radio-cable port that appears, at
 // once, beside the others running; radios' numbers come a line each on standard input.
-// `journal_path` names `journal`; `require_number`: a radio waits for its number.
+struct StationChoices {
+  std::string journal_path;  // names the journal
+  bool require_number = false;  // a radio waits for its number
+  RadioSockets sockets;  // which sockets take radios
+  std::string on_result;  // the command after each radio's journal line; "" none
+};
 int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal,
-                const std::string& journal_path, bool require_number);
+                const StationChoices& choices);
 // Says what stands between the cable and the radio on `port` (the window's own choice when
 // empty), without opening a port: DONE when nothing does, PORT_PROBLEM otherwise.
 int check(std::string port, std::FILE* out);
@@ -47,7 +53,9 @@ int find_radio(const std::string& number, const std::string& journal, std::FILE*
 // Says on `err` when the radio numbered `number` was last updated, if the journal has it.
 void warn_if_updated_before(const std::string& number, const std::string& journal, std::FILE* err);
 // Waits for the next radio adapter to be plugged in, then updates the radio on it.
-int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* err, bool terminal,
-                    JournalFile* journal, const std::string& radio_number = "");
+// Only a socket `sockets` takes counts.
+int wait_and_update(std::optional<double> seconds, const RadioSockets& sockets, std::FILE* out,
+                    std::FILE* err, bool terminal, JournalFile* journal,
+                    const std::string& radio_number = "");
 
 }  // namespace tervik::cli

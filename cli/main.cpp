@@ -19,6 +19,15 @@
 using namespace tervik;
 using namespace tervik::cli;
 
+namespace {
+
+// --sockets for this run alone; else the sockets the user's settings name.
+RadioSockets radio_sockets(const Options& options) {
+  return options.sockets ? RadioSockets(*options.sockets, {}) : chosen_radio_sockets();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   use_utf8_output();
   Options options;
@@ -82,11 +91,12 @@ int main(int argc, char** argv) {
     case Command::check:
       return check(options.ports.empty() ? "" : options.ports.front(), stdout);
     case Command::wait:
-      return wait_and_update(options.wait_seconds, stdout, stderr, terminal, journal.get(),
-                             options.radio);
+      return wait_and_update(options.wait_seconds, radio_sockets(options), stdout, stderr,
+                             terminal, journal.get(), options.radio);
     case Command::station:
-      return run_station(stdout, stderr, terminal, journal.get(), options.journal,
-                         options.require_radio || radio_number_required());
+      return run_station(stdout, stderr, terminal, journal.get(),
+                         {options.journal, options.require_radio || radio_number_required(),
+                          radio_sockets(options), options.on_result});
     case Command::table:  // done above
     case Command::summary:
     case Command::find:

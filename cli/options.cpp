@@ -3,6 +3,7 @@
 
 #include "number_rules.h"
 #include "port_spelling.h"
+#include "radio_sockets.h"
 
 #include <cctype>
 #include <charconv>
@@ -52,6 +53,8 @@ Options parse(const std::vector<std::string>& args) {
   std::optional<std::string> table;
   std::optional<std::string> radio;
   std::optional<std::string> since;
+  std::optional<std::string> sockets;
+  std::optional<std::string> on_result;
   bool summary = false;
   const auto choose = [&](Command command, const std::string& name) {
     if (chosen && *chosen != command)
@@ -127,6 +130,14 @@ Options parse(const std::vector<std::string>& args) {
     } else if (arg == "--since") {
       if (since) throw UsageError("Параметр --since указан дважды.");
       since = value();
+    } else if (arg == "--sockets") {
+      if (sockets) throw UsageError("Параметр --sockets указан дважды.");
+      sockets = value();
+    } else if (arg == "--on-result") {
+      if (on_result) throw UsageError("Параметр --on-result указан дважды.");
+      on_result = value();
+      if (on_result->find_first_not_of(" \t") == std::string::npos)
+        throw UsageError("Параметру --on-result не хватает команды.");
     } else if (arg == "--timeout") {
       if (timeout) throw UsageError("Параметр --timeout указан дважды.");
       timeout = value();
@@ -175,6 +186,18 @@ Options parse(const std::vector<std::string>& args) {
         options.command != Command::find)
       throw UsageError("Параметр --radio — только для обновления одной рации и --wait.");
     options.radio = *radio;
+  }
+  if (sockets) {
+    if (options.command != Command::station && options.command != Command::wait)
+      throw UsageError("Параметр --sockets — только для --station и --wait.");
+    options.sockets = socket_list(*sockets);
+    if (options.sockets->empty())
+      throw UsageError("Параметру --sockets не хватает гнёзд: например --sockets 1-1.1,1-1.2.");
+  }
+  if (on_result) {
+    if (options.command != Command::station)
+      throw UsageError("Параметр --on-result — только для --station.");
+    options.on_result = *on_result;
   }
   if (timeout) {
     if (options.command != Command::wait)

@@ -21,6 +21,12 @@ struct Options {
   std::string radio;    // --radio (one radio's number) or --find (the number looked for)
   bool require_radio = false;  // --require-radio, with --station
   bool system_log = true;  // each radio in the system's log, unless --no-system-log
+  // --sockets, with --station or --wait: the only sockets that take radios, in place of the
+  // user's setting; none given: the setting's.
+  std::optional<std::vector<std::string>> sockets;
+  // --on-result, with --station: the command run after each radio's journal line, as typed
+  // (split into its words once, never through a shell).
+  std::string on_result;
 };
 
 // A command line that does not parse; its message is the user's one Russian line.

@@ -11,6 +11,7 @@
 #include "messages.h"
 #include "input_lines.h"
 #include "radio_arrivals.h"
+#include "radio_facts.h"
 #include "radio_history.h"
 #include "number_keeper.h"
 #include "station_screen.h"
@@ -90,12 +91,13 @@ int update_several(const std::vector<std::string>& ports, std::FILE* out, std::F
 }
 
 int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal,
-                const std::string& journal_path, bool require_number) {
+                const StationChoices& choices) {
+  const std::string& journal_path = choices.journal_path;
   // Counted from before the first word: a Ctrl-C as soon as the user reads it counts.
   const int requests_at_start = stop_requests();
   TerminalBatch station(out, err, terminal, journal);
   Batch& batch = station.batch;
-  RadioNumbers numbers(batch, require_number,
+  RadioNumbers numbers(batch, choices.require_number,
                        [&](const std::string&, const std::string& said, RadioNumbers::Tone) {
                          station.screen.note(said);
                        });
@@ -110,9 +112,15 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
   // below the status lines.
   const std::unique_ptr<OwnEcho> echo = terminal ? echo_typing_ourselves() : nullptr;
   InputLines typed(echo != nullptr);
-  const RadioArrivals arrivals([&](const std::string& port) {
-    if (batch.taking() && !batch.running_on(port)) numbers.arrived(port);
-  });
+  for (const auto& said : sockets_not_found(choices.sockets)) station.screen.note(said);
+  const RadioArrivals arrivals(
+      [&](const std::string& port) {
+        if (batch.taking() && !batch.running_on(port)) numbers.arrived(port);
+      },
+      on_radio_sockets(choices.sockets),
+      [&](const std::string& port) {
+        station.screen.note(text::port_not_for_radios(radio_label(radio_record_for(port))));
+      });
   // Said once the watch is on: a radio plugged in after this line is taken.
   station.screen.note(std::string(text::STATION_WAITING));
   station.run([&] {

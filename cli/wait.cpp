@@ -4,6 +4,7 @@
 #include "exit_codes.h"
 #include "messages.h"
 #include "radio_arrivals.h"
+#include "radio_facts.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -20,17 +21,24 @@ void say(std::FILE* err, std::string_view head, std::string_view text) {
 
 }  // namespace
 
-int wait_and_update(std::optional<double> seconds, std::FILE* out, std::FILE* err, bool terminal,
-                    JournalFile* journal, const std::string& radio_number) {
+int wait_and_update(std::optional<double> seconds, const RadioSockets& sockets, std::FILE* out,
+                    std::FILE* err, bool terminal, JournalFile* journal,
+                    const std::string& radio_number) {
   // Counted from before the first word: a Ctrl-C as soon as the user reads it counts.
   const int requests_at_start = stop_requests();
   std::string found;
   QEventLoop loop;
-  const RadioArrivals arrivals([&](const std::string& port) {
-    if (!found.empty()) return;  // the first is the one
-    found = port;
-    loop.quit();
-  });
+  for (const auto& said : sockets_not_found(sockets)) say(err, "", said);
+  const RadioArrivals arrivals(
+      [&](const std::string& port) {
+        if (!found.empty()) return;  // the first is the one
+        found = port;
+        loop.quit();
+      },
+      on_radio_sockets(sockets),
+      [&](const std::string& port) {
+        say(err, "", text::port_not_for_radios(radio_label(radio_record_for(port))));
+      });
   // Said once the watch is on, as the station says it: a radio plugged in after this
   // line is taken.
   say(err, "", text::WAITING);

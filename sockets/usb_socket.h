@@ -4,6 +4,7 @@
 // The sockets room includes nothing of the project's.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tervik {
@@ -13,5 +14,10 @@ namespace tervik {
 // "" for a port on no USB device (a pseudo-terminal, a built-in port), or where the
 // system does not say. `port` as the user names it: ttyUSB0, /dev/ttyUSB0, COM5.
 std::string usb_socket(const std::string& port);
+
+// Whether the system has `socket` (as usb_socket names it) now: a USB device there, or a
+// hub with that port. Nothing where the system does not say (Windows' locations, which
+// only a device plugged in has, and the core-only build).
+std::optional<bool> usb_socket_exists(const std::string& socket);
 
 }  // namespace tervik

@@ -7,4 +7,8 @@ std::string usb_socket(const std::string&) {
   return {};
 }
 
+std::optional<bool> usb_socket_exists(const std::string&) {
+  return std::nullopt;
+}
+
 }  // namespace tervik

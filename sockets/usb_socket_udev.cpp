@@ -4,6 +4,7 @@
 
 #include <libudev.h>
 
+#include <charconv>
 #include <memory>
 
 namespace tervik {
@@ -22,6 +23,35 @@ std::string usb_socket(const std::string& port) {
       udev_device_get_parent_with_subsystem_devtype(tty.get(), "usb", "usb_device");
   const char* socket = usb ? udev_device_get_sysname(usb) : nullptr;
   return socket ? socket : "";
+}
+
+// "1-1.3" is port 3 of hub "1-1"; "1-2" is port 2 of bus 1's root hub, "usb1".
+std::optional<bool> usb_socket_exists(const std::string& socket) {
+  std::unique_ptr<udev, decltype(&udev_unref)> context(udev_new(), &udev_unref);
+  if (!context) return std::nullopt;
+  const auto device = [&](const std::string& name) {
+    return std::unique_ptr<udev_device, decltype(&udev_device_unref)>(
+        udev_device_new_from_subsystem_sysname(context.get(), "usb", name.c_str()),
+        &udev_device_unref);
+  };
+  if (device(socket)) return true;
+  const std::size_t cut = socket.find_last_of(".-");
+  if (cut == std::string::npos || cut == 0) return false;
+  const std::string bus = socket.substr(0, socket.find('-'));
+  const std::string hub = socket[cut] == '.' ? socket.substr(0, cut) : "usb" + bus;
+  int port = 0;
+  const char* first = socket.data() + cut + 1;
+  const char* last = socket.data() + socket.size();
+  if (const auto [end, error] = std::from_chars(first, last, port);
+      error != std::errc() || end != last || port < 1)
+    return false;
+  const auto parent = device(hub);
+  if (!parent) return false;
+  const char* ports = udev_device_get_sysattr_value(parent.get(), "maxchild");
+  int count = 0;
+  if (!ports || std::from_chars(ports, ports + std::char_traits<char>::length(ports), count).ec != std::errc())
+    return std::nullopt;  // a hub that does not say how many ports it has
+  return port <= count;
 }
 
 }  // namespace tervik

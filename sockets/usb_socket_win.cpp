@@ -72,4 +72,9 @@ std::string usb_socket(const std::string& port) {
   return {};
 }
 
+// A location names a device plugged in; an empty hub port has none to look up.
+std::optional<bool> usb_socket_exists(const std::string&) {
+  return std::nullopt;
+}
+
 }  // namespace tervik

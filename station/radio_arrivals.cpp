@@ -2,8 +2,13 @@
 // went away and came back must differ from the list without it, so each list is shown.
 #include "radio_arrivals.h"
 
+#include "messages.h"
 #include "port_events.h"
 #include "ports.h"
+#include "usb_socket.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace tervik {
 
@@ -31,29 +36,73 @@ std::string plugged_port(const std::string& plugging) {
   return plugging.substr(0, plugging.find('\n'));
 }
 
-RadioArrivals::RadioArrivals(std::function<void(const std::string& port)> arrived)
-    : RadioArrivals(std::move(arrived), find_ports()) {}
+PortTaken on_radio_sockets(const RadioSockets& sockets) {
+  return [&sockets](const std::string& port) { return sockets.takes(usb_socket(port)); };
+}
 
-RadioArrivals::RadioArrivals(std::function<void(const std::string& port)> arrived,
+std::vector<std::string> sockets_not_found(const RadioSockets& sockets) {
+  std::vector<std::string> said;
+  for (const bool for_radios : {true, false})
+    for (const auto& socket : for_radios ? sockets.for_radios() : sockets.not_for_radios())
+      if (usb_socket_exists(socket) == false) said.push_back(text::socket_not_found(socket, for_radios));
+  return said;
+}
+
+RadioArrivals::RadioArrivals(Told arrived, PortTaken taken, Told refused)
+    : RadioArrivals(std::move(arrived), std::move(taken), std::move(refused), find_ports()) {}
+
+RadioArrivals::RadioArrivals(Told arrived, PortTaken taken, Told refused,
                              const std::vector<PortRecord>& at_start)
     : arrived_(std::move(arrived)),
+      taken_(taken ? std::move(taken) : [](const std::string&) { return true; }),
+      refused_(std::move(refused)),
       arrivals_(radio_pluggings(at_start)),
-      present_(radio_port_names(at_start)),
       watch_(
           find_ports,
           [this](const std::vector<PortRecord>& now) {
             watch_.shown(now);
-            present_ = radio_port_names(now);
-            for (const auto& plugging : arrivals_.look(radio_pluggings(now)))
-              arrived_(plugged_port(plugging));
+            names_ = radio_port_names(now);
+            saw(radio_pluggings(now));
           },
           {}, nullptr) {
+  pluggings_ = radio_pluggings(at_start);
+  names_ = radio_port_names(at_start);
+  std::copy_if(names_.begin(), names_.end(), std::back_inserter(present_), taken_);
   watch_.shown(at_start);
   events_ = watch_ports([this] { watch_.touched(); });
   if (!events_) {
     QObject::connect(&look_, &QTimer::timeout, &watch_, [this] { watch_.touched(); });
     look_.start(1000);
   }
+}
+
+void RadioArrivals::saw(const std::vector<std::string>& pluggings) {
+  pluggings_ = pluggings;
+  std::erase_if(held_back_, [&](const std::string& plugging) {
+    return std::find(pluggings.begin(), pluggings.end(), plugging) == pluggings.end();
+  });
+  present_.clear();
+  std::copy_if(names_.begin(), names_.end(), std::back_inserter(present_), taken_);
+  for (const auto& plugging : arrivals_.look(pluggings)) {
+    const std::string port = plugged_port(plugging);
+    if (taken_(port)) {
+      arrived_(port);
+    } else {
+      held_back_.push_back(plugging);
+      if (refused_) refused_(port);
+    }
+  }
+}
+
+void RadioArrivals::reconsider() {
+  std::vector<std::string> now_taken;
+  std::erase_if(held_back_, [&](const std::string& plugging) {
+    if (!taken_(plugged_port(plugging))) return false;
+    now_taken.push_back(plugged_port(plugging));
+    return true;
+  });
+  saw(pluggings_);  // the ports present again, as the rule now has them
+  for (const auto& port : now_taken) arrived_(port);
 }
 
 }  // namespace tervik

@@ -1,9 +1,12 @@
 // The radio-cable ports plugged in from now on, told one at a time as they arrive: the
 // window's port watch (udev's events, or a light look each second where the system gives
 // none) with PortArrivals' rule over its lists. --wait takes the first; --station, each.
+// A port on a socket that is not for radios is told apart, once a plugging, and never
+// counts as a radio's.
 #pragma once
 
 #include "port_arrivals.h"
+#include "radio_sockets.h"
 #include "port_watch.h"
 
 #include <QObject>
@@ -23,22 +26,38 @@ std::vector<std::string> radio_pluggings(const std::vector<PortRecord>& ports);
 // The port's name, from one of radio_pluggings.
 std::string plugged_port(const std::string& plugging);
 
+// Whether the radio cable on a port is taken: its socket is for radios.
+using PortTaken = std::function<bool(const std::string& port)>;
+PortTaken on_radio_sockets(const RadioSockets& sockets);  // asks the system for the port's socket
+// What to say of the sockets `sockets` names that the system does not have now, a line each.
+std::vector<std::string> sockets_not_found(const RadioSockets& sockets);
+
 class RadioArrivals {
  public:
+  using Told = std::function<void(const std::string& port)>;
   // Looks at the ports now (they do not count), then watches; `arrived` hears each port
-  // that counts, on this thread.
-  explicit RadioArrivals(std::function<void(const std::string& port)> arrived);
+  // that counts, on this thread; `refused` each one that arrived but `taken` refuses.
+  // Every port is taken without `taken`.
+  explicit RadioArrivals(Told arrived, PortTaken taken = {}, Told refused = {});
 
-  // The radio ports as the watch last saw them: a port not among them that appears is
-  // the next radio's.
+  // The taken radio ports as the watch last saw them: a port not among them that appears
+  // is the next radio's.
   const std::vector<std::string>& present() const { return present_; }
+  // The rule of `taken` changed: a refused radio still plugged in that it takes now
+  // arrives.
+  void reconsider();
 
  private:
-  RadioArrivals(std::function<void(const std::string& port)> arrived,
-                const std::vector<PortRecord>& at_start);
+  RadioArrivals(Told arrived, PortTaken taken, Told refused, const std::vector<PortRecord>& at_start);
+  void saw(const std::vector<std::string>& pluggings);
 
-  std::function<void(const std::string&)> arrived_;
+  Told arrived_;
+  PortTaken taken_;
+  Told refused_;
   PortArrivals arrivals_;  // of pluggings (radio_pluggings), not of names
+  std::vector<std::string> pluggings_;  // as the last look saw them
+  std::vector<std::string> held_back_;  // pluggings that arrived and were refused
+  std::vector<std::string> names_;  // the radio ports of the last look
   std::vector<std::string> present_;
   PortWatch watch_;
   std::unique_ptr<QObject> events_;

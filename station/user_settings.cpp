@@ -54,4 +54,19 @@ void want_result_sounds(bool wanted) {
   settings.setValue("station/sounds", wanted);
 }
 
+RadioSockets chosen_radio_sockets() {
+  const auto settings = user_settings();
+  const auto list = [&](const char* key) {
+    return socket_list(settings.value(key).toString().toStdString());
+  };
+  return {list("station/radio_sockets"), list("station/not_radio_sockets")};
+}
+
+void keep_radio_sockets(const RadioSockets& sockets) {
+  auto settings = user_settings();
+  settings.setValue("station/radio_sockets", QString::fromStdString(socket_list_text(sockets.for_radios())));
+  settings.setValue("station/not_radio_sockets",
+                    QString::fromStdString(socket_list_text(sockets.not_for_radios())));
+}
+
 }  // namespace tervik

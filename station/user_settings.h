@@ -2,6 +2,8 @@
 // organisation and application "Tervik"): the sockets' names and the station's journal.
 #pragma once
 
+#include "radio_sockets.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -31,5 +33,11 @@ void want_system_log(bool wanted);
 // unless set.
 bool result_sounds_wanted();
 void want_result_sounds(bool wanted);
+
+// The sockets named for radios and those never for radios ("station/radio_sockets",
+// "station/not_radio_sockets", each a list like "1-1.1,1-1.2"): the station window's and
+// tervik-cli's alike.
+RadioSockets chosen_radio_sockets();
+void keep_radio_sockets(const RadioSockets& sockets);
 
 }  // namespace tervik

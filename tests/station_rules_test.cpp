@@ -6,6 +6,7 @@
 #include "number_pairing.h"
 #include "number_rules.h"
 #include "radio_record.h"
+#include "radio_sockets.h"
 #include "socket_label.h"
 #include "run_tally.h"
 #include "progress.h"
@@ -210,6 +211,61 @@ TEST(NumberPairing, EachScanFindsItsRadio) {
 
 // A hub that went whole is told as the hub's, once for each of its radios; a cable pulled
 // alone, or a hub whose other radios go on, as each radio's own. Times in seconds.
+// Which sockets take a radio: none named takes all; sockets named for radios take only
+// themselves; a socket never for radios refuses whatever else is named; a port on no known
+// socket is taken only while no socket is named for radios.
+TEST(RadioSockets, WhichSocketTakesARadio) {
+  using Choice = RadioSockets::Choice;
+  struct Case {
+    std::vector<std::string> radios, other;
+    std::string socket;
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}, "1-1.3", true},
+      {{}, {}, "", true},
+      {{"1-1.1", "1-1.2"}, {}, "1-1.2", true},
+      {{"1-1.1", "1-1.2"}, {}, "1-1.3", false},
+      {{"1-1.1"}, {}, "1-1.10", false},
+      {{"1-1.1"}, {}, "", false},
+      {{}, {"1-1.4"}, "1-1.4", false},
+      {{}, {"1-1.4"}, "1-1.3", true},
+      {{}, {"1-1.4"}, "", true},
+      {{"1-1.4"}, {"1-1.4"}, "1-1.4", false},  // named both ways: refused
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RadioSockets(c.radios, c.other).takes(c.socket), c.taken)
+        << c.socket << " with " << c.radios.size() << " for radios, " << c.other.size() << " not";
+
+  RadioSockets chosen;
+  chosen.choose("1-1.4", Choice::other);
+  chosen.choose("1-1.1", Choice::radios);
+  EXPECT_FALSE(chosen.takes("1-1.3"));
+  chosen.choose("1-1.4", Choice::radios);  // changed, not named twice
+  EXPECT_EQ(chosen.for_radios(), (std::vector<std::string>{"1-1.1", "1-1.4"}));
+  EXPECT_TRUE(chosen.not_for_radios().empty());
+  chosen.choose("1-1.1", Choice::open);
+  chosen.choose("1-1.4", Choice::open);
+  EXPECT_FALSE(chosen.any_named());
+  EXPECT_TRUE(chosen.takes("1-1.3"));
+  chosen.choose("", Choice::other);
+  EXPECT_FALSE(chosen.any_named());
+}
+
+TEST(RadioSockets, AListAsTyped) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"1-1.1,1-1.2", {"1-1.1", "1-1.2"}},
+      {" 1-1.1 , 1-1.2 ,", {"1-1.1", "1-1.2"}},
+      {"1-1.2,1-1.1,1-1.2", {"1-1.2", "1-1.1"}},
+      {"", {}},
+      {",,", {}},
+      {"Port_#0003.Hub_#0002", {"Port_#0003.Hub_#0002"}},
+  };
+  for (const auto& [typed, list] : cases) EXPECT_EQ(socket_list(typed), list) << typed;
+  EXPECT_EQ(socket_list_text({"1-1.2", "1-1.1"}), "1-1.2,1-1.1");
+  EXPECT_EQ(socket_list(socket_list_text({"1-1.2", "1-1.1"})), (std::vector<std::string>{"1-1.2", "1-1.1"}));
+}
+
 TEST(HubWatch, TheWholeHubOrEachItsOwn) {
   struct End {
     int radio;

@@ -166,6 +166,42 @@ TEST(StationUnderUmockdev, OneCableRadioAfterRadio) {
   }
 }
 
+// --sockets names the sockets that take radios: a second radio-cable adapter (a signal
+// light on the same chip) on another socket is said once and receives nothing; a named
+// socket the hub does not have (it has four ports) is said, and the named one works.
+TEST(StationUnderUmockdev, OnlyTheNamedSocketsTakeRadios) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  auto p = test::start_cli({"--station", "--journal", journal, "--sockets", "1-1.1,1-1.9"});
+  QString err = test::read_until(p, QProcess::StandardError, "Станция");
+  EXPECT_TRUE(err.contains("Гнезда 1-1.9 сейчас нет в системе; оно остаётся в списке гнёзд для раций."))
+      << err.toStdString();
+  EXPECT_FALSE(err.contains("Гнезда 1-1.1 ")) << err.toStdString();
+
+  auto light = hub.plug("1-1.3", 1, {});
+  err += test::read_until(p, QProcess::StandardError, "1-1.3 ttyUSB1: гнездо не для раций, порт не открыт.");
+  hub.touch("1-1.3", 1);  // udev again: said no second time
+  auto radio = hub.plug("1-1.1", 0, {});
+  QString out = test::read_until(p, QProcess::StandardOutput, "[1-1.1 ttyUSB0]  [OK]");
+  test::interrupt(p);
+  test::CliRun run = test::finish(std::move(p));
+  run.out = out + run.out;
+  run.err = err + run.err;
+
+  EXPECT_EQ(run.code, DONE) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_EQ(light->heard(), 0);
+  EXPECT_EQ(light->stop().probes(), 0);
+  EXPECT_TRUE(radio->stop().image() == FW());
+  EXPECT_EQ(run.err.count("гнездо не для раций"), 1) << run.err.toStdString();
+  EXPECT_FALSE(run.out.contains("ttyUSB1")) << run.out.toStdString();
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["socket"], "1-1.1");
+  hub.unplug("1-1.1", 0);
+  hub.unplug("1-1.3", 1);
+}
+
 // --port /dev/ttyUSB2 names the radio's socket as --port ttyUSB2 does, in the lines and
 // in the journal.
 TEST(StationUnderUmockdev, AFullPathNamesTheSocketAsTheNameDoes) {

@@ -200,6 +200,15 @@ std::string hub_lost(std::string_view hub) {
   return "Пропал весь хаб " + std::string(hub) + ": проверьте его питание и кабель";
 }
 
+std::string port_not_for_radios(std::string_view radio) {
+  return std::string(radio) + ": гнездо не для раций, порт не открыт.";
+}
+
+std::string socket_not_found(std::string_view socket, bool for_radios) {
+  return "Гнезда " + std::string(socket) + " сейчас нет в системе; оно остаётся в списке гнёзд " +
+         (for_radios ? "для раций." : "не для раций.");
+}
+
 std::string station_counts(std::size_t updated, std::size_t not_updated) {
   return "обновлено — " + std::to_string(updated) + ", не обновлено — " +
          std::to_string(not_updated);

@@ -127,6 +127,16 @@ std::string journal_refused_in_window(std::string_view problem);
 // A radio plugged in while the station has no journal: not started, and why.
 inline constexpr std::string_view RADIO_WAITS_FOR_JOURNAL =
     "Не начата: журнал не открыт. Выберите файл журнала, затем выньте кабель и вставьте снова.";
+// A radio cable on a socket that is not for radios (a signal light, a relay board on the
+// same chip): its port is never opened. On its tile, and in the terminal's station.
+inline constexpr std::string_view NOT_FOR_RADIOS = "не для раций";
+std::string port_not_for_radios(std::string_view radio);
+// A socket named for radios (or never for them) that the system does not have now: said,
+// and the name kept.
+std::string socket_not_found(std::string_view socket, bool for_radios);
+// The tile's menu.
+inline constexpr std::string_view SOCKET_FOR_RADIOS = "Гнездо для раций";
+inline constexpr std::string_view SOCKET_NOT_FOR_RADIOS = "Не для раций";
 // The desktop showed no file manager for the journal's folder.
 std::string folder_not_shown(std::string_view folder);
 std::string csv_saved(std::string_view path);
