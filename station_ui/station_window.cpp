@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -49,6 +50,7 @@ QString words(std::string_view text) {
 StationWindow::StationWindow(QWidget* root_window, StationServices services)
     : root(root_window),
       services_(std::move(services)),
+      radio_sockets_(chosen_radio_sockets()),
       batch_(*this, [this] { return requests_.load(); }, nullptr),
       numbers_(batch_, radio_number_required(),
                [this](const std::string& port, const std::string& text, RadioNumbers::Tone tone) {
@@ -61,8 +63,11 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
   root->installEventFilter(this);
   open_journal();
   if (!labels_.problem().empty()) say(QString::fromStdString(labels_.problem()));
+  for (const auto& said : sockets_not_found(radio_sockets_)) say(QString::fromStdString(said));
   // The watch is on before the window says it waits: a radio plugged in after that is taken.
-  arrivals_ = std::make_unique<RadioArrivals>([this](const std::string& port) { arrived(port); });
+  arrivals_ = std::make_unique<RadioArrivals>([this](const std::string& port) { arrived(port); },
+                                              on_radio_sockets(radio_sockets_),
+                                              [this](const std::string& port) { refused(port); });
   if (!journal_.file()) batch_.stop_taking();
   connect(&look_, &QTimer::timeout, this, [this] { look(); });
   look_.start(100);
@@ -123,7 +128,8 @@ void StationWindow::build() {
   grid_ = std::make_unique<TileGrid>(
       block_count(FW().size()),
       [this](const std::string& socket, const QString& typed) { rename(socket, typed); },
-      [this](const std::string& socket) { return QString::fromStdString(labels_.label(socket)); });
+      [this](const std::string& socket) { return QString::fromStdString(labels_.label(socket)); },
+      [this](const std::string& socket, QMenu& menu) { fill_socket_menu(socket, menu); });
   scroll->setWidget(grid_->host());
   events = new QPlainTextEdit(root);
   events->setReadOnly(true);
@@ -252,6 +258,35 @@ void StationWindow::arrived(const std::string& port) {
   show_numbers();
 }
 
+void StationWindow::refused(const std::string& port) {
+  tile_for(usb_socket(port), port)->radio_refused(QString::fromStdString(port), words(text::RADIO_ON_OTHER_SOCKET));
+}
+
+void StationWindow::fill_socket_menu(const std::string& socket, QMenu& menu) {
+  using Choice = RadioSockets::Choice;
+  const bool known = !on_no_socket_.count(socket);  // a port's tile names no socket to choose
+  const Choice now = radio_sockets_.choice(socket);
+  for (const auto& [said, choice] : {std::pair{text::SOCKET_FOR_RADIOS, Choice::radios},
+                                     std::pair{text::SOCKET_NOT_FOR_RADIOS, Choice::other}}) {
+    QAction* action = menu.addAction(words(said));
+    action->setCheckable(true);
+    action->setChecked(now == choice);
+    action->setEnabled(known);
+    const Choice wanted = choice;
+    connect(action, &QAction::toggled, this, [this, socket, wanted](bool on) {
+      choose_socket(socket, on ? wanted : Choice::open);
+    });
+  }
+}
+
+void StationWindow::choose_socket(const std::string& socket, RadioSockets::Choice choice) {
+  radio_sockets_.choose(socket, choice);
+  keep_radio_sockets(radio_sockets_);
+  for (const auto& [key, tile] : tiles())
+    tile->set_for_radios(radio_sockets_.takes(on_no_socket_.count(key) ? std::string() : key));
+  arrivals_->reconsider();  // a radio waiting on a socket that takes radios now is taken
+}
+
 void StationWindow::look() {
   batch_.take_news();
   numbers_.present(arrivals_->present());
@@ -312,7 +347,10 @@ const std::map<std::string, Tile*>& StationWindow::tiles() const {
 }
 
 Tile* StationWindow::tile_for(const std::string& socket, const std::string& port) {
-  return grid_->tile_for(socket, port);
+  if (socket.empty()) on_no_socket_.insert(port);
+  Tile* tile = grid_->tile_for(socket, port);
+  tile->set_for_radios(radio_sockets_.takes(socket));
+  return tile;
 }
 
 void StationWindow::started(int radio, const RadioRecord& record) {

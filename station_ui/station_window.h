@@ -10,6 +10,7 @@
 #include "journal_keeping.h"
 #include "keep_awake.h"
 #include "radio_arrivals.h"
+#include "radio_sockets.h"
 #include "result_sound.h"
 #include "number_keeper.h"
 #include "socket_labels.h"
@@ -28,12 +29,14 @@
 #include <vector>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 class QCheckBox;
 class QFont;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -86,6 +89,8 @@ class StationWindow : public QObject, public BatchView {
   void renumber(const std::string& port, const QString& typed);  // a tile's number corrected
   void require_numbers(bool required);  // "Без номера не начинать"
   void find_radio();  // "Найти рацию…"
+  // A tile's menu: `socket` takes radios, never does, or follows the rule again.
+  void choose_socket(const std::string& socket, RadioSockets::Choice choice);
   // F11: the tiles fill the screen, without the events, the journal's line and the buttons.
   void full_screen(bool on);
 
@@ -134,6 +139,8 @@ class StationWindow : public QObject, public BatchView {
   QWidget* build_number_line(const QFont& big);
   void cancel_number();
   void arrived(const std::string& port);
+  void refused(const std::string& port);  // a radio cable on a socket not for radios
+  void fill_socket_menu(const std::string& socket, QMenu& menu);
   void look();
   void open_journal();
   void say(const QString& text);
@@ -150,6 +157,8 @@ class StationWindow : public QObject, public BatchView {
   std::atomic<int> requests_{0};  // read by the runs' threads
   JournalKeeping journal_;
   SocketLabels labels_;
+  RadioSockets radio_sockets_;
+  std::set<std::string> on_no_socket_;  // tiles named by their port: no socket the system says
   Batch batch_;
   RadioNumbers numbers_;
   QString number_said_;  // the last word on a number that reached no radio

@@ -5,7 +5,9 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -247,7 +249,27 @@ QString Tile::elapsed() const {
 void Tile::show_name() {
   const QString shown = QString::fromStdString(shown_label(typed_.toStdString()));
   const QString path = QString::fromStdString(socket_);
-  name_->setText(shown.isEmpty() ? path : shown + QStringLiteral("  (") + path + ')');
+  QString name = shown.isEmpty() ? path : shown + QStringLiteral("  (") + path + ')';
+  if (!for_radios_) name += QStringLiteral(" — ") + QString::fromUtf8(text::NOT_FOR_RADIOS.data());
+  name_->setText(name);
+}
+
+void Tile::set_for_radios(bool taken) {
+  if (taken == for_radios_) return;
+  for_radios_ = taken;
+  show_name();
+  speak();
+}
+
+std::unique_ptr<QMenu> Tile::menu() {
+  if (!fill_menu_) return nullptr;
+  auto menu = std::make_unique<QMenu>(this);
+  fill_menu_(*menu);
+  return menu;
+}
+
+void Tile::contextMenuEvent(QContextMenuEvent* event) {
+  if (const auto shown = menu()) shown->exec(event->globalPos());
 }
 
 void Tile::speak() {

@@ -5,7 +5,8 @@
 // next radio in its socket starts. F2 or a double-click edits the socket's name: Enter
 // keeps it, Esc drops it. Its radio's own number under the name: the tile the next scan
 // goes to says it waits for one; F3 or a click on the number corrects it until the radio's
-// journal line is written.
+// journal line is written. Its menu (the right button, the Menu key, Shift+F10) says
+// whether its socket takes radios; a socket that takes none says "не для раций" by its name.
 #pragma once
 
 #include <QElapsedTimer>
@@ -14,9 +15,11 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QProgressBar;
 
@@ -39,6 +42,13 @@ class Tile : public QFrame {
   // `typed` hears a number the user typed for this tile's radio (F3, a click).
   void on_number_typed(std::function<void(const QString&)> typed) { number_typed_ = std::move(typed); }
   void set_label(const QString& typed);  // the socket's name, as typed
+  // Whether its socket takes radios now; none taken: "не для раций" by its name.
+  void set_for_radios(bool taken);
+  bool for_radios() const { return for_radios_; }
+  // `fill` puts the tile's menu's entries into the menu about to be shown.
+  void on_menu(std::function<void(QMenu&)> fill) { fill_menu_ = std::move(fill); }
+  // The menu as it would be shown now (for the menu key and for tests); null without one.
+  std::unique_ptr<QMenu> menu();
   void radio_started(const QString& port);
   // A radio on `port` waits for its number before anything is sent to it.
   void radio_held(const QString& port);
@@ -77,6 +87,7 @@ class Tile : public QFrame {
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -104,6 +115,8 @@ class Tile : public QFrame {
   QLabel* verdict_;
   QElapsedTimer started_;
   std::function<void(const QString&)> number_typed_;
+  std::function<void(QMenu&)> fill_menu_;
+  bool for_radios_ = true;
   QString port_now_, number_now_;
   Number number_state_ = Number::kept;
   bool next_ = false;

@@ -20,8 +20,10 @@ constexpr int TILE_WIDTH = 290;
 
 TileGrid::TileGrid(std::size_t blocks,
                    std::function<void(const std::string& socket, const QString& typed)> renamed,
-                   std::function<QString(const std::string& socket)> label_of)
+                   std::function<QString(const std::string& socket)> label_of,
+                   std::function<void(const std::string& socket, QMenu& menu)> fill_menu)
     : blocks_(blocks), renamed_(std::move(renamed)), label_of_(std::move(label_of)),
+      fill_menu_(std::move(fill_menu)),
       host_(new QWidget), grid_(new QGridLayout(host_)) {
   grid_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   host_->installEventFilter(this);
@@ -32,6 +34,7 @@ Tile* TileGrid::tile_for(const std::string& socket, const std::string& port) {
   if (const auto found = tiles_.find(key); found != tiles_.end()) return found->second;
   auto* tile = new Tile(key, blocks_, [this, key](const QString& typed) { renamed_(key, typed); }, host_);
   tile->set_label(label_of_(key));
+  tile->on_menu([this, key](QMenu& menu) { fill_menu_(key, menu); });
   tiles_[key] = tile;
   place();
   return tile;

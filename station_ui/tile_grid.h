@@ -11,6 +11,7 @@
 #include <string>
 
 class QGridLayout;
+class QMenu;
 class QWidget;
 
 namespace tervik {
@@ -21,8 +22,10 @@ class TileGrid : public QObject {
  public:
   // `renamed` hears a socket's name as typed on its tile; `label_of` gives the name a
   // socket has now; each tile shows `blocks` blocks.
+  // `fill_menu` fills a tile's menu.
   TileGrid(std::size_t blocks, std::function<void(const std::string& socket, const QString& typed)> renamed,
-           std::function<QString(const std::string& socket)> label_of);
+           std::function<QString(const std::string& socket)> label_of,
+           std::function<void(const std::string& socket, QMenu& menu)> fill_menu);
 
   // The widget that holds the tiles, for a scroll area to take.
   QWidget* host() const { return host_; }
@@ -40,6 +43,7 @@ class TileGrid : public QObject {
   std::size_t blocks_;
   std::function<void(const std::string&, const QString&)> renamed_;
   std::function<QString(const std::string&)> label_of_;
+  std::function<void(const std::string&, QMenu&)> fill_menu_;
   QWidget* host_;
   QGridLayout* grid_;
   std::map<std::string, Tile*> tiles_;

@@ -14,6 +14,7 @@
 #include "radio_cable.h"
 #include "socket_labels.h"
 #include "station_window.h"
+#include "radio_sockets.h"
 #include "tile.h"
 #include "user_settings.h"
 #include "x_keyboard.h"
@@ -26,6 +27,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -619,6 +621,45 @@ class StationWindowTest : public QObject {
     quiet->stop();
     station.unplug("1-1.1", 0);
     station.window->sound_box->setChecked(true);
+  }
+
+  // A tile's menu names its socket for radios: from then on another socket's radio cable (a
+  // signal light on the same chip) is said on its tile and receives nothing, and the choice
+  // is in the user's settings. Named for radios too, the waiting cable is taken at once.
+  void onlyTheChosenSocketsTakeRadios() {
+    Station& station = *station_;
+    const auto choose = [&](const std::string& socket, std::string_view entry) {
+      const auto menu = station.tile(socket)->menu();
+      for (QAction* action : menu->actions())
+        if (action->text() == q(entry)) return action->trigger();
+      QFAIL(qPrintable(QStringLiteral("no menu entry ") + q(entry)));
+    };
+    auto first = station.plug("1-1.1", 0, {.ack_delay = 0.002});
+    QVERIFY(station.result_in("1-1.1"));
+    choose("1-1.1", text::SOCKET_FOR_RADIOS);
+    QCOMPARE(chosen_radio_sockets().for_radios(), std::vector<std::string>{"1-1.1"});
+
+    auto light = station.plug("1-1.3", 1);
+    QVERIFY(QTest::qWaitFor([&] { return station.tile("1-1.3") != nullptr; }, 10000));
+    QCOMPARE(station.tile("1-1.3")->noted(), q(text::RADIO_ON_OTHER_SOCKET));
+    QVERIFY(!station.tile("1-1.3")->for_radios());
+    QVERIFY2(station.tile("1-1.3")->accessibleName().contains(q(text::NOT_FOR_RADIOS)),
+             station.told("1-1.3").constData());
+    QTest::qWait(1500);
+    QCOMPARE(light->heard(), 0L);
+    QCOMPARE(station.tile("1-1.3")->radios(), 0);
+
+    choose("1-1.3", text::SOCKET_FOR_RADIOS);
+    QVERIFY2(station.result_in("1-1.3"), station.told("1-1.3").constData());
+    QVERIFY(light->stop().image() == FW());
+    QCOMPARE(chosen_radio_sockets().for_radios(), (std::vector<std::string>{"1-1.1", "1-1.3"}));
+    first->stop();
+    station.unplug("1-1.1", 0);
+    station.unplug("1-1.3", 1);
+    choose("1-1.1", text::SOCKET_FOR_RADIOS);  // chosen: checked, and unchecked by a second choice
+    choose("1-1.3", text::SOCKET_FOR_RADIOS);
+    QVERIFY(!chosen_radio_sockets().any_named());
+    QVERIFY(station.tile("1-1.3")->for_radios());
   }
 
   // A failed radio's tile keeps its failure, the cable out, until the next radio comes to

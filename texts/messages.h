@@ -134,6 +134,9 @@ std::string port_not_for_radios(std::string_view radio);
 // A socket named for radios (or never for them) that the system does not have now: said,
 // and the name kept.
 std::string socket_not_found(std::string_view socket, bool for_radios);
+inline constexpr std::string_view RADIO_ON_OTHER_SOCKET =
+    "Порт не открыт: это гнездо не для раций. Чтобы обновлять рации здесь, выберите в меню "
+    "гнезда «Гнездо для раций».";
 // The tile's menu.
 inline constexpr std::string_view SOCKET_FOR_RADIOS = "Гнездо для раций";
 inline constexpr std::string_view SOCKET_NOT_FOR_RADIOS = "Не для раций";
