@@ -2,6 +2,7 @@
 // radio cable plugged in until Ctrl-C. Each radio runs on its own thread; this thread
 // alone prints, keeps the journal and decides, from what the runs post to `q`.
 #include "batch.h"
+#include "command_words.h"
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
@@ -44,6 +45,9 @@ class ScreenView final : public BatchView {
   }
   void stop_warned() override { screen_.note(std::string(text::STOP_WARNING)); }
   void journal_failed(const std::string& why) override { screen_.note(why); }
+  void command_failed(int, const RadioRecord& record, const std::string& said) override {
+    screen_.note(radio_label(record) + ": " + said);
+  }
 
   std::function<void(const RadioRecord&)> on_finished;
 
@@ -108,6 +112,7 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
         station.screen.note(said);
     });
   station.view.on_finished = [&](const RadioRecord& record) { numbers.finished(record.port); };
+  if (!choices.on_result.empty()) batch.run_after_each(command_words(choices.on_result));
   // A scanner on the terminal, or a script's pipe; on a terminal the typing is echoed
   // below the status lines.
   const std::unique_ptr<OwnEcho> echo = terminal ? echo_typing_ourselves() : nullptr;

@@ -1,5 +1,6 @@
 #include "journal_summary.h"
 
+#include "command_record.h"
 #include "line_shape.h"
 #include "number_rules.h"
 #include "table.h"
@@ -87,7 +88,9 @@ JournalSummary summarize_journal(const QByteArray& journal, const QString& since
     ++number;
     const LineShape shape = line_shape(at, line_end);
     if (shape == LineShape::other) summary.unread.push_back(number);
-    if (shape == LineShape::object) {
+    // A result command's line follows its radio's run, which is counted already.
+    if (shape == LineShape::object &&
+        !is_command_line(std::string_view(at, static_cast<std::size_t>(line_end - at)))) {
       const RunFields run = fields_of(std::string_view(at, static_cast<std::size_t>(line_end - at)));
       if (first_day.empty() || run.start.compare(0, 10, first_day) >= 0) {
         Counts& counts = groups[group_of(run)];

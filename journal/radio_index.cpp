@@ -1,5 +1,6 @@
 #include "radio_index.h"
 
+#include "command_record.h"
 #include "line_shape.h"
 #include "number_rules.h"
 
@@ -56,6 +57,7 @@ void JournalIndex::take_line(const char* from, const char* to, qint64 offset) {
   const LineShape shape = line_shape(from, to);
   if (shape == LineShape::other) unread_.push_back(lines_);
   if (shape != LineShape::object) return;
+  if (is_command_line(std::string_view(from, static_cast<std::size_t>(to - from)))) return;  // no run of its own
   if (const auto key = number_key_of(from, to); key && !key->empty())
     entries_.emplace_back(hashed(*key), offset);
 }
@@ -132,7 +134,7 @@ void JournalIndex::take_tail(RadioHistory& history, const std::string& key) cons
   const QJsonObject line = parsed_object(from, to);
   if (line.isEmpty())
     history.unread.push_back(lines_ + 1);
-  else if (numbered(line, key))
+  else if (numbered(line, key) && !line.contains(QLatin1String("command_after")))
     history.lines.push_back(line);
 }
 

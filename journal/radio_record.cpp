@@ -13,11 +13,6 @@ namespace tervik {
 
 namespace {
 
-std::string local_time(std::chrono::system_clock::time_point at) {
-  const std::time_t when = std::chrono::system_clock::to_time_t(at);
-  return iso8601(when, local_utc_offset(when));
-}
-
 // A number for a reader that is a program: a point before the fraction whatever the
 // locale (printf follows LC_NUMERIC, and a Russian one writes "0,1").
 std::string decimal(double value, int digits) {
@@ -99,6 +94,11 @@ long local_utc_offset(std::time_t when) {
     return days(t) * 86400 + t.tm_hour * 3600L + t.tm_min * 60L + t.tm_sec;
   };
   return seconds(local) - seconds(utc);
+}
+
+std::string local_time(std::chrono::system_clock::time_point at) {
+  const std::time_t when = std::chrono::system_clock::to_time_t(at);
+  return iso8601(when, local_utc_offset(when));
 }
 
 std::string hex_id(const std::optional<int>& id) {

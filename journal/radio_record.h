@@ -46,6 +46,8 @@ std::string_view result_name(Outcome outcome);
 // offset in seconds; and the offset of this computer's local time at `when`.
 std::string iso8601(std::time_t when, long offset_seconds);
 long local_utc_offset(std::time_t when);
+// `at` in this computer's local time, as iso8601 writes it.
+std::string local_time(std::chrono::system_clock::time_point at);
 
 // `text` as a JSON string, quotes included, as the journal's lines hold it: UTF-8 as it
 // is, controls escaped.

@@ -117,6 +117,7 @@ JournalTable journal_table(const QByteArray& journal) {
       table.unread.push_back(number);
       continue;
     }
+    if (parsed.object().contains(QLatin1String("command_after"))) continue;  // a result command's, not a radio's
     QStringList fields;
     for (const auto& [name, head] : COLUMNS)
       fields << field_text(parsed.object(), QString::fromLatin1(name));

@@ -20,7 +20,10 @@ double seconds_now() {
 
 Batch::Batch(BatchView& view, std::function<int()> requests, JournalFile* journal,
              StoppableOpener open)
-    : view_(view), requests_(std::move(requests)), journal_(journal), open_(std::move(open)) {
+    : view_(view), requests_(std::move(requests)), journal_(journal), open_(std::move(open)),
+      commands_([this](int radio, const std::string& program, const CommandEnd& end) {
+        command_ended(radio, program, end);
+      }) {
   keep_heap_arenas_few();  // a thread a radio, for as long as the station runs
 }
 
@@ -101,18 +104,39 @@ void Batch::finish(int radio, const RunOver& over, const std::string& hub) {
   record.at_stake = over.tally.at_stake;
   record.blocks = over.tally.blocks;
   record.line = hub.empty() ? over.final_line : text::hub_lost(hub);
-  // On the disk before the result is shown.
+  // On the disk before the result is shown, and before the command that reads it.
+  const std::string line = journal_line(record);
+  bool kept = true;
   if (journal_) {
     try {
-      journal_->append(journal_line(record));
+      journal_->append(line);
     } catch (const JournalError& e) {
+      kept = false;
       stop_taking();
       view_.journal_failed(e.what());
     }
   }
   tell_system_log(record);
-  for (const auto& line : over.held) view_.line(radio, line);
+  for (const auto& held : over.held) view_.line(radio, held);
   view_.finished(radio, record, over.failed);
+  if (kept) commands_.run(radio, record, line);
+}
+
+void Batch::command_ended(int radio, const std::string& program, const CommandEnd& end) {
+  const RadioRecord& record = records_.at(static_cast<std::size_t>(radio));
+  if (journal_) {
+    try {
+      journal_->append(command_journal_line(record, program, end, std::chrono::system_clock::now()));
+    } catch (const JournalError& e) {
+      stop_taking();
+      view_.journal_failed(e.what());
+    }
+  }
+  if (!end.failed()) return;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(commands_.limit()).count();
+  view_.command_failed(radio, record,
+                       text::command_failed(program, command_end_name(end.how), end.exit_code,
+                                            static_cast<int>(seconds), end.detail));
 }
 
 }  // namespace tervik

@@ -12,6 +12,7 @@
 #include "number_keeper.h"
 #include "radio_record.h"
 #include "radio_run.h"
+#include "result_commands.h"
 
 #include <functional>
 #include <map>
@@ -37,6 +38,9 @@ class BatchView {
   // The journal could not take a radio's line: `why` in the user's words. No new radio
   // is taken from then on.
   virtual void journal_failed(const std::string& why) = 0;
+  // The command after the radio's result did not end well: `said` in the user's words,
+  // once for the radio.
+  virtual void command_failed(int radio, const RadioRecord& record, const std::string& said) = 0;
 };
 
 class Batch final : public RadioStarter {
@@ -47,6 +51,9 @@ class Batch final : public RadioStarter {
         StoppableOpener open = open_stoppable);
   // The journal from now on (null: none).
   void set_journal(JournalFile* journal) { journal_ = journal; }
+  // The command run after each radio's journal line from now on (none: none).
+  void run_after_each(std::optional<CommandWords> command) { commands_.set(std::move(command)); }
+  const std::optional<CommandWords>& command() const { return commands_.words(); }
   ~Batch() override;  // waits for the runs still going
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
@@ -63,7 +70,8 @@ class Batch final : public RadioStarter {
   bool taking() const override { return taking_; }
   void stop_taking() { taking_ = false; }
   void take_again() { taking_ = true; }
-  bool busy() const { return !runs_.empty() || !held_.empty(); }
+  // Runs going, or commands after their results.
+  bool busy() const { return !runs_.empty() || !held_.empty() || commands_.busy(); }
   bool running_on(const std::string& port) const;
   // The radios being erased or written now: a stop would leave them without firmware.
   int at_stake() const;
@@ -75,6 +83,7 @@ class Batch final : public RadioStarter {
   // went whole with it, or is "".
   void finish(int radio, const RunOver& over, const std::string& hub);
   void warn_once();
+  void command_ended(int radio, const std::string& program, const CommandEnd& end);
 
   BatchView& view_;
   std::function<int()> requests_;
@@ -88,6 +97,7 @@ class Batch final : public RadioStarter {
   std::map<int, RunOver> held_;  // runs that lost their link, while their hub is judged
   bool taking_ = true;
   int warned_for_ = -1;
+  ResultCommands commands_;  // last: killed before what they tell is gone
 };
 
 }  // namespace tervik

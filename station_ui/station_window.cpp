@@ -356,6 +356,7 @@ Tile* StationWindow::tile_for(const std::string& socket, const std::string& port
 void StationWindow::started(int radio, const RadioRecord& record) {
   Tile* tile = tile_for(record.socket, record.port);
   radio_tiles_[radio] = tile;
+  std::erase_if(shown_results_, [tile](const auto& shown) { return shown.second == tile; });
   tile->radio_started(QString::fromStdString(record.port));
   const std::string port = record.port;
   tile->on_number_typed([this, port](const QString& typed) { renumber(port, typed); });
@@ -385,6 +386,7 @@ void StationWindow::finished(int radio, const RadioRecord& record, bool failed) 
                              : Tile::Result::done,
                  std::chrono::duration_cast<std::chrono::milliseconds>(record.end - record.start));
   radio_tiles_.erase(radio);
+  shown_results_[radio] = tile;
   // Heard across the room: the user's own interruption needs no sound.
   if (!interrupted && sound_box->isChecked())
     services_.sound(failed ? ResultSound::failed : ResultSound::done);
@@ -410,6 +412,13 @@ void StationWindow::stop_warned() {}  // Stop said it already: the writes go on 
 void StationWindow::journal_failed(const std::string& why) {
   journal_.failed(why);
   show_state();
+}
+
+void StationWindow::command_failed(int radio, const RadioRecord& record, const std::string& said) {
+  const QString line = QString::fromStdString(said);
+  say(QString::fromStdString(radio_label(record)) + QStringLiteral(": ") + line);
+  // On its tile while that tile still shows this radio's result.
+  if (const auto shown = shown_results_.find(radio); shown != shown_results_.end()) shown->second->note(line);
 }
 
 bool StationWindow::eventFilter(QObject* watched, QEvent* event) {

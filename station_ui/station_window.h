@@ -123,6 +123,7 @@ class StationWindow : public QObject, public BatchView {
   void finished(int radio, const RadioRecord& record, bool failed) override;
   void stop_warned() override;
   void journal_failed(const std::string& why) override;
+  void command_failed(int radio, const RadioRecord& record, const std::string& said) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,6 +167,7 @@ class StationWindow : public QObject, public BatchView {
   std::unique_ptr<ScanCatcher> scans_;
   FindWindow* finder_ = nullptr;
   std::map<int, Tile*> radio_tiles_;
+  std::map<int, Tile*> shown_results_;  // radios whose result their tile shows still
   DayCounts today_;  // the header's counts
   QDate counted_day_;  // the day they are
   std::unique_ptr<TileGrid> grid_;

@@ -1,11 +1,16 @@
 // What the journal's days brought: per day, computer and socket, from lines as this
 // program writes them and as another tool might.
+#include "command_record.h"
 #include "journal_summary.h"
+#include "radio_history.h"
+#include "table.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <QFile>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace tervik {
 namespace {
@@ -91,6 +96,61 @@ TEST(JournalSummary, TheTableHasARowForEachAndItsCausesInOneCell) {
             "\xEF\xBB\xBF"
             "Дата;Компьютер;Гнездо;Обновлено;Не обновлено;С первой попытки;Причины\r\n"
             "2027-01-01;'=bench;1-1.1;1;1;1;рация не ответила — 1\r\n");
+}
+
+}  // namespace
+}  // namespace tervik
+
+namespace tervik {
+namespace {
+
+// A result command's line after its radio's (as the station writes them, the radio's
+// number and socket in both): the summary, the table and the radio's history count the
+// radio once and never the command as a run of its own; its last line, not yet ended,
+// neither.
+TEST(ResultCommandLine, IsNoRunOfItsOwn) {
+  RadioRecord radio;
+  radio.start = radio.end = std::chrono::system_clock::now();
+  radio.radio = "24A0009";
+  radio.host = "bench-1";
+  radio.socket = "1-1.1";
+  radio.port = "ttyUSB0";
+  radio.outcome = Outcome::done;
+  const CommandEnd failed{CommandEnd::How::exited, 3, "нет бумаги"};
+  const std::string command = command_journal_line(radio, "/usr/local/bin/label", failed, radio.end);
+  const QByteArray journal = QByteArray::fromStdString(journal_line(radio) + "\n" + command + "\n" + command);
+
+  const JournalSummary summary = summarize_journal(journal, "");
+  ASSERT_EQ(summary.rows.size(), 1u);
+  EXPECT_EQ(summary.rows[0].updated, 1);
+  EXPECT_EQ(summary.rows[0].not_updated, 0);
+  EXPECT_TRUE(summary.unread.empty());
+
+  const JournalTable table = journal_table(journal);
+  EXPECT_EQ(table.csv.count("\r\n"), 2) << table.csv.toStdString();  // the heads and the radio
+  EXPECT_TRUE(table.unread.empty());
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("radios.jsonl");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(journal);
+  file.close();
+  const RadioHistory history = radio_history(path, "24a0009");
+  ASSERT_EQ(history.lines.size(), 1u);
+  EXPECT_EQ(history.lines[0]["result"].toString(), "done");
+
+  // The command's own line: what ended, how, its code; null where it has none.
+  const QJsonObject line = QJsonDocument::fromJson(QByteArray::fromStdString(command)).object();
+  EXPECT_EQ(line["command"], "/usr/local/bin/label");
+  EXPECT_EQ(line["command_end"], "exited");
+  EXPECT_EQ(line["command_exit_code"], 3);
+  EXPECT_EQ(line["command_said"], "нет бумаги");
+  EXPECT_EQ(line["radio"], "24A0009");
+  const QJsonObject hung = QJsonDocument::fromJson(QByteArray::fromStdString(command_journal_line(
+      radio, "x", {CommandEnd::How::timed_out, 0, ""}, radio.end))).object();
+  EXPECT_EQ(hung["command_end"], "timed_out");
+  EXPECT_TRUE(hung["command_exit_code"].isNull());
 }
 
 }  // namespace

@@ -209,6 +209,24 @@ std::string socket_not_found(std::string_view socket, bool for_radios) {
          (for_radios ? "для раций." : "не для раций.");
 }
 
+std::string command_failed(std::string_view program, std::string_view how, int code,
+                           int limit_seconds, std::string_view detail) {
+  std::string said = "Команда после рации «" + std::string(program) + "» ";
+  if (how == "exited")
+    said += "завершилась с кодом " + std::to_string(code);
+  else if (how == "not_started")
+    said += "не запустилась";
+  else if (how == "timed_out")
+    said += "не закончилась за " + std::to_string(limit_seconds) + " с и остановлена";
+  else
+    said += "завершилась аварийно";
+  return detail.empty() ? said + "." : said + ": " + std::string(detail);
+}
+
+std::string command_set(std::string_view typed) {
+  return "После каждой рации: " + std::string(typed);
+}
+
 std::string station_counts(std::size_t updated, std::size_t not_updated) {
   return "обновлено — " + std::to_string(updated) + ", не обновлено — " +
          std::to_string(not_updated);

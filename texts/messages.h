@@ -140,6 +140,14 @@ inline constexpr std::string_view RADIO_ON_OTHER_SOCKET =
 // The tile's menu.
 inline constexpr std::string_view SOCKET_FOR_RADIOS = "Гнездо для раций";
 inline constexpr std::string_view SOCKET_NOT_FOR_RADIOS = "Не для раций";
+// The workshop's command after a radio's result did not end well: `program` as typed;
+// `how` one of exited (with `code`), not_started, timed_out (after `limit_seconds`),
+// crashed; `detail` the system's words or the command's first line of output.
+std::string command_failed(std::string_view program, std::string_view how, int code,
+                           int limit_seconds, std::string_view detail);
+// The station window's command, set or dropped.
+std::string command_set(std::string_view typed);
+inline constexpr std::string_view COMMAND_DROPPED = "Команды после каждой рации больше нет.";
 // The desktop showed no file manager for the journal's folder.
 std::string folder_not_shown(std::string_view folder);
 std::string csv_saved(std::string_view path);

@@ -22,10 +22,11 @@ declare -A may=(
   [radio_numbers]="texts sockets"
   [journal]="texts cable port_access firmware diagnosis engine sockets radio_numbers"
   [system_log]="texts cable port_access firmware diagnosis engine sockets journal"
+  [result_command]="texts cable port_access firmware diagnosis engine sockets journal"
   [ui]="texts cable port_access firmware devices power diagnosis engine ports report"
-  [station]="texts cable port_access firmware devices sockets diagnosis engine ports radio_numbers journal system_log"
-  [station_ui]="texts cable port_access firmware devices power sound sockets keyboard diagnosis engine ports report radio_numbers journal system_log station ui"
-  [cli]="texts cable port_access firmware devices power sockets diagnosis engine ports report radio_numbers journal system_log station"
+  [station]="texts cable port_access firmware devices sockets diagnosis engine ports radio_numbers journal system_log result_command"
+  [station_ui]="texts cable port_access firmware devices power sound sockets keyboard diagnosis engine ports report radio_numbers journal system_log result_command station ui"
+  [cli]="texts cable port_access firmware devices power sockets diagnosis engine ports report radio_numbers journal system_log result_command station"
 )
 
 declare -A home=()  # header name -> its room
