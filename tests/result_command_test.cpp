@@ -1,0 +1,162 @@
+// The command after each radio's result, run as the station runs it: how each way of
+// ending is told, what the command receives (its words, its environment, the journal line
+// on its standard input), and that a record's text reaches it only as data.
+#include "command_words.h"
+#include "result_commands.h"
+#include "result_variables.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tervik {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Ended {
+  int radio;
+  std::string program;
+  CommandEnd end;
+};
+
+// Commands run and their ends, the event loop turned until `count` have ended.
+struct Commands {
+  explicit Commands(std::chrono::milliseconds limit = 10s)
+      : commands([this](int radio, const std::string& program, const CommandEnd& end) {
+          ended.push_back({radio, program, end});
+        }, limit) {}
+  void run(int radio, const std::string& typed, const RadioRecord& record = {}, const std::string& line = "{}") {
+    commands.set(command_words(typed));
+    commands.run(radio, record, line);
+  }
+  bool wait(std::size_t count) {
+    const QDeadlineTimer deadline(20s);
+    while (ended.size() < count && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return ended.size() >= count;
+  }
+  ResultCommands commands;
+  std::vector<Ended> ended;
+};
+
+// How a command can end, and what the station is told: a short limit stands for the ten
+// seconds.
+TEST(ResultCommand, EachWayOfEndingIsTold) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    CommandEnd::How how;
+    int code;
+    std::string detail;  // the first line it said; "*" any, not empty
+  };
+  const std::vector<Case> cases = {
+      {"ends well", "/bin/true", CommandEnd::How::exited, 0, ""},
+      {"ends with a code and says why", "/bin/sh -c \"echo; echo '  нет бумаги  '; echo 2; exit 3\"",
+       CommandEnd::How::exited, 3, "нет бумаги"},
+      {"no such program", "/nonexistent/tervik-signal", CommandEnd::How::not_started, 0, "*"},
+      {"hangs", "/bin/sleep 30", CommandEnd::How::timed_out, 0, ""},
+      {"floods its output", "/usr/bin/yes", CommandEnd::How::timed_out, 0, "y"},
+      {"dies of a signal", "/bin/sh -c \"kill -KILL $$\"", CommandEnd::How::crashed, 0, ""},
+  };
+  for (const auto& c : cases) {
+    Commands commands(400ms);
+    commands.run(7, c.typed);
+    ASSERT_TRUE(commands.wait(1)) << c.name;
+    const CommandEnd& end = commands.ended[0].end;
+    EXPECT_EQ(commands.ended[0].radio, 7) << c.name;
+    EXPECT_EQ(end.how, c.how) << c.name << ": " << end.detail;
+    if (c.how == CommandEnd::How::exited) EXPECT_EQ(end.exit_code, c.code) << c.name;
+    if (c.detail == "*")
+      EXPECT_FALSE(end.detail.empty()) << c.name;
+    else
+      EXPECT_EQ(end.detail, c.detail) << c.name;
+    EXPECT_EQ(end.failed(), c.how != CommandEnd::How::exited || c.code != 0) << c.name;
+    EXPECT_FALSE(commands.commands.busy()) << c.name;
+  }
+}
+
+// A command that hangs holds nothing up: another radio's command runs beside it and ends
+// first; the first is ended at its limit.
+TEST(ResultCommand, OneThatHangsHoldsNoOtherUp) {
+  Commands commands(1500ms);
+  commands.run(1, "/bin/sleep 30");
+  commands.run(2, "/bin/true");
+  ASSERT_TRUE(commands.wait(2));
+  EXPECT_EQ(commands.ended[0].radio, 2);
+  EXPECT_EQ(commands.ended[1].radio, 1);
+  EXPECT_EQ(commands.ended[1].end.how, CommandEnd::How::timed_out);
+}
+
+// What the command gets: its words as typed (split once, quotes keeping spaces), the
+// record's fields in its environment and the journal line on its standard input, each
+// exactly; quotes, a newline, ';' and $(…) in the record run nothing.
+TEST(ResultCommand, TheRecordReachesItOnlyAsData) {
+  QTemporaryDir dir;
+  const QString script = dir.filePath("seen.sh");
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("out=$1; shift\n"
+             "{ for a; do printf '[%s]' \"$a\"; done; echo\n"
+             "  for v in RESULT RADIO SOCKET SOCKET_NAME PORT EXIT_CODE FIRMWARE_SHA256; do\n"
+             "    eval \"printf '%s=<%s>\\n' $v \\\"\\$TERVIK_$v\\\"\"; done\n"
+             "  cat; } > \"$out\"\n");
+  file.close();
+  RadioRecord record;
+  record.radio = "A\"1';$(touch pwned)`touch pwned`";
+  record.socket = "1-1.3";
+  record.label = "Стол 3\n; rm -rf ~";
+  record.port = "ttyUSB2";
+  record.image_sha256 = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+  record.outcome = Outcome::link_lost;
+  const std::string line = R"x({"radio":"A\"1';$(touch pwned)","result":"link_lost"})x";
+  const QString seen = dir.filePath("seen.txt");
+  Commands commands;
+  commands.commands.set(command_words("/bin/sh \"" + script.toStdString() + "\" \"" +
+                                      seen.toStdString() + "\" \"два слова\" третье"));
+  commands.commands.run(1, record, line);
+  ASSERT_TRUE(commands.wait(1));
+  EXPECT_EQ(commands.ended[0].end.how, CommandEnd::How::exited) << commands.ended[0].end.detail;
+  QFile got(seen);
+  ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+  EXPECT_EQ(got.readAll().toStdString(),
+            "[два слова][третье]\n"
+            "RESULT=<link_lost>\n"
+            "RADIO=<A\"1';$(touch pwned)`touch pwned`>\n"
+            "SOCKET=<1-1.3>\n"
+            "SOCKET_NAME=<Стол 3\n; rm -rf ~>\n"
+            "PORT=<ttyUSB2>\n"
+            "EXIT_CODE=<4>\n"
+            "FIRMWARE_SHA256=<9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08>\n" +
+                line + "\n");
+  EXPECT_FALSE(QFile::exists("pwned"));
+  EXPECT_FALSE(QFile::exists(dir.filePath("pwned")));
+}
+
+TEST(ResultCommand, WordsSplitOnceAsTyped) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"/usr/local/bin/light /dev/ttyUSB9", {"/usr/local/bin/light", "/dev/ttyUSB9"}},
+      {"  lpr   -P zebra ", {"lpr", "-P", "zebra"}},
+      {"\"/opt/My Tools/label\" \"a b\"", {"/opt/My Tools/label", "a b"}},
+      {"light $TERVIK_RADIO ;", {"light", "$TERVIK_RADIO", ";"}},  // no shell: words as they are
+  };
+  for (const auto& [typed, words] : cases) {
+    const auto split = command_words(typed);
+    ASSERT_TRUE(split) << typed;
+    std::vector<std::string> all{split->program};
+    all.insert(all.end(), split->arguments.begin(), split->arguments.end());
+    EXPECT_EQ(all, words) << typed;
+  }
+  EXPECT_FALSE(command_words(""));
+  EXPECT_FALSE(command_words("   "));
+}
+
+}  // namespace
+}  // namespace tervik
