@@ -54,6 +54,15 @@ void want_result_sounds(bool wanted) {
   settings.setValue("station/sounds", wanted);
 }
 
+QString result_command_typed() {
+  return user_settings().value("station/on_result").toString();
+}
+
+void keep_result_command(const QString& typed) {
+  auto settings = user_settings();
+  settings.setValue("station/on_result", typed);
+}
+
 RadioSockets chosen_radio_sockets() {
   const auto settings = user_settings();
   const auto list = [&](const char* key) {

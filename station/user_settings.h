@@ -38,6 +38,10 @@ void want_result_sounds(bool wanted);
 // "station/not_radio_sockets", each a list like "1-1.1,1-1.2"): the station window's and
 // tervik-cli's alike.
 RadioSockets chosen_radio_sockets();
+// The station window's command after each radio's result, as typed ("station/on_result");
+// "" none.
+QString result_command_typed();
+void keep_result_command(const QString& typed);
 void keep_radio_sockets(const RadioSockets& sockets);
 
 }  // namespace tervik

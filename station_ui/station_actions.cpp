@@ -1,6 +1,7 @@
 // What the user does to the station: stop and start it, give a socket a name, move the
 // journal, open its folder, save it as a table; and the real dialogs behind them.
 #include "station_window.h"
+#include "command_words.h"
 
 #include "table.h"
 #include "messages.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSysInfo>
@@ -54,6 +57,16 @@ StationServices station_services() {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
   };
   services.attention = [](QWidget* root) { QApplication::alert(root); };
+  services.result_command = [](QWidget* root, const QString& now) -> std::optional<QString> {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(
+        root, QStringLiteral("Команда после каждой рации"),
+        QStringLiteral("Программа и её слова, без оболочки; запись о рации — на её входе и в "
+                       "переменных TERVIK_*. Пусто — без команды."),
+        QLineEdit::Normal, now, &ok);
+    if (!ok) return std::nullopt;
+    return typed.trimmed();
+  };
   return services;
 }
 
@@ -68,6 +81,16 @@ void StationWindow::stop() {
   } else {
     ++requests_;  // radios still looking for their bootloader stop
   }
+  show_state();
+}
+
+void StationWindow::choose_result_command() {
+  const auto typed = services_.result_command(root, result_command_typed());
+  if (!typed) return;
+  keep_result_command(*typed);
+  batch_.run_after_each(command_words(typed->toStdString()));
+  say(QString::fromStdString(batch_.command() ? text::command_set(typed->toStdString())
+                                              : std::string(text::COMMAND_DROPPED)));
   show_state();
 }
 

@@ -13,6 +13,7 @@
 #include "table.h"
 #include "tile.h"
 #include "tile_grid.h"
+#include "command_words.h"
 #include "usb_socket.h"
 #include "user_settings.h"
 
@@ -69,6 +70,8 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
                                               on_radio_sockets(radio_sockets_),
                                               [this](const std::string& port) { refused(port); });
   if (!journal_.file()) batch_.stop_taking();
+  batch_.run_after_each(command_words(result_command_typed().toStdString()));
+  if (batch_.command()) say(QString::fromStdString(text::command_set(batch_.command()->typed)));
   connect(&look_, &QTimer::timeout, this, [this] { look(); });
   look_.start(100);
   diagnose_soon_.setSingleShot(true);
@@ -89,10 +92,15 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
 StationWindow::~StationWindow() {
   scans_.reset();
   arrivals_.reset();
+  look_.stop();
+  diagnose_soon_.stop();
+  device_events_.reset();
   // The window closed: what still runs was asked to stop (see eventFilter); its end and
-  // its journal line are taken before the batch goes.
-  for (int waited = 0; batch_.busy() && waited < 100; ++waited) {
+  // its journal line are taken before the batch goes, and the ends of the commands after
+  // the results (theirs come through the event loop), which have ten seconds.
+  for (int waited = 0; batch_.busy() && waited < 240; ++waited) {
     batch_.take_news();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QThread::msleep(50);
   }
 }
@@ -192,6 +200,7 @@ QWidget* StationWindow::build_buttons() {
   sound_box->setChecked(result_sounds_wanted());
   connect(sound_box, &QCheckBox::toggled, this, [](bool on) { want_result_sounds(on); });
   line->addWidget(sound_box);
+  command_btn = button(QStringLiteral("Команда после рации…"), &StationWindow::choose_result_command);
   button(QStringLiteral("Файл журнала…"), &StationWindow::choose_journal);
   button(QStringLiteral("Открыть папку журнала"), &StationWindow::open_journal_folder);
   button(QStringLiteral("Сохранить журнал как CSV…"), &StationWindow::save_csv);
@@ -323,6 +332,9 @@ void StationWindow::show_state() {
   if (!causes.isEmpty()) tally += QStringLiteral(" (") + causes.join(QStringLiteral(", ")) + ')';
   if (counts->text() != tally) counts->setText(tally);
   stop_btn->setEnabled(batch_.taking() || batch_.busy());
+  const QString command = batch_.command() ? QString::fromStdString(batch_.command()->typed)
+                                           : QStringLiteral("нет");
+  command_btn->setToolTip(QStringLiteral("После каждой рации: ") + command);
   start_btn->setEnabled(!batch_.taking());
   const QString place = QString::fromStdString(text::journal_place(journal_.path().toStdString()));
   if (journal_label->text() != place) journal_label->setText(place);

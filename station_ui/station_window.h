@@ -55,6 +55,8 @@ struct StationServices {
   // Where to keep the journal, or where to save its table: "" means not at all.
   std::function<QString(QWidget* root, const QString& now)> journal_path;
   std::function<QString(QWidget* root, const QString& suggested)> csv_path;
+  // The command after each radio's result, as the user types it; nothing when cancelled.
+  std::function<std::optional<QString>(QWidget* root, const QString& now)> result_command;
   // Shows the folder in the desktop's file manager; false when none would.
   std::function<bool(const QString& folder)> open_folder;
   std::function<void(QWidget* root)> attention;
@@ -83,6 +85,7 @@ class StationWindow : public QObject, public BatchView {
   void choose_journal();
   void open_journal_folder();
   void save_csv();
+  void choose_result_command();  // "Команда после рации…"
   void rename(const std::string& socket, const QString& typed);
   // A radio's number, scanned or typed into the number field.
   void scanned(const QString& typed);
@@ -109,6 +112,7 @@ class StationWindow : public QObject, public BatchView {
   QLabel* journal_label = nullptr;
   QPushButton* stop_btn = nullptr;
   QPushButton* start_btn = nullptr;
+  QPushButton* command_btn = nullptr;  // its tool tip: the command now
   QPlainTextEdit* events = nullptr;  // each radio's result, as it comes
   const std::map<std::string, Tile*>& tiles() const;  // by socket (the port where none)
   const QString& journal_path() const { return journal_.path(); }

@@ -38,6 +38,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 using namespace tervik;
@@ -129,6 +130,7 @@ struct Station {
     services.modem_manager = [] { return std::optional<bool>(); };
     services.now_ms = [this] { return clock_ms; };
     services.sound = [this](ResultSound sound) { sounds.push_back(sound); };
+    services.result_command = [this](QWidget*, const QString&) { return command_typed; };
     window = std::make_unique<StationWindow>(&root, services);
     root.show();
   }
@@ -216,6 +218,7 @@ struct Station {
   std::vector<std::size_t> asked;
   int attention = 0;   // the window asked for the user's eye
   std::vector<ResultSound> sounds;  // what the window played
+  std::optional<QString> command_typed;  // "Команда после рации…" answered so
   int awake_held = 0;  // sleep inhibitors held
   QString next_journal, csv, opened;
   qint64 clock_ms = 1'000'000;  // the window's clock for keys
@@ -660,6 +663,51 @@ class StationWindowTest : public QObject {
     choose("1-1.3", text::SOCKET_FOR_RADIOS);
     QVERIFY(!chosen_radio_sockets().any_named());
     QVERIFY(station.tile("1-1.3")->for_radios());
+  }
+
+  // The command after each result, set in the window and kept in the settings: one that
+  // ends with a code is said once, in the events and on its radio's tile, and its end is
+  // in the journal after the radio's line, which it read on its standard input.
+  void aResultCommandThatFailsIsSaid() {
+    Station& station = *station_;
+    QTemporaryDir dir;
+    const QString script = dir.filePath("light.sh");
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ncat > \"$1\"\necho \"лампа не ответила ($TERVIK_RESULT)\"\nexit 4\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    const QString read = dir.filePath("stdin.json");
+    station.command_typed = script + ' ' + read;
+    station.window->choose_result_command();
+    QCOMPARE(result_command_typed(), *station.command_typed);
+    QVERIFY(station.window->events->toPlainText().endsWith(q(text::command_set(station.command_typed->toStdString()))));
+
+    auto radio = station.plug("1-1.2", 3, {.ack_delay = 0.002});
+    QVERIFY(station.result_in("1-1.2"));
+    const QString said = q(text::command_failed(script.toStdString(), "exited", 4, 10, "лампа не ответила (done)"));
+    QVERIFY2(QTest::qWaitFor([&] { return station.tile("1-1.2")->noted() == said; }, 15000),
+             station.told("1-1.2").constData());
+    QCOMPARE(station.window->events->toPlainText().count(said), 1);
+    QCOMPARE(station.tile("1-1.2")->verdict(), QStringLiteral("✔ ") + q(text::VERDICT_DONE));
+    radio->stop();
+    station.unplug("1-1.2", 3);
+
+    QFile lines(journal_);
+    QVERIFY(lines.open(QIODevice::ReadOnly));
+    const QList<QByteArray> written = lines.readAll().trimmed().split('\n');
+    QCOMPARE(written.size(), 2);
+    QFile input(read);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QCOMPARE(input.readAll(), written[0] + '\n');
+    const QJsonObject command = QJsonDocument::fromJson(written[1]).object();
+    QCOMPARE(command["command_exit_code"].toInt(), 4);
+    QCOMPARE(command["socket"].toString(), QStringLiteral("1-1.2"));
+
+    station.command_typed = QString();
+    station.window->choose_result_command();
+    QVERIFY(station.window->events->toPlainText().endsWith(q(text::COMMAND_DROPPED)));
+    QCOMPARE(result_command_typed(), QString());
   }
 
   // A failed radio's tile keeps its failure, the cable out, until the next radio comes to
