@@ -202,6 +202,76 @@ TEST(StationUnderUmockdev, OnlyTheNamedSocketsTakeRadios) {
   hub.unplug("1-1.3", 1);
 }
 
+// --on-result: after each radio's journal line, the command, with the line on its input
+// and the record in its environment; one that ends with a code is said once and its end
+// is in the journal; one that hangs is ended after ten seconds, and a radio plugged in
+// meanwhile is updated all the same.
+TEST(StationUnderUmockdev, ACommandAfterEachResult) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  const QString script = dir.filePath("after.sh");
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // The first radio's command hangs; the others write what they got, and a failed radio's
+  // ends with 5.
+  file.write("#!/bin/sh\n"
+             "seen=\"$1/$TERVIK_SOCKET\"\n"
+             "env | grep '^TERVIK_' | sort > \"$seen.env\"\n"
+             "cat > \"$seen.json\"\n"
+             "[ \"$TERVIK_SOCKET\" = 1-1.4 ] && exec sleep 60\n"
+             "[ \"$TERVIK_RESULT\" = done ] || { echo \"красная лампа\"; exit 5; }\n");
+  file.close();
+  file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+  auto p = test::start_cli({"--station", "--journal", journal, "--on-result", script + " " + dir.path()});
+  QString err = test::read_until(p, QProcess::StandardError, "Станция");
+
+  auto hanging = hub.plug("1-1.4", 2, {});
+  QString out = test::read_until(p, QProcess::StandardOutput, "[1-1.4 ttyUSB2]  [OK]");
+  auto done = hub.plug("1-1.1", 0, {});
+  out += test::read_until(p, QProcess::StandardOutput, "[1-1.1 ttyUSB0]  [OK]");
+  auto failed = hub.plug("1-1.2", 3, {.drop_block_ack = 2});
+  err += test::read_until(p, QProcess::StandardError, "завершилась с кодом 5: красная лампа");
+  err += test::read_until(p, QProcess::StandardError, "не закончилась за 10 с и остановлена");
+  test::interrupt(p);
+  test::CliRun run = test::finish(std::move(p));
+  run.err = err + run.err;
+  run.out = out + run.out;
+
+  EXPECT_EQ(run.code, NOT_ALL_UPDATED) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(done->stop().image() == FW());
+  EXPECT_TRUE(hanging->stop().image() == FW());
+  failed->stop();
+  EXPECT_EQ(run.err.count("Команда после рации"), 2) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("1-1.2 ttyUSB3: Команда после рации «" + script + "» завершилась с кодом 5: красная лампа"))
+      << run.err.toStdString();
+
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 6u);
+  std::map<QString, QJsonObject> runs, commands;
+  for (const auto& line : lines)
+    (line.contains("command_after") ? commands : runs)[line["socket"].toString()] = line;
+  EXPECT_EQ(commands["1-1.1"]["command_exit_code"], 0);
+  EXPECT_EQ(commands["1-1.2"]["command_exit_code"], 5);
+  EXPECT_EQ(commands["1-1.4"]["command_end"], "timed_out");
+  EXPECT_EQ(commands["1-1.2"]["command_after"], runs["1-1.2"]["start"]);
+  // What the command read is the radio's line; its environment the record's fields.
+  QFile read(dir.filePath("1-1.2.json"));
+  ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QJsonDocument::fromJson(read.readAll()).object(), runs["1-1.2"]);
+  QFile env(dir.filePath("1-1.2.env"));
+  ASSERT_TRUE(env.open(QIODevice::ReadOnly));
+  const QString seen = QString::fromUtf8(env.readAll());
+  std::fprintf(stderr, "The command's environment, as it saw it:\n%s", seen.toUtf8().constData());
+  EXPECT_EQ(seen, QStringLiteral("TERVIK_EXIT_CODE=4\nTERVIK_FIRMWARE_SHA256=%1\nTERVIK_PORT=ttyUSB3\n"
+                                 "TERVIK_RADIO=\nTERVIK_RESULT=erase_or_write_failed\nTERVIK_SOCKET=1-1.2\n"
+                                 "TERVIK_SOCKET_NAME=\n")
+                      .arg(runs["1-1.2"]["image_sha256"].toString()));
+  hub.unplug("1-1.1", 0);
+  hub.unplug("1-1.2", 3);
+  hub.unplug("1-1.4", 2);
+}
+
 // --port /dev/ttyUSB2 names the radio's socket as --port ttyUSB2 does, in the lines and
 // in the journal.
 TEST(StationUnderUmockdev, AFullPathNamesTheSocketAsTheNameDoes) {
