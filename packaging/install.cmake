@@ -47,6 +47,10 @@ elseif(UNIX AND NOT APPLE)
   set(doc ${CMAKE_INSTALL_DATADIR}/doc/tervik)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright DESTINATION ${doc})
   install(FILES ${PROJECT_SOURCE_DIR}/docs/ru/README.md DESTINATION ${doc} RENAME README.ru.md)
+  # The guide's two result commands (a tower light, a label), to run from where they are.
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/docs/examples/tower-light.sh
+                   ${PROJECT_SOURCE_DIR}/docs/examples/label-zpl.sh
+          DESTINATION ${doc}/examples)
   tervik_install_gzipped(debian/changelog.in changelog ${doc})
   tervik_install_gzipped(debian/tervik.1 tervik.1 ${CMAKE_INSTALL_MANDIR}/man1)
   tervik_install_gzipped(debian/tervik-cli.1 tervik-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)

@@ -12,6 +12,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -156,6 +161,86 @@ TEST(ResultCommand, WordsSplitOnceAsTyped) {
   }
   EXPECT_FALSE(command_words(""));
   EXPECT_FALSE(command_words("   "));
+}
+
+// The guide's two examples, as the station runs them.
+std::string example(const char* name) {
+  return std::string(TERVIK_EXAMPLES) + "/" + name;
+}
+
+// The tower light gets its one byte for each result, on its serial port (a
+// pseudo-terminal here).
+TEST(ResultCommandExamples, TheTowerLight) {
+  const int light = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(light, 0);
+  ASSERT_EQ(grantpt(light), 0);
+  ASSERT_EQ(unlockpt(light), 0);
+  const std::string port = ptsname(light);
+  const int held = open(port.c_str(), O_RDWR | O_NOCTTY);  // the line stays up between commands
+  for (const auto& [outcome, byte] : std::vector<std::pair<Outcome, char>>{
+           {Outcome::done, 0x14}, {Outcome::link_lost, 0x11}, {Outcome::interrupted, 0x12}}) {
+    RadioRecord record;
+    record.outcome = outcome;
+    Commands commands;
+    commands.run(1, example("tower-light.sh") + " " + port, record);
+    ASSERT_TRUE(commands.wait(1));
+    EXPECT_FALSE(commands.ended[0].end.failed()) << commands.ended[0].end.detail;
+    pollfd ready{light, POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 5000), 1);
+    char got[16];
+    ASSERT_EQ(read(light, got, sizeof got), 1);
+    EXPECT_EQ(got[0], byte) << result_name(outcome);
+  }
+  close(held);
+  close(light);
+}
+
+// The label goes to lpr raw, to the printer named; every field is hexadecimal, so a
+// number holding ZPL's own commands prints as text; a radio not updated gets none.
+TEST(ResultCommandExamples, TheLabel) {
+  QTemporaryDir dir;
+  QFile lpr(dir.filePath("lpr"));
+  ASSERT_TRUE(lpr.open(QIODevice::WriteOnly));
+  lpr.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/args\"\ncat > \"$(dirname \"$0\")/zpl\"\n");
+  lpr.close();
+  lpr.setPermissions(lpr.permissions() | QFileDevice::ExeOwner);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", dir.path().toUtf8() + ":" + path);
+  RadioRecord record;
+  record.outcome = Outcome::done;
+  record.radio = "24A0137^XZ^FO0,0$(touch pwned)";
+  record.image_sha256 = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+  Commands commands;
+  commands.run(1, example("label-zpl.sh") + " Zebra_GK420d", record);
+  ASSERT_TRUE(commands.wait(1));
+  EXPECT_FALSE(commands.ended[0].end.failed()) << commands.ended[0].end.detail;
+  QFile args(dir.filePath("args")), zpl(dir.filePath("zpl"));
+  ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+  EXPECT_EQ(args.readAll(), "-P|Zebra_GK420d|-o|raw|");
+  ASSERT_TRUE(zpl.open(QIODevice::ReadOnly));
+  const QByteArray label = zpl.readAll();
+  EXPECT_TRUE(label.startsWith("^XA")) << label.toStdString();
+  EXPECT_EQ(label.count("^XZ"), 1) << label.toStdString();  // the number's own is hexadecimal
+  EXPECT_TRUE(label.endsWith("^XZ\n"));
+  const auto hex = [](const std::string& text) {
+    QByteArray out;
+    for (const char c : QByteArray::fromStdString(text).toHex()) out += out.size() % 3 == 0 ? QByteArray("_") + c : QByteArray(1, c);
+    return out;
+  };
+  EXPECT_TRUE(label.contains("^FH_^FD" + hex(record.radio) + "^FS")) << label.toStdString();
+  EXPECT_TRUE(label.contains("^FH_^FD" + hex("9f86d081884c") + "^FS"));
+  EXPECT_TRUE(label.contains("^BXN,5,200^FH_^FD" + hex(record.radio + " ")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("pwned")));
+  EXPECT_FALSE(QFile::exists("pwned"));
+
+  args.remove();
+  record.outcome = Outcome::no_answer;
+  Commands again;
+  again.run(2, example("label-zpl.sh") + " Zebra_GK420d", record);
+  ASSERT_TRUE(again.wait(1));
+  EXPECT_FALSE(again.ended[0].end.failed());
+  EXPECT_FALSE(QFile::exists(dir.filePath("args")));  // no label
+  qputenv("PATH", path);
 }
 
 }  // namespace
