@@ -25,6 +25,16 @@ std::string help_text() {
       "                  подключённой рации без номера\n"
       "  --require-radio\n"
       "                  со --station: рацию без номера не трогать, пока номер не придёт\n"
+      "  --sockets СПИСОК\n"
+      "                  со --station и --wait: рации только в этих гнёздах USB\n"
+      "                  (1-1.1,1-1.2); порт переходника 1A86 в другом гнезде (сигнальная\n"
+      "                  лампа, реле) не открывается; без него — гнёзда из настроек\n"
+      "  --on-result КОМАНДА\n"
+      "                  со --station: после строки журнала каждой рации запустить\n"
+      "                  КОМАНДУ (без оболочки; слова делятся один раз, кавычки \"\" держат\n"
+      "                  пробелы): строка журнала на её входе, поля в TERVIK_RESULT,\n"
+      "                  TERVIK_RADIO, TERVIK_SOCKET, TERVIK_SOCKET_NAME, TERVIK_PORT,\n"
+      "                  TERVIK_EXIT_CODE, TERVIK_FIRMWARE_SHA256; не дольше 10 с\n"
       "  --journal ФАЙЛ  дописывать в ФАЙЛ по строке JSON о каждой рации (JSON Lines);\n"
       "                  без него --station и --radio пишут в журнал окна станции\n"
       "  --no-system-log\n"
@@ -70,7 +80,10 @@ std::string help_text() {
       "Итоги с 1 января 2027 года:\n"
       "  tervik-cli --journal radios.jsonl --summary --since 2027-01-01\n"
       "Была ли обновлена рация 24A0137:\n"
-      "  tervik-cli --journal radios.jsonl --find 24A0137\n";
+      "  tervik-cli --journal radios.jsonl --find 24A0137\n"
+      "Только гнёзда 1-1.1 и 1-1.2, лампа после каждой рации:\n"
+      "  tervik-cli --station --sockets 1-1.1,1-1.2 \\\n"
+      "    --on-result \"/usr/share/doc/tervik/examples/tower-light.sh /dev/ttyUSB9\"\n";
   return text;
 }
 

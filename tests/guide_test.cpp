@@ -127,6 +127,9 @@ std::vector<std::string> cli_lines() {
           text::number_given("24A0137", "1-1.2 ttyUSB3"),
           text::number_in_use("24A0137", "1-1.2"),
           text::radio_waits_for_number("1-1.4 ttyUSB2"),
+          text::port_not_for_radios("1-1.3 ttyUSB1"),
+          text::socket_not_found("1-1.9", true),
+          "1-1.2 ttyUSB3: " + text::command_failed("/usr/local/bin/lampa", "exited", 5, 10, "красная лампа"),
           std::string(text::RADIO_NUMBER_EMPTY),
           std::string(text::RADIO_NUMBER_UNREADABLE),
           text::radio_number_too_long(64)};
