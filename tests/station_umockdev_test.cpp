@@ -179,9 +179,9 @@ TEST(StationUnderUmockdev, OnlyTheNamedSocketsTakeRadios) {
       << err.toStdString();
   EXPECT_FALSE(err.contains("Гнезда 1-1.1 ")) << err.toStdString();
 
-  auto light = hub.plug("1-1.3", 1, {});
-  err += test::read_until(p, QProcess::StandardError, "1-1.3 ttyUSB1: гнездо не для раций, порт не открыт.");
-  hub.touch("1-1.3", 1);  // udev again: said no second time
+  auto light = hub.plug("1-1.4", 2, {});
+  err += test::read_until(p, QProcess::StandardError, "1-1.4 ttyUSB2: гнездо не для раций, порт не открыт.");
+  hub.touch("1-1.4", 2);  // udev again: said no second time
   auto radio = hub.plug("1-1.1", 0, {});
   QString out = test::read_until(p, QProcess::StandardOutput, "[1-1.1 ttyUSB0]  [OK]");
   test::interrupt(p);
@@ -194,12 +194,12 @@ TEST(StationUnderUmockdev, OnlyTheNamedSocketsTakeRadios) {
   EXPECT_EQ(light->stop().probes(), 0);
   EXPECT_TRUE(radio->stop().image() == FW());
   EXPECT_EQ(run.err.count("гнездо не для раций"), 1) << run.err.toStdString();
-  EXPECT_FALSE(run.out.contains("ttyUSB1")) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains("ttyUSB2")) << run.out.toStdString();
   const auto lines = journal_lines(journal);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["socket"], "1-1.1");
   hub.unplug("1-1.1", 0);
-  hub.unplug("1-1.3", 1);
+  hub.unplug("1-1.4", 2);
 }
 
 // --on-result: after each radio's journal line, the command, with the line on its input

@@ -35,6 +35,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -642,23 +643,31 @@ class StationWindowTest : public QObject {
     choose("1-1.1", text::SOCKET_FOR_RADIOS);
     QCOMPARE(chosen_radio_sockets().for_radios(), std::vector<std::string>{"1-1.1"});
 
+    const int earlier = station.tile("1-1.3") ? station.tile("1-1.3")->radios() : 0;
     auto light = station.plug("1-1.3", 1);
-    QVERIFY(QTest::qWaitFor([&] { return station.tile("1-1.3") != nullptr; }, 10000));
-    QCOMPARE(station.tile("1-1.3")->noted(), q(text::RADIO_ON_OTHER_SOCKET));
+    // Whatever fails below, the sockets are everybody's again and the cables out.
+    const auto restore = qScopeGuard([&] {
+      for (const char* socket : {"1-1.1", "1-1.3"}) station.window->choose_socket(socket, RadioSockets::Choice::open);
+      for (const auto& [socket, tty] : {std::pair{"1-1.1", 0}, std::pair{"1-1.3", 1}})
+        if (station.tile(socket)) station.unplug(socket, tty);
+    });
+    // The tile may be there from an earlier radio: its word is the sign.
+    QVERIFY2(QTest::qWaitFor([&] {
+               return station.tile("1-1.3") && station.tile("1-1.3")->noted() == q(text::RADIO_ON_OTHER_SOCKET);
+             }, 10000),
+             station.told("1-1.3").constData());
     QVERIFY(!station.tile("1-1.3")->for_radios());
     QVERIFY2(station.tile("1-1.3")->accessibleName().contains(q(text::NOT_FOR_RADIOS)),
              station.told("1-1.3").constData());
     QTest::qWait(1500);
     QCOMPARE(light->heard(), 0L);
-    QCOMPARE(station.tile("1-1.3")->radios(), 0);
+    QCOMPARE(station.tile("1-1.3")->radios(), earlier);
 
     choose("1-1.3", text::SOCKET_FOR_RADIOS);
     QVERIFY2(station.result_in("1-1.3"), station.told("1-1.3").constData());
     QVERIFY(light->stop().image() == FW());
     QCOMPARE(chosen_radio_sockets().for_radios(), (std::vector<std::string>{"1-1.1", "1-1.3"}));
     first->stop();
-    station.unplug("1-1.1", 0);
-    station.unplug("1-1.3", 1);
     choose("1-1.1", text::SOCKET_FOR_RADIOS);  // chosen: checked, and unchecked by a second choice
     choose("1-1.3", text::SOCKET_FOR_RADIOS);
     QVERIFY(!chosen_radio_sockets().any_named());

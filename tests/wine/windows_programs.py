@@ -294,6 +294,52 @@ class WindowsPrograms(unittest.TestCase):
                          {"port": PORT, "result": "done", "exit_code": 0, "blocks": BLOCKS,
                           "vid": "1A86", "pid": "7523", "line": DONE})
 
+    def test_the_terminal_station_runs_its_command_after_each_result(self):
+        """--on-result as Windows runs it: the command's words split once by the program,
+        its code kept in the journal, the record in its environment and the line on its
+        input."""
+        radios = self.radio()
+        self.wine.map_port(PORT, radios.ptys[0])
+        public = os.path.join(self.wine.env["WINEPREFIX"], "drive_c", "users", "Public")
+        for name in ("radios.jsonl", "seen.txt", "line.txt"):
+            if os.path.exists(os.path.join(public, name)):
+                os.remove(os.path.join(public, name))
+        command = (r'cmd.exe /c "set TERVIK_ > C:\users\Public\seen.txt & '
+                   r'findstr radio > C:\users\Public\line.txt & exit 3"')
+        station = subprocess.Popen(
+            [WINE, "tervik-cli.exe", "--station", "--journal", r"C:\users\Public\radios.jsonl",
+             "--on-result", command],
+            env=self.wine.env, cwd=ready, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.PIPE, text=True)
+        self.addCleanup(station.kill)
+        said = ""
+        while "Станция" not in said:
+            line = station.stderr.readline()
+            self.assertTrue(line, "the station ended before it waited: " + said)
+            said += line
+        self.wine.plug_cable(PORT)
+        told = self.wine.run(os.path.join(mingw_tests, "device_arrival.exe"))
+        self.assertEqual(told.returncode, 0, "no port notifier in the station")
+        while "завершилась с кодом 3" not in said:
+            line = station.stderr.readline()
+            self.assertTrue(line, "the station ended: " + said)
+            said += line
+        with open(os.path.join(public, "radios.jsonl"), encoding="utf-8") as journal:
+            run, ended = (json.loads(line) for line in journal.read().splitlines())
+        self.assert_exact(radios)
+        self.assertEqual(run["result"], "done")
+        self.assertEqual((ended["command_end"], ended["command_exit_code"], ended["port"]),
+                         ("exited", 3, PORT))
+        with open(os.path.join(public, "seen.txt"), encoding="utf-8", errors="replace") as seen:
+            variables = dict(line.strip().split("=", 1) for line in seen if "=" in line)
+        self.assertEqual({k: variables.get(k) for k in ("TERVIK_RESULT", "TERVIK_PORT",
+                                                        "TERVIK_EXIT_CODE", "TERVIK_FIRMWARE_SHA256")},
+                         {"TERVIK_RESULT": "done", "TERVIK_PORT": PORT, "TERVIK_EXIT_CODE": "0",
+                          "TERVIK_FIRMWARE_SHA256": run["image_sha256"]})
+        with open(os.path.join(public, "line.txt"), encoding="utf-8") as line:
+            self.assertEqual(json.loads(line.read()), run)
+        self.assertEqual(said.count("Команда после рации"), 1, said)
+
     def journal_line(self, timeout=30):
         """The last line of the station's journal, where it keeps it by default."""
         where = os.path.join(self.wine.env["WINEPREFIX"], "drive_c", "users", "*", "AppData",
