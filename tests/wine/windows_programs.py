@@ -296,16 +296,18 @@ class WindowsPrograms(unittest.TestCase):
 
     def test_the_terminal_station_runs_its_command_after_each_result(self):
         """--on-result as Windows runs it: the command's words split once by the program,
-        its code kept in the journal, the record in its environment and the line on its
-        input."""
+        its code kept in the journal and said once, the record in its environment. (What
+        it reads on its input is tried on Linux: Wine's findstr reads no pipe.)"""
         radios = self.radio()
         self.wine.map_port(PORT, radios.ptys[0])
         public = os.path.join(self.wine.env["WINEPREFIX"], "drive_c", "users", "Public")
-        for name in ("radios.jsonl", "seen.txt", "line.txt"):
+        for name in ("radios.jsonl", "seen.txt"):
             if os.path.exists(os.path.join(public, name)):
                 os.remove(os.path.join(public, name))
-        command = (r'cmd.exe /c "set TERVIK_ > C:\users\Public\seen.txt & '
-                   r'findstr radio > C:\users\Public\line.txt & exit 3"')
+        names = ("TERVIK_RESULT", "TERVIK_PORT", "TERVIK_EXIT_CODE", "TERVIK_FIRMWARE_SHA256")
+        # Wine's cmd lists no variables by their prefix: each is echoed.
+        echoes = " & ".join(rf"echo {name}=%{name}%>> C:\users\Public\seen.txt" for name in names)
+        command = rf'cmd.exe /c "{echoes} & exit 3"'
         station = subprocess.Popen(
             [WINE, "tervik-cli.exe", "--station", "--journal", r"C:\users\Public\radios.jsonl",
              "--on-result", command],
@@ -331,13 +333,12 @@ class WindowsPrograms(unittest.TestCase):
         self.assertEqual((ended["command_end"], ended["command_exit_code"], ended["port"]),
                          ("exited", 3, PORT))
         with open(os.path.join(public, "seen.txt"), encoding="utf-8", errors="replace") as seen:
-            variables = dict(line.strip().split("=", 1) for line in seen if "=" in line)
-        self.assertEqual({k: variables.get(k) for k in ("TERVIK_RESULT", "TERVIK_PORT",
-                                                        "TERVIK_EXIT_CODE", "TERVIK_FIRMWARE_SHA256")},
+            text = seen.read()
+        variables = dict(line.strip().split("=", 1) for line in text.splitlines() if "=" in line)
+        self.assertIn("TERVIK_RESULT", variables, "the command saw: " + repr(text))
+        self.assertEqual({k: variables.get(k) for k in names},
                          {"TERVIK_RESULT": "done", "TERVIK_PORT": PORT, "TERVIK_EXIT_CODE": "0",
                           "TERVIK_FIRMWARE_SHA256": run["image_sha256"]})
-        with open(os.path.join(public, "line.txt"), encoding="utf-8") as line:
-            self.assertEqual(json.loads(line.read()), run)
         self.assertEqual(said.count("Команда после рации"), 1, said)
 
     def journal_line(self, timeout=30):
