@@ -7,11 +7,13 @@
 #include "desk_access.h"
 #include "exit_codes.h"
 #include "messages.h"
+#include "port_failures.h"
 #include "port_holders.h"
 #include "ports.h"
-#include "port_failures.h"
+#include "radio_arrivals.h"
 #include "system_bus.h"
 #include "usb_adapters.h"
+#include "user_settings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -56,7 +58,7 @@ std::vector<std::string> findings(std::string& port) {
     lines.push_back(finding_text(finding));
   const auto ports = find_ports();
   if (port.empty()) {
-    if (const auto radio = radio_port(ports)) port = radio->toStdString();
+    if (const auto radio = radio_port_on(ports, chosen_radio_sockets())) port = radio->toStdString();
   } else if (!present(ports, port)) {
     lines.push_back(text::port_not_found_in_terminal(port, ""));
     return lines;

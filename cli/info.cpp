@@ -4,9 +4,11 @@
 #include "fw.h"
 #include "messages.h"
 #include "ports.h"
+#include "radio_arrivals.h"
 #include "socket_label.h"
 #include "socket_labels.h"
 #include "usb_socket.h"
+#include "user_settings.h"
 
 #include <algorithm>
 
@@ -20,7 +22,8 @@ int show_version(std::FILE* out) {
 
 int list_ports(std::FILE* out) {
   const auto ports = find_ports();
-  const auto chosen = radio_port(ports);  // the one tervik-cli without --port would update
+  // The one tervik-cli without --port would update.
+  const auto chosen = radio_port_on(ports, chosen_radio_sockets());
   // Where each is plugged in, as a station names its radios, with the name the workshop
   // gave the socket ("-": no USB socket known).
   const SocketLabels labels;

@@ -10,12 +10,14 @@
 #include "messages.h"
 #include "ports.h"
 #include "progress.h"
+#include "radio_arrivals.h"
 #include "radio_facts.h"
 #include "run_tally.h"
 #include "stop_policy.h"
 #include "system_log.h"
 #include "terminal_line.h"
 #include "usb_adapters.h"
+#include "user_settings.h"
 
 namespace tervik::cli {
 
@@ -23,7 +25,8 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
            JournalFile* journal, const std::string& radio_number) {
   Progress progress(out, err, terminal, block_count(FW().size()));
   if (port.empty()) {
-    const auto radio = radio_port(find_ports());
+    // Not a signal light's port on a socket that is not for radios.
+    const auto radio = radio_port_on(find_ports(), chosen_radio_sockets());
     if (!radio) {
       progress.error(std::string(text::NO_RADIO_PORT));
       for (const auto& finding : diagnose(find_usb_adapters()))

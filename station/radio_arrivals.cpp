@@ -40,6 +40,12 @@ PortTaken on_radio_sockets(const RadioSockets& sockets) {
   return [&sockets](const std::string& port) { return sockets.takes(usb_socket(port)); };
 }
 
+std::optional<QString> radio_port_on(const std::vector<PortRecord>& ports, const RadioSockets& sockets) {
+  for (const auto& port : radio_ports(ports))
+    if (sockets.takes(usb_socket(port.toStdString()))) return port;
+  return std::nullopt;
+}
+
 std::vector<std::string> sockets_not_found(const RadioSockets& sockets) {
   std::vector<std::string> said;
   for (const bool for_radios : {true, false})

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ std::string plugged_port(const std::string& plugging);
 // Whether the radio cable on a port is taken: its socket is for radios.
 using PortTaken = std::function<bool(const std::string& port)>;
 PortTaken on_radio_sockets(const RadioSockets& sockets);  // asks the system for the port's socket
+// The first radio-cable port on a socket `sockets` takes, or nothing: the port tervik-cli
+// updates when none is named.
+std::optional<QString> radio_port_on(const std::vector<PortRecord>& ports, const RadioSockets& sockets);
 // What to say of the sockets `sockets` names that the system does not have now, a line each.
 std::vector<std::string> sockets_not_found(const RadioSockets& sockets);
 

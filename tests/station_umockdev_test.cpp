@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -200,6 +201,31 @@ TEST(StationUnderUmockdev, OnlyTheNamedSocketsTakeRadios) {
   EXPECT_EQ(lines[0]["socket"], "1-1.1");
   hub.unplug("1-1.1", 0);
   hub.unplug("1-1.4", 2);
+}
+
+// A socket the settings keep never for radios (the signal light's) is never the port
+// tervik-cli takes by itself: --list marks, --check names and the update uses the radio's.
+TEST(StationUnderUmockdev, TheDefaultPortIsOnASocketForRadios) {
+  Hub& hub = Hub::the();
+  const QString settings = test::test_home().filePath("config/Tervik/Tervik.ini");
+  QDir().mkpath(QFileInfo(settings).absolutePath());
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[station]\nnot_radio_sockets=1-1.1\n");
+  file.close();
+  auto light = hub.plug("1-1.1", 0, {});
+  auto radio = hub.plug("1-1.2", 3, {});
+  QThread::msleep(300);  // udev's tree settled
+  const test::CliRun list = test::cli({"--list"});
+  EXPECT_TRUE(list.out.contains(QRegularExpression(R"(\* ttyUSB3 )"))) << list.out.toStdString();
+  EXPECT_FALSE(list.out.contains(QRegularExpression(R"(\* ttyUSB0 )"))) << list.out.toStdString();
+  const test::CliRun update = test::cli({});
+  EXPECT_EQ(update.code, DONE) << update.out.toStdString() << update.err.toStdString();
+  EXPECT_TRUE(radio->stop().image() == FW());
+  EXPECT_EQ(light->heard(), 0);
+  QFile::remove(settings);
+  hub.unplug("1-1.1", 0);
+  hub.unplug("1-1.2", 3);
 }
 
 // --on-result: after each radio's journal line, the command, with the line on its input
