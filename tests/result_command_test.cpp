@@ -4,6 +4,7 @@
 #include "command_words.h"
 #include "result_commands.h"
 #include "result_variables.h"
+#include "script_file.h"
 
 #include <gtest/gtest.h>
 
@@ -106,14 +107,11 @@ TEST(ResultCommand, OneThatHangsHoldsNoOtherUp) {
 TEST(ResultCommand, TheRecordReachesItOnlyAsData) {
   QTemporaryDir dir;
   const QString script = dir.filePath("seen.sh");
-  QFile file(script);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("out=$1; shift\n"
+  ASSERT_TRUE(test::write_script(script, "out=$1; shift\n"
              "{ for a; do printf '[%s]' \"$a\"; done; echo\n"
              "  for v in RESULT RADIO SOCKET SOCKET_NAME PORT EXIT_CODE FIRMWARE_SHA256; do\n"
              "    eval \"printf '%s=<%s>\\n' $v \\\"\\$TERVIK_$v\\\"\"; done\n"
-             "  cat; } > \"$out\"\n");
-  file.close();
+             "  cat; } > \"$out\"\n"));
   RadioRecord record;
   record.radio = "A\"1';$(touch pwned)`touch pwned`";
   record.socket = "1-1.3";
@@ -199,11 +197,9 @@ TEST(ResultCommandExamples, TheTowerLight) {
 // number holding ZPL's own commands prints as text; a radio not updated gets none.
 TEST(ResultCommandExamples, TheLabel) {
   QTemporaryDir dir;
-  QFile lpr(dir.filePath("lpr"));
-  ASSERT_TRUE(lpr.open(QIODevice::WriteOnly));
-  lpr.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/args\"\ncat > \"$(dirname \"$0\")/zpl\"\n");
-  lpr.close();
-  lpr.setPermissions(lpr.permissions() | QFileDevice::ExeOwner);
+  ASSERT_TRUE(test::write_script(
+      dir.filePath("lpr"),
+      "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/args\"\ncat > \"$(dirname \"$0\")/zpl\"\n"));
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", dir.path().toUtf8() + ":" + path);
   RadioRecord record;

@@ -9,6 +9,7 @@
 #include "journal_lines.h"
 #include "messages.h"
 #include "pty_radio.h"
+#include "script_file.h"
 #include "usb_hub.h"
 
 #include <gtest/gtest.h>
@@ -237,18 +238,14 @@ TEST(StationUnderUmockdev, ACommandAfterEachResult) {
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
   const QString script = dir.filePath("after.sh");
-  QFile file(script);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   // The first radio's command hangs; the others write what they got, and a failed radio's
   // ends with 5.
-  file.write("#!/bin/sh\n"
+  ASSERT_TRUE(test::write_script(script, "#!/bin/sh\n"
              "seen=\"$1/$TERVIK_SOCKET\"\n"
              "env | grep '^TERVIK_' | sort > \"$seen.env\"\n"
              "cat > \"$seen.json\"\n"
              "[ \"$TERVIK_SOCKET\" = 1-1.4 ] && exec sleep 60\n"
-             "[ \"$TERVIK_RESULT\" = done ] || { echo \"красная лампа\"; exit 5; }\n");
-  file.close();
-  file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+             "[ \"$TERVIK_RESULT\" = done ] || { echo \"красная лампа\"; exit 5; }\n"));
   auto p = test::start_cli({"--station", "--journal", journal, "--on-result", script + " " + dir.path()});
   QString err = test::read_until(p, QProcess::StandardError, "Станция");
 

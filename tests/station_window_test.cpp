@@ -15,6 +15,7 @@
 #include "socket_labels.h"
 #include "station_window.h"
 #include "radio_sockets.h"
+#include "script_file.h"
 #include "tile.h"
 #include "user_settings.h"
 #include "x_keyboard.h"
@@ -681,11 +682,7 @@ class StationWindowTest : public QObject {
     Station& station = *station_;
     QTemporaryDir dir;
     const QString script = dir.filePath("light.sh");
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\ncat > \"$1\"\necho \"лампа не ответила ($TERVIK_RESULT)\"\nexit 4\n");
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    QVERIFY(test::write_script(script, "#!/bin/sh\ncat > \"$1\"\necho \"лампа не ответила ($TERVIK_RESULT)\"\nexit 4\n"));
     const QString read = dir.filePath("stdin.json");
     station.command_typed = script + ' ' + read;
     station.window->choose_result_command();
