@@ -1,5 +1,6 @@
 #include "result_commands.h"
 
+#include "process_group.h"
 #include "result_variables.h"
 
 #include <QProcess>
@@ -45,7 +46,7 @@ ResultCommands::ResultCommands(Ended ended,
 ResultCommands::~ResultCommands() {
   for (auto& [radio, running] : running_) {
     running->process.disconnect();
-    running->process.kill();
+    kill_with_group(running->process);
     running->process.waitForFinished(1000);
   }
 }
@@ -81,8 +82,9 @@ void ResultCommands::run(int radio, const RadioRecord& record, const std::string
   r.limit.setSingleShot(true);
   QObject::connect(&r.limit, &QTimer::timeout, &r.process, [&r] {
     r.timed_out = true;
-    r.process.kill();
+    kill_with_group(r.process);
   });
+  in_own_group(r.process);
   r.process.start(QString::fromStdString(words_->program), arguments);
   if (r.process.state() == QProcess::NotRunning) return;  // it did not start, and was told so
   r.process.write(QByteArray::fromStdString(line + "\n"));

@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -99,6 +100,28 @@ TEST(ResultCommand, OneThatHangsHoldsNoOtherUp) {
   EXPECT_EQ(commands.ended[0].radio, 2);
   EXPECT_EQ(commands.ended[1].radio, 1);
   EXPECT_EQ(commands.ended[1].end.how, CommandEnd::How::timed_out);
+}
+
+// A script ended at its limit takes what it started with it: nothing of it lives on.
+TEST(ResultCommand, OneEndedTakesWhatItStartedWithIt) {
+  QTemporaryDir dir;
+  const QString started = dir.filePath("started");
+  Commands commands(500ms);
+  commands.run(1, "/bin/sh -c \"sleep 30 & echo $! > " + started.toStdString() + "; wait\"");
+  ASSERT_TRUE(commands.wait(1));
+  EXPECT_EQ(commands.ended[0].end.how, CommandEnd::How::timed_out);
+  QFile pid(started);
+  ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+  const pid_t sleeper = static_cast<pid_t>(pid.readAll().trimmed().toLongLong());
+  ASSERT_GT(sleeper, 0);
+  // Killed, and reaped by init soon after: gone, or at most a zombie.
+  const QDeadlineTimer deadline(5s);
+  const auto alive = [&] {
+    QFile status(QStringLiteral("/proc/%1/stat").arg(sleeper));
+    return status.open(QIODevice::ReadOnly) && !status.readAll().contains(") Z ");
+  };
+  while (alive() && !deadline.hasExpired()) QThread::msleep(50);
+  EXPECT_FALSE(alive()) << "sleep " << sleeper << " lives on";
 }
 
 // What the command gets: its words as typed (split once, quotes keeping spaces), the
