@@ -80,7 +80,9 @@ TEST(ResultCommand, EachWayOfEndingIsTold) {
     const CommandEnd& end = commands.ended[0].end;
     EXPECT_EQ(commands.ended[0].radio, 7) << c.name;
     EXPECT_EQ(end.how, c.how) << c.name << ": " << end.detail;
-    if (c.how == CommandEnd::How::exited) EXPECT_EQ(end.exit_code, c.code) << c.name;
+    if (c.how == CommandEnd::How::exited) {
+      EXPECT_EQ(end.exit_code, c.code) << c.name;
+    }
     if (c.detail == "*")
       EXPECT_FALSE(end.detail.empty()) << c.name;
     else
