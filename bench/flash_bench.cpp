@@ -433,7 +433,7 @@ std::vector<Row> soak_rows(const char* self, const char* mode = "--soak",
   const std::string what = station + " soak: 40 radios, 4 at a time, faults mixed in";
   if (child.exitCode() != 0 || figures.size() != 6) return {{what, "no figures", "", false}};
   const double first = figures[0].toDouble() / 1024, last = figures[1].toDouble() / 1024;
-  const long fds_ready = figures[2].toLong(), fds_last = figures[3].toLong();
+  const long fds_first = figures[2].toLong(), fds_last = figures[3].toLong();
   const long recorded = figures[4].toLong(), updated = figures[5].toLong();
   return {{what + ": radios in the journal / updated",
            std::to_string(recorded) + " / " + std::to_string(updated), "40 / 24",
@@ -441,9 +441,9 @@ std::vector<Row> soak_rows(const char* self, const char* mode = "--soak",
           {station + " soak: resident memory after the first four / after the last",
            fmt("%.2f", first) + " / " + fmt("%.2f MiB", last), fmt("within %.0f MB", within_mb),
            std::abs(last - first) * 1024 * 1024 <= within_mb * 1e6},
-          {station + " soak: descriptors open when ready / after the last",
-           std::to_string(fds_ready) + " / " + std::to_string(fds_last), "equal",
-           fds_ready == fds_last}};
+          {station + " soak: descriptors open after the first four / after the last",
+           std::to_string(fds_first) + " / " + std::to_string(fds_last), "equal",
+           fds_first == fds_last}};
 }
 
 // Child, under umockdev-wrapper: the window up with no port, then the fake adapter
@@ -481,6 +481,8 @@ class WindowBench {
     services.awake = [] { return std::unique_ptr<AwakeGuard>(); };
     services.adapters = [] { return std::vector<UsbAdapterRecord>{}; };
     services.modem_manager = [] { return std::optional<bool>(); };
+    // No sound card's devices under the testbed: the desktop's sound would open them.
+    services.sound = [](ResultSound) {};
     root_ = std::make_unique<QWidget>();
     station_ = std::make_unique<StationWindow>(root_.get(), services);
     root_->show();
@@ -575,7 +577,7 @@ int station_window_child(int argc, char** argv, int radios) {
 // Child, under umockdev-wrapper: forty radios through the station window, four at a time
 // on ten hubs, with the soak's faults (every fifth cable pulled at block 20, every fifth
 // other leaves block 30 unanswered); prints its resident KiB after the first four and
-// after the last, its descriptors when ready and after the last, the journal's lines and
+// after the last, its descriptors likewise, the journal's lines and
 // the radios updated.
 int station_window_soak_child(int argc, char** argv) {
   constexpr int ROUNDS = 10, CABLES = 4;
@@ -585,8 +587,7 @@ int station_window_soak_child(int argc, char** argv) {
   // The testbed lives in this process too, and keeps each node's pseudo-terminal open:
   // those are umockdev's, not the window's.
   const auto descriptors = [self] { return bench::open_descriptors(self, "/dev/ptmx"); };
-  const long fds_ready = descriptors();
-  long rss_first = 0, rss_last = 0, fds_last = 0;
+  long rss_first = 0, rss_last = 0, fds_first = 0, fds_last = 0;
   int done = 0;
   for (int h = 1; h <= ROUNDS; ++h) {
     std::vector<std::unique_ptr<test::PtyRadio>> radios;
@@ -601,10 +602,13 @@ int station_window_soak_child(int argc, char** argv) {
       WindowBench::rest(30);
     }
     WindowBench::rest(300);  // the runs' threads are joined, the lists looked at
-    if (h == 1) rss_first = bench::resident_kib(self);
+    if (h == 1) {
+      rss_first = bench::resident_kib(self);
+      fds_first = descriptors();
+    }
     if (h == ROUNDS) rss_last = bench::resident_kib(self), fds_last = descriptors();
   }
-  std::printf("%ld %ld %ld %ld %ld %d\n", rss_first, rss_last, fds_ready, fds_last,
+  std::printf("%ld %ld %ld %ld %ld %d\n", rss_first, rss_last, fds_first, fds_last,
               bench.journal_lines(), done);
   return 0;
 }

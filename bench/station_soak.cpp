@@ -137,8 +137,9 @@ int station_soak_child() {
   station.start(TERVIK_CLI, {"--station", "--journal", journal});
   station.waitForStarted();
   QThread::msleep(1000);  // its watch is on
-  const long fds_ready = open_descriptors(station.processId());
-  long rss_first = 0, fds_last = 0, rss_last = 0;
+  // Counted after the first four, as the memory is: the first radio's system-log entry
+  // opens the journal's socket, which the process then keeps (sd-journal's own, one).
+  long rss_first = 0, fds_first = 0, fds_last = 0, rss_last = 0;
   int done = 0;
   for (int h = 1; h <= ROUNDS; ++h) {
     std::vector<std::unique_ptr<test::PtyRadio>> radios;
@@ -152,7 +153,10 @@ int station_soak_child() {
     for (auto& radio : radios) done += radio->stop().image() == FW();
     for (int s = 1; s <= CABLES; ++s) pull_adapter(testbed.get(), h, s, (h - 1) * CABLES + (s - 1));
     QThread::msleep(300);  // the runs' threads are joined, the lists looked at
-    if (h == 1) rss_first = resident_kib(station.processId());
+    if (h == 1) {
+      rss_first = resident_kib(station.processId());
+      fds_first = open_descriptors(station.processId());
+    }
     if (h == ROUNDS) {
       rss_last = resident_kib(station.processId());
       fds_last = open_descriptors(station.processId());
@@ -160,7 +164,7 @@ int station_soak_child() {
   }
   kill(static_cast<pid_t>(station.processId()), SIGINT);
   const bool ended = station.waitForFinished(30000);
-  std::printf("%ld %ld %ld %ld %ld %d\n", rss_first, rss_last, fds_ready, fds_last,
+  std::printf("%ld %ld %ld %ld %ld %d\n", rss_first, rss_last, fds_first, fds_last,
               journal_lines(journal), done);
   return ended ? 0 : 1;
 }

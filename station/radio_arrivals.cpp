@@ -8,7 +8,6 @@
 #include "usb_socket.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace tervik {
 
@@ -37,12 +36,15 @@ std::string plugged_port(const std::string& plugging) {
 }
 
 PortTaken on_radio_sockets(const RadioSockets& sockets) {
-  return [&sockets](const std::string& port) { return sockets.takes(usb_socket(port)); };
+  // The system is asked only once a socket is named: until then every socket takes radios.
+  return [&sockets](const std::string& port) {
+    return !sockets.any_named() || sockets.takes(usb_socket(port));
+  };
 }
 
 std::optional<QString> radio_port_on(const std::vector<PortRecord>& ports, const RadioSockets& sockets) {
   for (const auto& port : radio_ports(ports))
-    if (sockets.takes(usb_socket(port.toStdString()))) return port;
+    if (!sockets.any_named() || sockets.takes(usb_socket(port.toStdString()))) return port;
   return std::nullopt;
 }
 
@@ -68,12 +70,15 @@ RadioArrivals::RadioArrivals(Told arrived, PortTaken taken, Told refused,
           [this](const std::vector<PortRecord>& now) {
             watch_.shown(now);
             names_ = radio_port_names(now);
+            forget_changed(now);
             saw(radio_pluggings(now));
           },
           {}, nullptr) {
   pluggings_ = radio_pluggings(at_start);
   names_ = radio_port_names(at_start);
-  std::copy_if(names_.begin(), names_.end(), std::back_inserter(present_), taken_);
+  forget_changed(at_start);
+  for (const auto& name : names_)
+    if (takes(name)) present_.push_back(name);
   watch_.shown(at_start);
   events_ = watch_ports([this] { watch_.touched(); });
   if (!events_) {
@@ -88,10 +93,11 @@ void RadioArrivals::saw(const std::vector<std::string>& pluggings) {
     return std::find(pluggings.begin(), pluggings.end(), plugging) == pluggings.end();
   });
   present_.clear();
-  std::copy_if(names_.begin(), names_.end(), std::back_inserter(present_), taken_);
+  for (const auto& name : names_)
+    if (takes(name)) present_.push_back(name);
   for (const auto& plugging : arrivals_.look(pluggings)) {
     const std::string port = plugged_port(plugging);
-    if (taken_(port)) {
+    if (takes(port)) {
       arrived_(port);
     } else {
       held_back_.push_back(plugging);
@@ -100,10 +106,27 @@ void RadioArrivals::saw(const std::vector<std::string>& pluggings) {
   }
 }
 
+bool RadioArrivals::takes(const std::string& port) {
+  if (const auto judged = judged_.find(port); judged != judged_.end()) return judged->second;
+  return judged_[port] = taken_(port);
+}
+
+void RadioArrivals::forget_changed(const std::vector<PortRecord>& now) {
+  std::map<std::string, QString> plugs;
+  for (const auto& port : now)
+    if (port.vid.value_or(0) == RADIO_VID) plugs[port.device.toStdString()] = port.plug.value_or(QString());
+  std::erase_if(judged_, [&](const auto& judged) {
+    const auto plug = plugs.find(judged.first);
+    return plug == plugs.end() || plug->second != plugs_[judged.first];
+  });
+  plugs_ = std::move(plugs);
+}
+
 void RadioArrivals::reconsider() {
+  judged_.clear();  // the rule changed
   std::vector<std::string> now_taken;
   std::erase_if(held_back_, [&](const std::string& plugging) {
-    if (!taken_(plugged_port(plugging))) return false;
+    if (!takes(plugged_port(plugging))) return false;
     now_taken.push_back(plugged_port(plugging));
     return true;
   });

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,9 @@ class RadioArrivals {
  private:
   RadioArrivals(Told arrived, PortTaken taken, Told refused, const std::vector<PortRecord>& at_start);
   void saw(const std::vector<std::string>& pluggings);
+  // `taken_` asks the system for a port's socket: asked once a plugging of each port.
+  bool takes(const std::string& port);
+  void forget_changed(const std::vector<PortRecord>& now);
 
   Told arrived_;
   PortTaken taken_;
@@ -62,6 +66,8 @@ class RadioArrivals {
   std::vector<std::string> pluggings_;  // as the last look saw them
   std::vector<std::string> held_back_;  // pluggings that arrived and were refused
   std::vector<std::string> names_;  // the radio ports of the last look
+  std::map<std::string, bool> judged_;  // by port, for its plugging in plugs_
+  std::map<std::string, QString> plugs_;  // the radio ports' pluggings, as the last look saw them
   std::vector<std::string> present_;
   PortWatch watch_;
   std::unique_ptr<QObject> events_;
