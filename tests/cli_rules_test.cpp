@@ -70,6 +70,13 @@ TEST(CliOptions, BadCommandLinesAreRefused) {
       {"--summary=yes"},
       {"--summary", "--station"},
       {"--summary", "--find", "24A0137"},
+      {"--sockets", "1-1.1"},  // only a station or a wait takes radios by socket
+      {"--port", "ttyUSB0", "--sockets", "1-1.1"},
+      {"--station", "--sockets", ", ,"},
+      {"--station", "--sockets", "1-1.1", "--sockets", "1-1.2"},
+      {"--wait", "--on-result", "lamp"},  // a command after each radio is the station's
+      {"--station", "--on-result", "  "},
+      {"--station", "--on-result", "a", "--on-result", "b"},
   };
   for (const auto& args : bad) {
     std::string line;
@@ -125,6 +132,11 @@ TEST(CliOptions, GoodCommandLines) {
   const Options summary_table = parse({"--csv", "-", "--summary"});
   EXPECT_EQ(summary_table.command, Command::summary);
   EXPECT_EQ(summary_table.table, "-");
+  const Options chosen = parse({"--station", "--sockets", " 1-1.2,1-1.1,", "--on-result=lamp \"a b\""});
+  EXPECT_EQ(chosen.sockets, (std::vector<std::string>{"1-1.2", "1-1.1"}));
+  EXPECT_EQ(chosen.on_result, "lamp \"a b\"");  // split by the station, once
+  EXPECT_FALSE(parse({"--station"}).sockets);
+  EXPECT_EQ(parse({"--wait", "--sockets", "1-1.3"}).sockets, std::vector<std::string>{"1-1.3"});
 }
 
 class FakeClock final : public Clock {
