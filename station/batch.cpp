@@ -106,32 +106,28 @@ void Batch::finish(int radio, const RunOver& over, const std::string& hub) {
   record.line = hub.empty() ? over.final_line : text::hub_lost(hub);
   // On the disk before the result is shown, and before the command that reads it.
   const std::string line = journal_line(record);
-  bool kept = true;
-  if (journal_) {
-    try {
-      journal_->append(line);
-    } catch (const JournalError& e) {
-      kept = false;
-      stop_taking();
-      view_.journal_failed(e.what());
-    }
-  }
+  const bool kept = keep(line);
   tell_system_log(record);
   for (const auto& held : over.held) view_.line(radio, held);
   view_.finished(radio, record, over.failed);
   if (kept) commands_.run(radio, record, line);
 }
 
+bool Batch::keep(const std::string& line) {
+  if (!journal_) return true;
+  try {
+    journal_->append(line);
+    return true;
+  } catch (const JournalError& e) {
+    stop_taking();
+    view_.journal_failed(e.what());
+    return false;
+  }
+}
+
 void Batch::command_ended(int radio, const std::string& program, const CommandEnd& end) {
   const RadioRecord& record = records_.at(static_cast<std::size_t>(radio));
-  if (journal_) {
-    try {
-      journal_->append(command_journal_line(record, program, end, std::chrono::system_clock::now()));
-    } catch (const JournalError& e) {
-      stop_taking();
-      view_.journal_failed(e.what());
-    }
-  }
+  keep(command_journal_line(record, program, end, std::chrono::system_clock::now()));
   if (!end.failed()) return;
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(commands_.limit()).count();
   view_.command_failed(radio, record,

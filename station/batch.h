@@ -84,6 +84,9 @@ class Batch final : public RadioStarter {
   void finish(int radio, const RunOver& over, const std::string& hub);
   void warn_once();
   void command_ended(int radio, const std::string& program, const CommandEnd& end);
+  // Appends `line` to the journal, if any; a failure is told and no new radio is taken.
+  // False when it was not written.
+  bool keep(const std::string& line);
 
   BatchView& view_;
   std::function<int()> requests_;

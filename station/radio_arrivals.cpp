@@ -43,8 +43,9 @@ PortTaken on_radio_sockets(const RadioSockets& sockets) {
 }
 
 std::optional<QString> radio_port_on(const std::vector<PortRecord>& ports, const RadioSockets& sockets) {
+  const PortTaken taken = on_radio_sockets(sockets);
   for (const auto& port : radio_ports(ports))
-    if (!sockets.any_named() || sockets.takes(usb_socket(port.toStdString()))) return port;
+    if (taken(port.toStdString())) return port;
   return std::nullopt;
 }
 
@@ -77,8 +78,7 @@ RadioArrivals::RadioArrivals(Told arrived, PortTaken taken, Told refused,
   pluggings_ = radio_pluggings(at_start);
   names_ = radio_port_names(at_start);
   forget_changed(at_start);
-  for (const auto& name : names_)
-    if (takes(name)) present_.push_back(name);
+  find_present();
   watch_.shown(at_start);
   events_ = watch_ports([this] { watch_.touched(); });
   if (!events_) {
@@ -92,9 +92,7 @@ void RadioArrivals::saw(const std::vector<std::string>& pluggings) {
   std::erase_if(held_back_, [&](const std::string& plugging) {
     return std::find(pluggings.begin(), pluggings.end(), plugging) == pluggings.end();
   });
-  present_.clear();
-  for (const auto& name : names_)
-    if (takes(name)) present_.push_back(name);
+  find_present();
   for (const auto& plugging : arrivals_.look(pluggings)) {
     const std::string port = plugged_port(plugging);
     if (takes(port)) {
@@ -104,6 +102,12 @@ void RadioArrivals::saw(const std::vector<std::string>& pluggings) {
       if (refused_) refused_(port);
     }
   }
+}
+
+void RadioArrivals::find_present() {
+  present_.clear();
+  for (const auto& name : names_)
+    if (takes(name)) present_.push_back(name);
 }
 
 bool RadioArrivals::takes(const std::string& port) {

@@ -57,6 +57,7 @@ class RadioArrivals {
   void saw(const std::vector<std::string>& pluggings);
   // `taken_` asks the system for a port's socket: asked once a plugging of each port.
   bool takes(const std::string& port);
+  void find_present();  // present_ from names_
   void forget_changed(const std::vector<PortRecord>& now);
 
   Told arrived_;
