@@ -137,11 +137,12 @@ TEST(QtSerialLine, OpeningAMissingPortSaysSoWithItsNameAndTheFacilitysText) {
     FAIL() << "opened a port that does not exist";
   } catch (const SerialError& e) {
     const std::string said = e.what();
-    // The kind of failure and the port's name, then the facility's own words apart.
+    // The kind of failure and the port's name, then the facility's words apart: in
+    // Russian for the user, as the facility said them for a support question.
     const std::string head = "Порт " + name + " не найден. ";
     EXPECT_EQ(said.substr(0, head.size()), head) << said;
     EXPECT_FALSE(e.detail().empty());
-    EXPECT_TRUE(said.ends_with(" (" + e.detail() + ")")) << said;
+    EXPECT_TRUE(said.ends_with(" (нет такого файла или папки)")) << said;
   }
 }
 

@@ -140,9 +140,9 @@ TEST(CliStation, AJournalThatCannotBeOpenedStopsTheProgramFirst) {
     const char* reason;
   };
   const Case cases[] = {
-      {"a missing folder", dir.filePath("no-such-folder/radios.jsonl"), "No such file or directory"},
-      {"a folder", dir.path(), "Is a directory"},
-      {"a read-only file", read_only, "Permission denied"},
+      {"a missing folder", dir.filePath("no-such-folder/radios.jsonl"), "нет такого файла или папки"},
+      {"a folder", dir.path(), "это папка, а не файл"},
+      {"a read-only file", read_only, "нет прав доступа"},
   };
   for (const auto& c : cases) {
     PtyRadio radio;
@@ -209,7 +209,7 @@ TEST(CliStation, AJournalThatFailsLaterIsSaidAndTheRunsFinish) {
   EXPECT_TRUE(one.stop().image() == FW());
   EXPECT_TRUE(two.stop().image() == FW());
   EXPECT_EQ(run.code, DONE);
-  EXPECT_TRUE(run.err.contains("Запись в журнал «/dev/full» не удалась: No space left on device."))
+  EXPECT_TRUE(run.err.contains("Запись в журнал «/dev/full» не удалась: на диске нет места."))
       << run.err.toStdString();
 }
 

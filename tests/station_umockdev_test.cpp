@@ -130,7 +130,7 @@ TEST(StationUnderUmockdev, AJournalThatFailsTakesNoNewRadio) {
   auto late = hub.plug("1-1.4", 2, {});
   const test::CliRun run = test::finish(std::move(p));
   EXPECT_EQ(run.code, NOT_ALL_UPDATED) << run.out.toStdString() << run.err.toStdString();
-  EXPECT_TRUE(said.contains("Запись в журнал «/dev/full» не удалась: No space left on device."))
+  EXPECT_TRUE(said.contains("Запись в журнал «/dev/full» не удалась: на диске нет места."))
       << said.toStdString();
   EXPECT_TRUE(writing->stop().image() == FW());
   failing->stop();

@@ -1,5 +1,6 @@
 // Texts that carry a value.
 #include "messages.h"
+#include "system_words.h"
 
 #include <sstream>
 
@@ -23,7 +24,7 @@ std::string_view counted(std::size_t count, std::string_view one, std::string_vi
 }
 
 std::string with_detail(std::string message, std::string_view detail) {
-  if (!detail.empty()) message.append(" (").append(detail).append(")");
+  if (!detail.empty()) message.append(" (").append(system_words(detail)).append(")");
   return message;
 }
 
@@ -166,7 +167,7 @@ std::string radio_not_updated(std::string_view radio, std::string_view line) {
 
 std::string journal_not_opened(std::string_view path, std::string_view reason) {
   return "Журнал «" + std::string(path) + "» не открывается для дописывания: " +
-         std::string(reason) + ".";
+         system_words(reason) + ".";
 }
 
 std::string journal_refused_in_window(std::string_view problem) {
@@ -182,7 +183,7 @@ std::string folder_not_shown(std::string_view folder) {
 }
 
 std::string journal_not_written(std::string_view path, std::string_view reason) {
-  return "Запись в журнал «" + std::string(path) + "» не удалась: " + std::string(reason) +
+  return "Запись в журнал «" + std::string(path) + "» не удалась: " + system_words(reason) +
          ". Новые рации больше не принимаются; начатые будут доведены до конца.";
 }
 
@@ -212,6 +213,8 @@ std::string socket_not_found(std::string_view socket, bool for_radios) {
 std::string command_failed(std::string_view program, std::string_view how, int code,
                            int limit_seconds, std::string_view detail) {
   std::string said = "Команда после рации «" + std::string(program) + "» ";
+  // An exited command's detail is its own first line of output, never the system's.
+  const std::string words = how == "exited" ? std::string(detail) : system_words(detail);
   if (how == "exited")
     said += "завершилась с кодом " + std::to_string(code);
   else if (how == "not_started")
@@ -220,7 +223,7 @@ std::string command_failed(std::string_view program, std::string_view how, int c
     said += "не закончилась за " + std::to_string(limit_seconds) + " с и остановлена";
   else
     said += "завершилась аварийно";
-  return detail.empty() ? said + "." : said + ": " + std::string(detail);
+  return words.empty() ? said + "." : said + ": " + words;
 }
 
 std::string command_set(std::string_view typed) {
@@ -282,7 +285,7 @@ std::string csv_not_saved(std::string_view path, std::string_view reason) {
 }
 
 std::string journal_not_read(std::string_view path, std::string_view reason) {
-  return "Журнал «" + std::string(path) + "» не прочитан: " + std::string(reason) + ".";
+  return "Журнал «" + std::string(path) + "» не прочитан: " + system_words(reason) + ".";
 }
 
 std::string journal_lines_unread(const std::vector<int>& lines) {

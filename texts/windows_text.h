@@ -15,9 +15,11 @@ std::string trimmed_system_text(std::string_view text);
 #ifdef _WIN32
 std::string utf8(std::wstring_view text);
 std::wstring utf16(std::string_view text);
-// FormatMessageW's text for a Win32 error code, in the user's language, trimmed; "" when
-// the system has none.
+// A Win32 error code in the user's words: Russian from the program's table for the
+// errors a user meets, else FormatMessageW's text, trimmed; "" when the system has none.
 std::string system_message(unsigned long error);
+// FormatMessageW's own text for it, in the system's language, trimmed.
+std::string system_message_as_said(unsigned long error);
 #endif
 
 }  // namespace tervik

@@ -1,6 +1,8 @@
 // Windows: UTF-16 and UTF-8 through Windows' own conversions, and FormatMessageW.
 #include "windows_text.h"
 
+#include "system_words.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -24,7 +26,7 @@ std::wstring utf16(std::string_view text) {
   return out;
 }
 
-std::string system_message(unsigned long error) {
+std::string system_message_as_said(unsigned long error) {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -33,6 +35,11 @@ std::string system_message(unsigned long error) {
   std::string text = utf8(std::wstring_view(buffer, length));
   LocalFree(buffer);
   return trimmed_system_text(text);
+}
+
+std::string system_message(unsigned long error) {
+  const std::string_view words = text::windows_error_words(error);
+  return words.empty() ? system_message_as_said(error) : std::string(words);
 }
 
 }  // namespace tervik
