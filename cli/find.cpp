@@ -14,6 +14,10 @@ namespace tervik::cli {
 int find_radio(const std::string& number, const std::string& journal_named, std::FILE* out,
                std::FILE* err) {
   const QString journal = journal_named_or_station(journal_named);
+  if (!QFileInfo::exists(journal) && !journal_named.empty()) {  // a path typed wrong
+    std::fprintf(err, "tervik-cli: %s\n", text::journal_file_missing(journal.toStdString()).c_str());
+    return BAD_USAGE;
+  }
   if (!QFileInfo::exists(journal)) {  // no radio recorded here yet: that one not either
     std::fprintf(err, "%s\n", text::journal_not_made_yet(journal.toStdString(), number).c_str());
     return RADIO_NOT_FOUND;

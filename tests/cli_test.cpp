@@ -340,6 +340,12 @@ TEST(CliRadio, ANumberedRadioIsFoundWithoutNamingTheJournal) {
   const CliRun none = cli({"--find", "24G0001"}, own);
   EXPECT_EQ(none.code, RADIO_NOT_FOUND);
   EXPECT_EQ(none.err.trimmed(), QString::fromStdString(text::journal_not_made_yet(journal.toStdString(), "24G0001")));
+  // A journal named by hand that is not there is a path typed wrong, not an empty record.
+  const QString typo = home.filePath("no-such-journal.jsonl");
+  const CliRun wrong = cli({"--find", "24G0001", "--journal", typo}, own);
+  EXPECT_EQ(wrong.code, BAD_USAGE);
+  EXPECT_EQ(wrong.err.trimmed(),
+            "tervik-cli: " + QString::fromStdString(text::journal_file_missing(typo.toStdString())));
   PtyRadio radio;
   radio.release_program_end();
   const CliRun run = cli({"--port", QString::fromStdString(radio.device()), "--radio", "24G0001"}, own);

@@ -118,6 +118,7 @@ std::vector<std::string> cli_lines() {
           text::radio_already_updated("24A0137", "16.12.2026 в 10:42", "1-1.2", "Стол 2"),
           text::radio_not_found("24A0137"),
           text::journal_not_made_yet("…", "24A0137"),
+          "tervik-cli: " + text::journal_file_missing("radios.jsonl"),
           "tervik-cli: " + text::radio_number_cyrillic("24А0137", "А"),
           "tervik-cli: " + std::string(text::RADIO_NUMBER_EMPTY),
           "tervik-cli: " + std::string(text::RADIO_NUMBER_UNREADABLE),

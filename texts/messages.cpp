@@ -12,9 +12,6 @@ std::string port_opened(std::string_view port_name) {
   return line;
 }
 
-namespace {
-
-// The Russian word for `count` things: one, few (2-4) or many, as the number ends.
 std::string_view counted(std::size_t count, std::string_view one, std::string_view few,
                          std::string_view many) {
   const std::size_t last = count % 10, tens = count % 100 / 10;
@@ -22,6 +19,8 @@ std::string_view counted(std::size_t count, std::string_view one, std::string_vi
   if (last == 1) return one;
   return last >= 2 && last <= 4 ? few : many;
 }
+
+namespace {
 
 std::string with_detail(std::string message, std::string_view detail) {
   if (!detail.empty()) message.append(" (").append(system_words(detail)).append(")");
@@ -236,9 +235,12 @@ std::string station_counts(std::size_t updated, std::size_t not_updated) {
 }
 
 std::string stop_question(std::size_t writing) {
-  return "Сейчас записывается раций: " + std::to_string(writing) +
-         ". Если прервать запись, они останутся без прошивки; их можно будет обновить "
-         "заново, включив в режиме обновления. Прервать запись?";
+  const std::string_view they =
+      counted(writing, "она останется без прошивки; её", "они останутся без прошивки; их",
+              "они останутся без прошивки; их");
+  return "Сейчас записывается " + std::string(counted(writing, "рация", "рации", "раций")) + ": " +
+         std::to_string(writing) + ". Если прервать запись, " + std::string(they) +
+         " можно будет обновить заново, включив в режиме обновления. Прервать запись?";
 }
 
 std::string journal_place(std::string_view path) {
@@ -302,7 +304,8 @@ std::string journal_lines_unread(const std::vector<int>& lines) {
 
 std::string radio_number_too_long(std::size_t most) {
   return "Номер рации длиннее " + std::to_string(most) +
-         " знаков: это не номер рации. Отсканируйте наклейку рации.";
+         std::string(counted(most, " знака", " знаков", " знаков")) +
+         ": это не номер рации. Отсканируйте наклейку рации.";
 }
 
 std::string radio_number_cyrillic(std::string_view number, std::string_view letters) {
@@ -328,6 +331,10 @@ std::string radio_lines_found(std::string_view number, std::size_t count) {
 
 std::string radio_not_found(std::string_view number) {
   return "Рация " + std::string(number) + " в журнале не найдена.";
+}
+
+std::string journal_file_missing(std::string_view path) {
+  return "Файла журнала «" + std::string(path) + "» нет: проверьте путь после --journal.";
 }
 
 std::string journal_not_made_yet(std::string_view path, std::string_view number) {

@@ -67,6 +67,11 @@ inline constexpr std::string_view SEE_HELP = "Подробнее: tervik-cli --h
 
 std::string port_opened(std::string_view port_name);
 
+// The Russian word for `count` things, as the number ends: `one` (1, 21, 101…), `few`
+// (2-4, 22-24…) or `many` (0, 5-20, 25…). Every count the program says takes its word here.
+std::string_view counted(std::size_t count, std::string_view one, std::string_view few,
+                         std::string_view many);
+
 // Failures of the serial port itself. `detail` is the system's own wording, kept at the
 // end for support questions.
 std::string port_not_found(std::string_view port, std::string_view detail);
@@ -176,6 +181,8 @@ std::string radio_number_cyrillic(std::string_view number, std::string_view lett
 std::string radio_already_updated(std::string_view number, std::string_view when,
                                   std::string_view socket, std::string_view label);
 std::string radio_not_found(std::string_view number);
+// --find with a --journal that names no file.
+std::string journal_file_missing(std::string_view path);
 // --find where no journal is yet: nothing recorded on this computer.
 std::string journal_not_made_yet(std::string_view path, std::string_view number);
 std::string radio_lines_found(std::string_view number, std::size_t count);
