@@ -83,7 +83,8 @@ std::string help_text() {
       "  tervik-cli --journal radios.jsonl --find 24A0137\n"
       "Только гнёзда 1-1.1 и 1-1.2, лампа после каждой рации:\n"
       "  tervik-cli --station --sockets 1-1.1,1-1.2 \\\n"
-      "    --on-result \"/usr/share/doc/tervik/examples/tower-light.sh /dev/ttyUSB9\"\n";
+      "    --on-result \"/usr/share/doc/tervik/examples/tower-light.sh \\\n"
+      "      /dev/serial/by-path/pci-0000:00:14.0-usb-0:1.4:1.0-port0\"\n";
   return text;
 }
 

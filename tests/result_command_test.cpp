@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -191,19 +192,41 @@ std::string example(const char* name) {
   return std::string(TERVIK_EXAMPLES) + "/" + name;
 }
 
-// The tower light gets its one byte for each result, on its serial port (a
-// pseudo-terminal here).
-TEST(ResultCommandExamples, TheTowerLight) {
+// The tower light on a bench of three sockets: red while any socket's latest radio
+// failed, yellow for an interruption, green only when every socket's latest is updated;
+// its byte on its serial port (a pseudo-terminal here), its state in the runtime folder.
+TEST(ResultCommandExamples, TheTowerLightOverThreeSockets) {
+  QTemporaryDir runtime;
+  const QByteArray was = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
   const int light = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(light, 0);
   ASSERT_EQ(grantpt(light), 0);
   ASSERT_EQ(unlockpt(light), 0);
   const std::string port = ptsname(light);
   const int held = open(port.c_str(), O_RDWR | O_NOCTTY);  // the line stays up between commands
-  for (const auto& [outcome, byte] : std::vector<std::pair<Outcome, char>>{
-           {Outcome::done, 0x14}, {Outcome::link_lost, 0x11}, {Outcome::interrupted, 0x12}}) {
+  constexpr char GREEN = 0x14, RED = 0x11, YELLOW = 0x12;
+  const struct {
+    const char* socket;
+    Outcome outcome;
+    char byte;
+  } sequence[] = {
+      {"1-1.1", Outcome::done, GREEN},
+      {"1-1.2", Outcome::link_lost, RED},
+      {"1-1.3", Outcome::done, RED},          // 1-1.2's radio is still not updated
+      {"1-1.3", Outcome::interrupted, RED},
+      {"1-1.2", Outcome::done, YELLOW},       // 1-1.3's latest was interrupted
+      {"1-1.1", Outcome::no_answer, RED},
+      {"1-1.1", Outcome::done, YELLOW},
+      {"1-1.3", Outcome::done, GREEN},        // every socket's latest radio updated
+      {"1-1.2 1-1.1", Outcome::port_unusable, RED},  // a socket that names others stays itself
+      {"1-1.2 1-1.1", Outcome::done, GREEN},
+  };
+  int step = 0;
+  for (const auto& s : sequence) {
     RadioRecord record;
-    record.outcome = outcome;
+    record.outcome = s.outcome;
+    record.socket = s.socket;
     Commands commands;
     commands.run(1, example("tower-light.sh") + " " + port, record);
     ASSERT_TRUE(commands.wait(1));
@@ -212,10 +235,13 @@ TEST(ResultCommandExamples, TheTowerLight) {
     ASSERT_EQ(poll(&ready, 1, 5000), 1);
     char got[16];
     ASSERT_EQ(read(light, got, sizeof got), 1);
-    EXPECT_EQ(got[0], byte) << result_name(outcome);
+    EXPECT_EQ(got[0], s.byte) << "step " << step << ": " << s.socket << " " << result_name(s.outcome);
+    ++step;
   }
+  EXPECT_TRUE(QFileInfo::exists(runtime.filePath("tervik/tower-light")));
   close(held);
   close(light);
+  qputenv("XDG_RUNTIME_DIR", was);
 }
 
 // The label goes to lpr raw, to the printer named; every field is hexadecimal, so a
