@@ -126,16 +126,20 @@ void RadioArrivals::forget_changed(const std::vector<PortRecord>& now) {
   plugs_ = std::move(plugs);
 }
 
-void RadioArrivals::reconsider() {
+std::vector<std::pair<std::string, RefusedCable>> RadioArrivals::reconsider(const Judged& judged) {
   judged_.clear();  // the rule changed
-  std::vector<std::string> now_taken;
+  std::vector<std::string> opened;
+  std::vector<std::pair<std::string, RefusedCable>> still;
   std::erase_if(held_back_, [&](const std::string& plugging) {
-    if (!takes(plugged_port(plugging))) return false;
-    now_taken.push_back(plugged_port(plugging));
-    return true;
+    const std::string port = plugged_port(plugging);
+    const RefusedCable now = judged(port);
+    if (now == RefusedCable::opened) opened.push_back(port);
+    else still.emplace_back(port, now);
+    return now == RefusedCable::opened;
   });
   saw(pluggings_);  // the ports present again, as the rule now has them
-  for (const auto& port : now_taken) arrived_(port);
+  for (const auto& port : opened) arrived_(port);
+  return still;
 }
 
 }  // namespace tervik

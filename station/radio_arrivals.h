@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tervik {
@@ -48,9 +49,11 @@ class RadioArrivals {
   // The taken radio ports as the watch last saw them: a port not among them that appears
   // is the next radio's.
   const std::vector<std::string>& present() const { return present_; }
-  // The rule of `taken` changed: a refused radio still plugged in that it takes now
-  // arrives.
-  void reconsider();
+  // The rule of `taken` changed: of the refused radio cables still plugged in, those
+  // `judged` says are opened arrive now; the others are returned with what became of each
+  // (one that waits for its next plugging arrives then, as any cable plugged in).
+  using Judged = std::function<RefusedCable(const std::string& port)>;
+  std::vector<std::pair<std::string, RefusedCable>> reconsider(const Judged& judged);
 
  private:
   RadioArrivals(Told arrived, PortTaken taken, Told refused, const std::vector<PortRecord>& at_start);

@@ -45,6 +45,14 @@ void RadioSockets::choose(const std::string& socket, Choice choice) {
   if (choice == Choice::other) not_for_radios_.push_back(socket);
 }
 
+RefusedCable refused_cable_after(const RadioSockets& before, const RadioSockets& after,
+                                 const std::string& socket) {
+  using Choice = RadioSockets::Choice;
+  if (!after.takes(socket)) return RefusedCable::refused;
+  const bool named_now = after.choice(socket) == Choice::radios && before.choice(socket) != Choice::radios;
+  return named_now ? RefusedCable::opened : RefusedCable::waits_for_plugging;
+}
+
 std::vector<std::string> socket_list(std::string_view text) {
   std::vector<std::string> sockets;
   while (true) {

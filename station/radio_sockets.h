@@ -36,6 +36,15 @@ class RadioSockets {
   std::vector<std::string> for_radios_, not_for_radios_;
 };
 
+// What becomes of a cable refused when it was plugged into `socket`, still plugged in, once
+// the lists change from `before` to `after`. It is opened only when `after` has just named
+// that very socket for radios: one the lists take only because a list was cleared, another
+// socket's naming was undone or a "never for radios" dropped may still be the signal light
+// or the relay, and waits for its next plugging.
+enum class RefusedCable { refused, opened, waits_for_plugging };
+RefusedCable refused_cable_after(const RadioSockets& before, const RadioSockets& after,
+                                 const std::string& socket);
+
 // "1-1.1, 1-1.2,1-1.2" as a list of sockets: split at commas, spaces around each cut, the
 // empty and the repeated left out, in the order written.
 std::vector<std::string> socket_list(std::string_view text);

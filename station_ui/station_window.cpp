@@ -289,11 +289,21 @@ void StationWindow::fill_socket_menu(const std::string& socket, QMenu& menu) {
 }
 
 void StationWindow::choose_socket(const std::string& socket, RadioSockets::Choice choice) {
+  const RadioSockets before = radio_sockets_;
   radio_sockets_.choose(socket, choice);
   keep_radio_sockets(radio_sockets_);
   for (const auto& [key, tile] : tiles())
     tile->set_for_radios(radio_sockets_.takes(on_no_socket_.count(key) ? std::string() : key));
-  arrivals_->reconsider();  // a radio waiting on a socket that takes radios now is taken
+  const auto still = arrivals_->reconsider([&](const std::string& port) {
+    return refused_cable_after(before, radio_sockets_, usb_socket(port));
+  });
+  // Each cable still refused says what it waits for now.
+  for (const auto& [port, now] : still) {
+    if (now == RefusedCable::refused) refused(port);
+    else
+      tile_for(usb_socket(port), port)
+          ->radio_refused(QString::fromStdString(port), words(text::RADIO_WAITS_FOR_PLUGGING));
+  }
 }
 
 void StationWindow::look() {

@@ -252,6 +252,51 @@ TEST(RadioSockets, WhichSocketTakesARadio) {
   EXPECT_FALSE(chosen.any_named());
 }
 
+// A cable refused when it was plugged in, still there when a tile's menu changes the lists:
+// opened at once only when that very socket was just named for radios. Taken by the lists
+// only because a naming went (it may be the signal light still), it waits for its next
+// plugging; refused still, it stays refused.
+TEST(RadioSockets, ACablePluggedInBeforeAChangeOpensOnlyOnItsOwnNaming) {
+  using Choice = RadioSockets::Choice;
+  struct Case {
+    const char* what;
+    std::vector<std::string> radios, other;  // before the change
+    std::string chosen;  // the socket whose menu entry was chosen
+    Choice choice;
+    std::string cable;  // the refused cable's socket
+    RefusedCable now;
+  };
+  const Case cases[] = {
+      {"the list for radios cleared", {"1-1"}, {}, "1-1", Choice::open, "1-2", RefusedCable::waits_for_plugging},
+      {"its own socket named for radios", {"1-1"}, {}, "1-2", Choice::radios, "1-2", RefusedCable::opened},
+      {"another socket named for radios", {"1-1"}, {}, "1-3", Choice::radios, "1-2", RefusedCable::refused},
+      {"one of two namings undone", {"1-1", "1-3"}, {}, "1-3", Choice::open, "1-2", RefusedCable::refused},
+      {"its own \"not for radios\" removed", {}, {"1-2"}, "1-2", Choice::open, "1-2",
+       RefusedCable::waits_for_plugging},
+      {"another's \"not for radios\" removed", {"1-1"}, {"1-2", "1-4"}, "1-4", Choice::open, "1-2",
+       RefusedCable::refused},
+      {"its \"not for radios\" made \"for radios\"", {}, {"1-2"}, "1-2", Choice::radios, "1-2",
+       RefusedCable::opened},
+      {"another named, the only naming undone", {"1-1"}, {"1-4"}, "1-1", Choice::open, "1-3",
+       RefusedCable::waits_for_plugging},
+      {"another named never for radios", {"1-1"}, {}, "1-4", Choice::other, "1-2", RefusedCable::refused},
+      // One that waits is opened once the user names its socket after all.
+      {"named after it waited", {}, {}, "1-2", Choice::radios, "1-2", RefusedCable::opened},
+      // Only a naming just made opens: one the lists held already is no news for the cable.
+      {"its naming older, another named now", {"1-2"}, {}, "1-3", Choice::radios, "1-2",
+       RefusedCable::waits_for_plugging},
+      {"its own named never for radios", {"1-1"}, {}, "1-2", Choice::other, "1-2", RefusedCable::refused},
+      // A port on no socket the system says cannot be named: it is never opened at once.
+      {"no socket, the list cleared", {"1-1"}, {}, "1-1", Choice::open, "", RefusedCable::waits_for_plugging},
+  };
+  for (const auto& c : cases) {
+    const RadioSockets before(c.radios, c.other);
+    RadioSockets after = before;
+    after.choose(c.chosen, c.choice);
+    EXPECT_EQ(refused_cable_after(before, after, c.cable), c.now) << c.what;
+  }
+}
+
 TEST(RadioSockets, AListAsTyped) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
       {"1-1.1,1-1.2", {"1-1.1", "1-1.2"}},

@@ -185,6 +185,13 @@ struct Station {
     return ("tile " + socket + ": ").c_str() + shown->result().toUtf8() + " (" +
            shown->accessibleName().toUtf8() + ")";
   }
+  // `entry` of the socket's tile's menu chosen, as the user does.
+  void choose(const std::string& socket, std::string_view entry) {
+    const auto menu = tile(socket)->menu();
+    for (QAction* action : menu->actions())
+      if (action->text() == q(entry)) return action->trigger();
+    QFAIL(qPrintable(QStringLiteral("no menu entry ") + q(entry)));
+  }
   // The window in front, the focus on a button: where a scanner's keys land on a bench.
   void in_front() {
     root.activateWindow();
@@ -633,12 +640,7 @@ class StationWindowTest : public QObject {
   // is in the user's settings. Named for radios too, the waiting cable is taken at once.
   void onlyTheChosenSocketsTakeRadios() {
     Station& station = *station_;
-    const auto choose = [&](const std::string& socket, std::string_view entry) {
-      const auto menu = station.tile(socket)->menu();
-      for (QAction* action : menu->actions())
-        if (action->text() == q(entry)) return action->trigger();
-      QFAIL(qPrintable(QStringLiteral("no menu entry ") + q(entry)));
-    };
+    const auto choose = [&](const std::string& socket, std::string_view entry) { station.choose(socket, entry); };
     auto first = station.plug("1-1.1", 0, {.ack_delay = 0.002});
     QVERIFY(station.result_in("1-1.1"));
     choose("1-1.1", text::SOCKET_FOR_RADIOS);
@@ -673,6 +675,45 @@ class StationWindowTest : public QObject {
     choose("1-1.3", text::SOCKET_FOR_RADIOS);
     QVERIFY(!chosen_radio_sockets().any_named());
     QVERIFY(station.tile("1-1.3")->for_radios());
+  }
+
+  // The only naming for radios undone, every socket takes radios again: a cable refused
+  // while it stood, still plugged in, may be the signal light and is not opened; its tile
+  // says it waits. Plugged in again, it is the next radio.
+  void aCableRefusedWaitsForItsNextPluggingWhenANamingGoes() {
+    Station& station = *station_;
+    auto first = station.plug("1-1.1", 0, {.ack_delay = 0.002});
+    QVERIFY(station.result_in("1-1.1"));
+    first->stop();
+    station.choose("1-1.1", text::SOCKET_FOR_RADIOS);
+    QCOMPARE(chosen_radio_sockets().for_radios(), std::vector<std::string>{"1-1.1"});
+    const int earlier = station.tile("1-1.3") ? station.tile("1-1.3")->radios() : 0;
+    auto light = station.plug("1-1.3", 1);
+    const auto restore = qScopeGuard([&] {
+      station.window->choose_socket("1-1.1", RadioSockets::Choice::open);
+      for (const auto& [socket, tty] : {std::pair{"1-1.1", 0}, std::pair{"1-1.3", 1}})
+        if (station.tile(socket)) station.unplug(socket, tty);
+    });
+    QVERIFY2(QTest::qWaitFor([&] {
+               return station.tile("1-1.3") && station.tile("1-1.3")->noted() == q(text::RADIO_ON_OTHER_SOCKET);
+             }, 10000),
+             station.told("1-1.3").constData());
+
+    station.choose("1-1.1", text::SOCKET_FOR_RADIOS);  // chosen again: the naming goes
+    QVERIFY(!chosen_radio_sockets().any_named());
+    QVERIFY(station.tile("1-1.3")->for_radios());
+    QCOMPARE(station.tile("1-1.3")->noted(), q(text::RADIO_WAITS_FOR_PLUGGING));
+    QVERIFY2(station.tile("1-1.3")->accessibleName().contains(q(text::RADIO_WAITS_FOR_PLUGGING)),
+             station.told("1-1.3").constData());
+    QTest::qWait(1500);
+    QCOMPARE(light->heard(), 0L);
+    QCOMPARE(station.tile("1-1.3")->radios(), earlier);
+
+    light->stop();
+    station.unplug("1-1.3", 1);
+    auto radio = station.plug("1-1.3", 1, {.ack_delay = 0.002});
+    QVERIFY2(station.result_in("1-1.3"), station.told("1-1.3").constData());
+    QVERIFY2(radio->stop().image() == FW(), station.told("1-1.3").constData());
   }
 
   // The command after each result, set in the window and kept in the settings: one that

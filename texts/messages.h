@@ -142,6 +142,12 @@ std::string socket_not_found(std::string_view socket, bool for_radios);
 inline constexpr std::string_view RADIO_ON_OTHER_SOCKET =
     "Порт не открыт: это гнездо не для раций. Чтобы обновлять рации здесь, выберите в меню "
     "гнезда «Гнездо для раций».";
+// A cable refused on its socket that the socket lists take only now, not named for radios
+// itself (a list cleared, a naming undone): it may be the light still, so it is not opened
+// until it is plugged in again.
+inline constexpr std::string_view RADIO_WAITS_FOR_PLUGGING =
+    "Порт не открыт: гнездо стало для раций, когда кабель уже был вставлен. Чтобы обновить "
+    "рацию здесь, выньте кабель и вставьте снова.";
 // The tile's menu.
 inline constexpr std::string_view SOCKET_FOR_RADIOS = "Гнездо для раций";
 inline constexpr std::string_view SOCKET_NOT_FOR_RADIOS = "Не для раций";
