@@ -775,29 +775,42 @@ class StationWindowTest : public QObject {
 
   // A scanner's keys through the window system, as a scanner sends them: a bare Shift
   // around each capital, the Russian layout active, Caps Lock on, the keypad's Enter at
-  // the end. Each label's number, whole and in its case, is the radio's journal line's.
+  // the end, the digits by the keypad (Num Lock on or off), the user's Caps Lock pressed
+  // in the middle of a scan. Each label's number, whole and in its case, is the radio's
+  // journal line's.
   void aScanIsTheLabelWhateverTheLayout() {
     Station& station = *station_;
     QVERIFY(test::XKeyboard::layouts(QStringLiteral("us,ru")));
     test::XKeyboard keys;
+    using Sending = test::XKeyboard::Sending;
     const struct {
       const char* how;
       QString label;
       unsigned layout;
-      bool caps_lock;
-      unsigned end;
+      bool caps_lock, num_lock;
+      Sending sending;
     } scans[] = {
-        {"Shift around the capital", QStringLiteral("24A0137"), 0, false, keys.RETURN},
-        {"Russian layout", QStringLiteral("24A0137"), 1, false, keys.RETURN},
-        {"Caps Lock on", QStringLiteral("24A0137"), 0, true, keys.RETURN},
-        {"Russian layout, Caps Lock on", QStringLiteral("SN-88"), 1, true, keys.RETURN},
-        {"the keypad's Enter", QStringLiteral("QX-5"), 0, false, keys.KEYPAD_ENTER},
+        {"Shift around the capital", QStringLiteral("24A0137"), 0, false, false, {}},
+        {"Russian layout", QStringLiteral("24A0137"), 1, false, false, {}},
+        {"Caps Lock on", QStringLiteral("24A0137"), 0, true, false, {}},
+        {"Russian layout, Caps Lock on", QStringLiteral("SN-88"), 1, true, false, {}},
+        {"the keypad's Enter", QStringLiteral("QX-5"), 0, false, false, {false, {}, keys.KEYPAD_ENTER}},
+        {"the keypad's digits, Russian layout", QStringLiteral("12.5"), 1, false, true, {true, {}, keys.RETURN}},
+        {"the keypad's digits and signs, Num Lock off", QStringLiteral("24-0.5+7*/"), 0, false, false,
+         {true, {}, keys.RETURN}},
+        {"the keypad's digits, Russian layout, Num Lock off", QStringLiteral("12.5"), 1, false, false,
+         {true, {}, keys.KEYPAD_ENTER}},
+        {"Caps Lock pressed on and off in the middle", QStringLiteral("24A0137"), 0, false, false,
+         {false, {2, 3}, keys.RETURN}},
+        {"Caps Lock pressed in the middle, Russian layout", QStringLiteral("24A0139"), 1, true, false,
+         {false, {2}, keys.RETURN}},
     };
     for (const auto& scan : scans) {
       keys.group(scan.layout);
       keys.caps_lock(scan.caps_lock);
+      keys.num_lock(scan.num_lock);
       station.in_front();
-      keys.scan(scan.label, scan.end);
+      keys.scan(scan.label, scan.sending);
       QTRY_COMPARE(station.number_line(), q(text::number_waits(scan.label.toStdString())));
       station.clock_ms += 2000;
       auto radio = station.plug("1-1.1", 0, {});
