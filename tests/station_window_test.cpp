@@ -131,6 +131,7 @@ struct Station {
     services.adapters = [this] { return adapters; };
     services.modem_manager = [] { return std::optional<bool>(); };
     services.now_ms = [this] { return clock_ms; };
+    services.today = [this] { return day; };
     services.sound = [this](ResultSound sound) { sounds.push_back(sound); };
     services.result_command = [this](QWidget*, const QString&) { return command_typed; };
     window = std::make_unique<StationWindow>(&root, services);
@@ -224,6 +225,7 @@ struct Station {
   int awake_held = 0;  // sleep inhibitors held
   QString next_journal, csv, opened;
   qint64 clock_ms = 1'000'000;  // the window's clock for keys
+  QDate day = QDate::currentDate();  // the day it is for the window
   std::map<std::string, int> awaited;  // by socket: the radio the waits are for
   std::vector<UsbAdapterRecord> adapters;  // as the system shows the cables' adapters
 };
@@ -563,6 +565,25 @@ class StationWindowTest : public QObject {
              q(text::station_counts(2, 1)) + QStringLiteral(" (рация не ответила — 1)"));
     // Large, to be read across the room.
     QVERIFY(station_->window->counts->font().pointSize() >= 2 * QApplication::font().pointSize());
+  }
+
+  // A bench that works past midnight: the first radio of the new day is its first one
+  // counted, whatever the day before brought.
+  void pastMidnightTheCountsStartFromZero() {
+    Station& station = *station_;
+    const auto today_again = qScopeGuard([&] { station.day = QDate::currentDate(); });
+    station.day = QDate(2027, 1, 4);
+    station.keep_journal_in(journal_);  // the counts read for that day: none
+    for (const auto& [day, failing] : {std::pair(QDate(2027, 1, 4), false), std::pair(QDate(2027, 1, 4), true),
+                                       std::pair(QDate(2027, 1, 5), false)}) {
+      station.day = day;
+      auto radio = station.plug("1-1.1", 0, {.drop_erase_ack = failing ? 0 : -1});
+      QVERIFY(station.result_in("1-1.1"));
+      radio->stop();
+      station.unplug("1-1.1", 0);
+    }
+    QCOMPARE(station.window->counts->text(), q(text::station_counts(1, 0)));
+    QCOMPARE(journal(journal_).size(), std::size_t(3));
   }
 
   // F11: the tiles fill the screen, the events, the journal's line and the buttons left
