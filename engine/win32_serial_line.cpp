@@ -3,6 +3,7 @@
 // time-out, a write fails once the write time-out passes, and the driver's buffer is
 // discarded through PurgeComm.
 #include "port_line.h"
+#include "win32_comm.h"
 
 #include "link_format.h"
 #include "messages.h"
@@ -11,11 +12,6 @@
 #include "usb_adapters.h"
 #include "windows_port_names.h"
 #include "windows_text.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 
 #include <string>
 
@@ -71,43 +67,44 @@ bool on_radio_adapter(const std::string& port_name) {
 
 class Win32SerialLine final : public SerialLine {
  public:
-  explicit Win32SerialLine(const std::string& port_name) : name_(port_name) {
-    handle_ = CreateFileW(utf16(device_path(port_name)).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                          nullptr, OPEN_EXISTING, 0, nullptr);
+  Win32SerialLine(const std::string& port_name, const Win32Comm& calls)
+      : name_(port_name), calls_(calls) {
+    handle_ = calls_.create_file(utf16(device_path(port_name)).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) fail_open(GetLastError());
     if (!configure()) {
       const DWORD code = GetLastError();
-      CloseHandle(handle_);
+      calls_.close(handle_);
       fail_open(code, OpenFault::other);
     }
   }
-  ~Win32SerialLine() override { CloseHandle(handle_); }
+  ~Win32SerialLine() override { calls_.close(handle_); }
   Win32SerialLine(const Win32SerialLine&) = delete;
   Win32SerialLine& operator=(const Win32SerialLine&) = delete;
 
   std::optional<std::uint8_t> read_byte() override {
     unsigned char byte = 0;
     DWORD got = 0;
-    if (!ReadFile(handle_, &byte, 1, &got, nullptr)) fail(GetLastError());
+    if (!calls_.read(handle_, &byte, 1, &got, nullptr)) fail(GetLastError());
     if (got == 1) return byte;
     // Nothing within the read time-out, or a line that is gone: some drivers (and Wine, for
     // a terminal whose other end closed) return at once with nothing. The port's state
     // tells the two apart.
     DWORD errors = 0;
-    if (!ClearCommError(handle_, &errors, nullptr)) fail(GetLastError());
+    if (!calls_.clear_error(handle_, &errors, nullptr)) fail(GetLastError());
     return std::nullopt;
   }
 
   void write(std::span<const std::uint8_t> bytes) override {
     DWORD sent = 0;
-    if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &sent, nullptr))
+    if (!calls_.write(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &sent, nullptr))
       fail(GetLastError());
     // A write cut short without an error is the write time-out.
     if (sent != bytes.size()) throw SerialError(Outcome::link_lost, text::write_timed_out(name_));
   }
 
   void discard_input() override {
-    if (!PurgeComm(handle_, PURGE_RXCLEAR | PURGE_RXABORT)) fail(GetLastError());
+    if (!calls_.purge(handle_, PURGE_RXCLEAR | PURGE_RXABORT)) fail(GetLastError());
   }
 
  private:
@@ -116,13 +113,13 @@ class Win32SerialLine final : public SerialLine {
   bool configure() {
     DCB settings{};
     settings.DCBlength = sizeof settings;
-    if (!GetCommState(handle_, &settings)) return false;
+    if (!calls_.get_state(handle_, &settings)) return false;
     settings.BaudRate = BAUD;
-    if (!SetCommState(handle_, &settings)) return false;
+    if (!calls_.set_state(handle_, &settings)) return false;
     COMMTIMEOUTS timeouts{};
     timeouts.ReadTotalTimeoutConstant = READ_TIMEOUT_MS;
     timeouts.WriteTotalTimeoutConstant = WRITE_TIMEOUT_MS;
-    return SetCommTimeouts(handle_, &timeouts) != 0;
+    return calls_.set_timeouts(handle_, &timeouts) != 0;
   }
 
   [[noreturn]] void fail_open(DWORD code) { fail_open(code, fault_of(code)); }
@@ -140,13 +137,18 @@ class Win32SerialLine final : public SerialLine {
   }
 
   std::string name_;
+  Win32Comm calls_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace
 
+std::unique_ptr<SerialLine> open_win32_line(const std::string& port_name, const Win32Comm& calls) {
+  return std::make_unique<Win32SerialLine>(port_name, calls);
+}
+
 std::unique_ptr<SerialLine> open_port_line(const std::string& port_name) {
-  return std::make_unique<Win32SerialLine>(port_name);
+  return open_win32_line(port_name, Win32Comm{});
 }
 
 }  // namespace tervik

@@ -40,11 +40,11 @@ bool JournalKeeping::open() {
   return file_ != nullptr;
 }
 
-DayCounts JournalKeeping::today(const QString& host) const {
+DayCounts JournalKeeping::today(const QString& host, const QDate& on) const {
   DayCounts counts;
   QFile journal(path_);
   if (!journal.open(QIODevice::ReadOnly)) return counts;
-  const QString day = QDate::currentDate().toString(Qt::ISODate);  // as the starts are local
+  const QString day = on.toString(Qt::ISODate);  // as the starts are local
   for (const SummaryRow& row : summarize_journal(journal.readAll(), day).rows) {
     if (row.day != day || row.host != host) continue;
     counts.updated += static_cast<std::size_t>(row.updated);

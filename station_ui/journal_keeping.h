@@ -6,6 +6,7 @@
 #include "locked_file.h"
 #include "radio_lookup.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -38,8 +39,9 @@ class JournalKeeping {
   JournalFile* file() const { return file_.get(); }  // null while none is open
   RadioLookup& lookup() { return *lookup_; }
   const QString& problem() const { return problem_; }  // "" while all is well
-  // Today's runs of computer `host` in the journal, read once; none where it cannot be read.
-  DayCounts today(const QString& host) const;
+  // The runs of computer `host` on `day` in the journal, read once; none where it cannot
+  // be read.
+  DayCounts today(const QString& host, const QDate& day) const;
   // The journal saved as a table at `table`: what to tell the user, a line or two.
   QStringList save_table(const QString& table) const;
 

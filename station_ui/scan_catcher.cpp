@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <optional>
+
 namespace tervik {
 
 namespace {
@@ -47,12 +49,16 @@ bool modifier_only(const QKeyEvent* key) {
 }
 
 // What a key typed, as the scanner meant it: the US keyboard's character at the key's
-// place, its case from the scanner's Shift alone (Caps Lock aside); where the place is not
-// known (a key made up by a program), what the layout made of it.
-QString scanned_character(const QKeyEvent* key) {
+// place, its case from the scanner's Shift alone (Caps Lock aside), the keypad's digits
+// with Num Lock off too (the layout makes arrows of them then); where the place is not
+// known (a key made up by a program), what the layout made of it. None for a key that
+// types nothing.
+std::optional<QString> scanned_character(const QKeyEvent* key) {
   const auto character = us_character(pc_scan_code(key->nativeScanCode()),
                                       key->modifiers() & Qt::ShiftModifier);
-  return character ? QString(QLatin1Char(*character)) : key->text();
+  if (character) return QString(QLatin1Char(*character));
+  if (key->text().isEmpty() || !key->text().at(0).isPrint()) return std::nullopt;
+  return key->text();
 }
 
 }  // namespace
@@ -83,12 +89,12 @@ bool ScanCatcher::eventFilter(QObject* watched, QEvent* event) {
     scanned_(*number);
     return true;
   }
-  if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
-      key->text().isEmpty() || !key->text().at(0).isPrint()) {
+  const auto typed = scanned_character(key);
+  if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || !typed) {
     keys_.forget();
     return false;
   }
-  const QString text = scanned_character(key);
+  const QString& text = *typed;
   if (text == QStringLiteral(" ") && !keys_.scanning(now)) return false;  // a button's press
   keys_.typed(text, now);
   return text == QStringLiteral(" ");  // a space inside a scan presses no button

@@ -106,8 +106,8 @@ void StationWindow::open_journal() {
   batch_.set_journal(journal_.file());
   // The counts are today's at this computer, whatever ran before this window opened; from
   // now on each radio's end adds to them, and the journal is not read again for them.
-  today_ = journal_.today(QSysInfo::machineHostName());
-  counted_day_ = QDate::currentDate();
+  counted_day_ = services_.today();
+  today_ = journal_.today(QSysInfo::machineHostName(), counted_day_);
   show_state();
 }
 

@@ -413,7 +413,7 @@ void StationWindow::finished(int radio, const RadioRecord& record, bool failed) 
   if (!interrupted && sound_box->isChecked())
     services_.sound(failed ? ResultSound::failed : ResultSound::done);
   // A bench that works past midnight counts the new day from zero.
-  if (const QDate day = QDate::currentDate(); day != counted_day_) {
+  if (const QDate day = services_.today(); day != counted_day_) {
     today_ = {};
     counted_day_ = day;
   }

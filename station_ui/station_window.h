@@ -72,6 +72,8 @@ struct StationServices {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
   };
+  // The day it is here: the header counts its radios.
+  std::function<QDate()> today = [] { return QDate::currentDate(); };
 };
 StationServices station_services();  // the real ones: dialogs, the file manager, the desktop
 

@@ -66,6 +66,22 @@ TEST(CliProgram, OnATerminalOneLineRewritesItself) {
   EXPECT_FALSE(stamped.match(run.out).hasMatch()) << "timestamps are for log files";
 }
 
+// On a terminal the elapsed time moves on while nothing else does: a radio that never
+// answers shows each second of the search for its bootloader, up to its failure.
+TEST(CliProgram, OnATerminalTheClockRunsWhileTheBootloaderIsSought) {
+  PtyRadio radio({.never_ready = true});
+  radio.release_program_end();  // the program is another process
+  const CliRun run = finish(test::start_cli_on_terminal({"--port", QString::fromStdString(radio.device())}));
+  EXPECT_EQ(run.code, NO_ANSWER) << run.out.toStdString();
+  radio.stop();
+  static const QRegularExpression searching(R"(\x1b\[K[^\r\n]*   0%  блок 0/154  00:0(\d))");
+  std::set<int> seconds;
+  for (auto it = searching.globalMatch(run.out); it.hasNext();) seconds.insert(it.next().captured(1).toInt());
+  for (const int second : {1, 2, 3, 4, 5})
+    EXPECT_TRUE(seconds.count(second)) << "no 00:0" << second << " while the bootloader was sought: "
+                                       << run.out.toStdString();
+}
+
 struct FailureCase {
   const char* name;
   RadioFaults faults;

@@ -49,5 +49,19 @@ TEST(KeyPositions, TheWindowSystemsCodesAreTheKeysPlaces) {
   EXPECT_EQ(typed, "24A0137");
 }
 
+// A scanner set to send its digits by the keypad: "12.5-0", "+*/" and the keypad's 7…9, by
+// the window system's own codes. The keypad's keys have their places whatever Num Lock
+// and the layout make of them (the Russian layout's decimal point is a comma).
+TEST(KeyPositions, TheKeypadsKeysHaveTheirPlaces) {
+#ifdef _WIN32
+  const std::uint32_t scan[] = {0x4F, 0x50, 0x53, 0x4C, 0x4A, 0x52, 0x4E, 0x37, 0x135, 0x47, 0x48, 0x49};
+#else
+  const std::uint32_t scan[] = {87, 88, 91, 84, 82, 90, 86, 63, 106, 79, 80, 81};
+#endif
+  std::string typed;
+  for (const std::uint32_t code : scan) typed += us_character(pc_scan_code(code), false).value_or('?');
+  EXPECT_EQ(typed, "12.5-0+*/789");
+}
+
 }  // namespace
 }  // namespace tervik

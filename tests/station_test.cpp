@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <thread>
@@ -277,6 +278,39 @@ TEST(CliStation, InTheBackgroundOfAShellItRuns) {
   const QString said = QString::fromUtf8(p->readAllStandardOutput());
   EXPECT_TRUE(said.contains("ended with 0")) << said.toStdString();
   EXPECT_FALSE(said.contains("Stopped")) << said.toStdString();
+}
+
+// A number typed on the station's terminal: the terminal's own echo is off, so what is
+// seen of it is the program's own line below the status lines, as it is typed; once
+// Enter takes it, the number's word stands in its place.
+TEST(CliStation, OnATerminalTheNumberBeingTypedIsShown) {
+  QTemporaryDir dir;
+  const QString station =
+      test::cli_command().join(' ') + " --station --journal " + dir.filePath("radios.jsonl");
+  auto p = test::new_process();
+  p->start("script", {"-qec", station, "/dev/null"});  // stdin and stdout a terminal
+  ASSERT_TRUE(p->waitForStarted());
+  QString seen = test::read_until(p, QProcess::StandardOutput, "Ctrl-C — больше не принимать новые.");
+  ASSERT_TRUE(seen.contains("Станция:")) << seen.toStdString();
+  const auto type = [&](const QByteArray& keys) {
+    p->write(keys);
+    p->waitForBytesWritten(5000);
+  };
+  type("24A01");
+  seen += test::read_until(p, QProcess::StandardOutput, "Номер рации: 24A01");
+  EXPECT_EQ(test::terminal_screen(seen.toStdString()).back(), "Номер рации: 24A01") << seen.toStdString();
+  type("37\r");
+  seen += test::read_until(p, QProcess::StandardOutput, "Номер 24A0137 — подключите рацию.");
+  const auto screen = test::terminal_screen(seen.toStdString());
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), "Номер 24A0137 — подключите рацию."), 1)
+      << seen.toStdString();
+  EXPECT_EQ(std::count_if(screen.begin(), screen.end(),
+                          [](const std::string& row) { return row.find("Номер рации:") != std::string::npos; }),
+            0)
+      << seen.toStdString();
+  type("\x03");  // Ctrl-C, through the terminal
+  const CliRun run = test::finish(std::move(p), 20000);
+  EXPECT_EQ(run.code, DONE) << (seen + run.out).toStdString();
 }
 
 // On a terminal: a status line for each running radio, redrawn in place, and a result

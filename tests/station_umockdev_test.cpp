@@ -338,6 +338,36 @@ TEST(StationUnderUmockdev, WaitKeepsItsJournalLine) {
   hub.unplug("1-1.2", 3);
 }
 
+// A numbered radio taken by --wait without --journal is recorded where --find looks by
+// default, the station window's journal: found there, and said again when it comes back.
+TEST(StationUnderUmockdev, WaitWithARadiosNumberKeepsItInTheDefaultJournal) {
+  Hub& hub = Hub::the();
+  QTemporaryDir home;
+  QProcessEnvironment own;
+  own.insert("XDG_DATA_HOME", home.filePath("data"));
+  own.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  std::vector<test::CliRun> runs;
+  for (int time = 0; time < 2; ++time) {
+    auto p = test::start_cli({"--wait", "--radio", "24G0002"}, own);
+    const QString said = test::read_until(p, QProcess::StandardError, "Жду рацию");
+    auto radio = hub.plug("1-1.2", 3, {});
+    runs.push_back(test::finish(std::move(p)));
+    runs.back().err.prepend(said);
+    EXPECT_EQ(runs.back().code, DONE) << runs.back().err.toStdString();
+    EXPECT_TRUE(radio->stop().image() == FW()) << time;
+    hub.unplug("1-1.2", 3);
+  }
+  EXPECT_FALSE(runs[0].err.contains("уже обновлена")) << runs[0].err.toStdString();
+  EXPECT_TRUE(runs[1].err.contains("Рация 24G0002 уже обновлена ")) << runs[1].err.toStdString();
+  const auto lines = journal_lines(home.filePath("data/Tervik/journal.jsonl"));
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto& line : lines) EXPECT_EQ(line["radio"], "24G0002");
+  const test::CliRun found = test::cli({"--find", "24G0002"}, own);
+  EXPECT_EQ(found.code, DONE) << found.err.toStdString();
+  EXPECT_TRUE(found.out.startsWith(QString::fromStdString(text::radio_lines_found("24G0002", 2))))
+      << found.out.toStdString();
+}
+
 // One Ctrl-C while the only radio still looks for its bootloader: it stops at once and
 // nothing is erased, and the station ends as the help says a first press ends it, 7 with
 // a radio not updated (not 6: no radio being written was interrupted).

@@ -131,6 +131,7 @@ struct Station {
     services.adapters = [this] { return adapters; };
     services.modem_manager = [] { return std::optional<bool>(); };
     services.now_ms = [this] { return clock_ms; };
+    services.today = [this] { return day; };
     services.sound = [this](ResultSound sound) { sounds.push_back(sound); };
     services.result_command = [this](QWidget*, const QString&) { return command_typed; };
     window = std::make_unique<StationWindow>(&root, services);
@@ -231,6 +232,7 @@ struct Station {
   int awake_held = 0;  // sleep inhibitors held
   QString next_journal, csv, opened;
   qint64 clock_ms = 1'000'000;  // the window's clock for keys
+  QDate day = QDate::currentDate();  // the day it is for the window
   std::map<std::string, int> awaited;  // by socket: the radio the waits are for
   std::vector<UsbAdapterRecord> adapters;  // as the system shows the cables' adapters
 };
@@ -572,6 +574,25 @@ class StationWindowTest : public QObject {
     QVERIFY(station_->window->counts->font().pointSize() >= 2 * QApplication::font().pointSize());
   }
 
+  // A bench that works past midnight: the first radio of the new day is its first one
+  // counted, whatever the day before brought.
+  void pastMidnightTheCountsStartFromZero() {
+    Station& station = *station_;
+    const auto today_again = qScopeGuard([&] { station.day = QDate::currentDate(); });
+    station.day = QDate(2027, 1, 4);
+    station.keep_journal_in(journal_);  // the counts read for that day: none
+    for (const auto& [day, failing] : {std::pair(QDate(2027, 1, 4), false), std::pair(QDate(2027, 1, 4), true),
+                                       std::pair(QDate(2027, 1, 5), false)}) {
+      station.day = day;
+      auto radio = station.plug("1-1.1", 0, {.drop_erase_ack = failing ? 0 : -1});
+      QVERIFY(station.result_in("1-1.1"));
+      radio->stop();
+      station.unplug("1-1.1", 0);
+    }
+    QCOMPARE(station.window->counts->text(), q(text::station_counts(1, 0)));
+    QCOMPARE(journal(journal_).size(), std::size_t(3));
+  }
+
   // F11: the tiles fill the screen, the events, the journal's line and the buttons left
   // out; F11 again brings them back.
   void fullScreenLeavesTheTilesAndTheCounts() {
@@ -816,29 +837,42 @@ class StationWindowTest : public QObject {
 
   // A scanner's keys through the window system, as a scanner sends them: a bare Shift
   // around each capital, the Russian layout active, Caps Lock on, the keypad's Enter at
-  // the end. Each label's number, whole and in its case, is the radio's journal line's.
+  // the end, the digits by the keypad (Num Lock on or off), the user's Caps Lock pressed
+  // in the middle of a scan. Each label's number, whole and in its case, is the radio's
+  // journal line's.
   void aScanIsTheLabelWhateverTheLayout() {
     Station& station = *station_;
     QVERIFY(test::XKeyboard::layouts(QStringLiteral("us,ru")));
     test::XKeyboard keys;
+    using Sending = test::XKeyboard::Sending;
     const struct {
       const char* how;
       QString label;
       unsigned layout;
-      bool caps_lock;
-      unsigned end;
+      bool caps_lock, num_lock;
+      Sending sending;
     } scans[] = {
-        {"Shift around the capital", QStringLiteral("24A0137"), 0, false, keys.RETURN},
-        {"Russian layout", QStringLiteral("24A0137"), 1, false, keys.RETURN},
-        {"Caps Lock on", QStringLiteral("24A0137"), 0, true, keys.RETURN},
-        {"Russian layout, Caps Lock on", QStringLiteral("SN-88"), 1, true, keys.RETURN},
-        {"the keypad's Enter", QStringLiteral("QX-5"), 0, false, keys.KEYPAD_ENTER},
+        {"Shift around the capital", QStringLiteral("24A0137"), 0, false, false, {}},
+        {"Russian layout", QStringLiteral("24A0137"), 1, false, false, {}},
+        {"Caps Lock on", QStringLiteral("24A0137"), 0, true, false, {}},
+        {"Russian layout, Caps Lock on", QStringLiteral("SN-88"), 1, true, false, {}},
+        {"the keypad's Enter", QStringLiteral("QX-5"), 0, false, false, {false, {}, keys.KEYPAD_ENTER}},
+        {"the keypad's digits, Russian layout", QStringLiteral("12.5"), 1, false, true, {true, {}, keys.RETURN}},
+        {"the keypad's digits and signs, Num Lock off", QStringLiteral("24-0.5+7*/"), 0, false, false,
+         {true, {}, keys.RETURN}},
+        {"the keypad's digits, Russian layout, Num Lock off", QStringLiteral("12.5"), 1, false, false,
+         {true, {}, keys.KEYPAD_ENTER}},
+        {"Caps Lock pressed on and off in the middle", QStringLiteral("24A0137"), 0, false, false,
+         {false, {2, 3}, keys.RETURN}},
+        {"Caps Lock pressed in the middle, Russian layout", QStringLiteral("24A0139"), 1, true, false,
+         {false, {2}, keys.RETURN}},
     };
     for (const auto& scan : scans) {
       keys.group(scan.layout);
       keys.caps_lock(scan.caps_lock);
+      keys.num_lock(scan.num_lock);
       station.in_front();
-      keys.scan(scan.label, scan.end);
+      keys.scan(scan.label, scan.sending);
       QTRY_COMPARE(station.number_line(), q(text::number_waits(scan.label.toStdString())));
       station.clock_ms += 2000;
       auto radio = station.plug("1-1.1", 0, {});

@@ -14,25 +14,32 @@ class Failed(Exception):
 class Radios:
     """guest_radios: COUNT virtual radios on pseudo-terminals, and their progress."""
 
-    def __init__(self, tool, count, faults=()):
+    def __init__(self, tool, count, faults=(), timeout=30):
         self.process = subprocess.Popen([tool, str(count), *faults], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True)
         self.ptys = []
         self.blocks = [0] * count
         self.results = {}
         self.problems = collections.defaultdict(list)
-        for line in self.process.stdout:
-            if line.startswith("pty "):
-                self.ptys.append(line.split()[2])
-            elif line.strip() == "ready":
-                break
+        # Read on a thread of its own from the first line: a tool that never says it is
+        # ready fails the test within `timeout`, not when the test's own time runs out.
+        self.ready = threading.Event()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
+        if not self.ready.wait(timeout):
+            self.process.kill()
+            self.process.wait(timeout=30)
+            raise Failed(f"{tool} not ready within {timeout} s")
 
     def _read(self):
         for line in self.process.stdout:
             words = line.split()
-            if words[:1] == ["block"]:
+            if not self.ready.is_set():
+                if words[:1] == ["pty"]:
+                    self.ptys.append(words[2])
+                elif words == ["ready"]:
+                    self.ready.set()
+            elif words[:1] == ["block"]:
                 self.blocks[int(words[1]) - 1] = int(words[2])
             elif words[:1] == ["result"]:
                 self.results[int(words[1])] = dict(w.split("=") for w in words[2:])

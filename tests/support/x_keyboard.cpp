@@ -8,7 +8,9 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -21,9 +23,19 @@ struct Key {
   bool shift;
 };
 
-// The US keyboard's key that types `wanted`, off the keypad.
-Key key_of(char wanted) {
-  for (int scan_code = 1; scan_code < 0x47; ++scan_code)
+constexpr int KEYPAD_FIRST = 0x47, KEYPAD_LAST = 0x53;
+constexpr unsigned X_KEYPAD_SLASH = 106;
+
+// The US keyboard's key that types `wanted`: on the keypad where it has one and `keypad`
+// is asked, else off the keypad.
+Key key_of(char wanted, bool keypad) {
+  if (keypad) {
+    if (wanted == '/') return {X_KEYPAD_SLASH, false};
+    if (wanted == '*') return {0x37 + 8, false};
+    for (int scan_code = KEYPAD_FIRST; scan_code <= KEYPAD_LAST; ++scan_code)
+      if (us_character(scan_code, false) == wanted) return {static_cast<unsigned>(scan_code) + 8, false};
+  }
+  for (int scan_code = 1; scan_code < KEYPAD_FIRST; ++scan_code)
     for (const bool shift : {false, true})
       if (us_character(scan_code, shift) == wanted) return {static_cast<unsigned>(scan_code) + 8, shift};
   throw std::runtime_error(std::string("no US key types ") + wanted);
@@ -38,6 +50,7 @@ XKeyboard::XKeyboard() : display_(XOpenDisplay(nullptr)) {
 XKeyboard::~XKeyboard() {
   group(0);
   caps_lock(false);
+  num_lock(false);
   XCloseDisplay(display_);
 }
 
@@ -55,16 +68,31 @@ void XKeyboard::caps_lock(bool on) {
   XSync(display_, False);
 }
 
+void XKeyboard::num_lock(bool on) {
+  const unsigned mask = XkbKeysymToModifiers(display_, XK_Num_Lock);
+  XkbLockModifiers(display_, XkbUseCoreKbd, mask, on ? mask : 0);
+  XSync(display_, False);
+}
+
 void XKeyboard::scan(const QString& label, unsigned end) {
-  for (const QChar c : label) {
-    const Key key = key_of(c.toLatin1());
+  scan(label, Sending{false, {}, end});
+}
+
+void XKeyboard::scan(const QString& label, const Sending& how) {
+  for (qsizetype i = 0; i < label.size(); ++i) {
+    const auto& caps = how.caps_lock_key_before;
+    if (std::find(caps.begin(), caps.end(), i) != caps.end()) {
+      press(CAPS_LOCK);
+      release(CAPS_LOCK);
+    }
+    const Key key = key_of(label[i].toLatin1(), how.keypad);
     if (key.shift) press(SHIFT);
     press(key.code);
     release(key.code);
     if (key.shift) release(SHIFT);
   }
-  press(end);
-  release(end);
+  press(how.end);
+  release(how.end);
   XSync(display_, False);
 }
 

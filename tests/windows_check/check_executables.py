@@ -51,7 +51,7 @@ EXPECTED = {
 
 def headers(path):
     return subprocess.run([OBJDUMP, "-p", path], check=True, capture_output=True,
-                          text=True).stdout
+                          text=True, timeout=60).stdout
 
 
 def imports(listing):
@@ -123,7 +123,7 @@ def main():
     for name, expected in EXPECTED.items():
         try:
             listing = headers(f"{build}/{name}")
-        except (OSError, subprocess.CalledProcessError) as error:
+        except (OSError, subprocess.SubprocessError) as error:
             failed.append(f"{name}: cannot be read ({error})")
             continue
         failed += problems(name, listing, expected)

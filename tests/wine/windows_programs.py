@@ -28,7 +28,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from virtual_radios import Radios  # noqa: E402
+from child_output import ChildOutput  # noqa: E402
+from virtual_radios import Failed, Radios  # noqa: E402
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
@@ -42,6 +43,9 @@ LINK_LOST = "Связь с рацией потеряна"
 STAMP = re.compile(r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  ")
 BLOCKS = 154
 RUN_SECONDS = 90
+# From the cable's device-change message to the radio's first block, Wine's start aside:
+# the station opens the port it was told of at once.
+TAKEN_SECONDS = 20
 
 ready = mingw_tests = linux_build = out = None
 
@@ -118,14 +122,15 @@ class Wine:
 class Display:
     """Xvfb on a display nobody else has, for this run alone."""
 
-    def __init__(self):
+    def __init__(self, timeout=30):
         read, write = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
             pass_fds=(write,), stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as number:
-            self.name = ":" + number.readline().strip()
+            said = ChildOutput(number).until("\n", timeout)
+        self.name = ":" + said.strip()
 
     def env(self):
         return dict(os.environ, DISPLAY=self.name)
@@ -314,18 +319,16 @@ class WindowsPrograms(unittest.TestCase):
             env=self.wine.env, cwd=ready, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.PIPE, text=True)
         self.addCleanup(station.kill)
-        said = ""
-        while "Станция" not in said:
-            line = station.stderr.readline()
-            self.assertTrue(line, "the station ended before it waited: " + said)
-            said += line
+        output = ChildOutput(station.stderr)
+        output.until("Станция", RUN_SECONDS)
         self.wine.plug_cable(PORT)
         told = self.wine.run(os.path.join(mingw_tests, "device_arrival.exe"))
         self.assertEqual(told.returncode, 0, "no port notifier in the station")
-        while "завершилась с кодом 3" not in said:
-            line = station.stderr.readline()
-            self.assertTrue(line, "the station ended: " + said)
-            said += line
+        try:
+            radios.wait_block(1, 1, time.monotonic() + TAKEN_SECONDS)
+        except Failed as never:
+            self.fail(f"{never}; the station said: {output.said!r}")
+        said = output.until("завершилась с кодом 3", RUN_SECONDS)
         with open(os.path.join(public, "radios.jsonl"), encoding="utf-8") as journal:
             run, ended = (json.loads(line) for line in journal.read().splitlines())
         self.assert_exact(radios)
