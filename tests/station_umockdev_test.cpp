@@ -8,6 +8,8 @@
 #include "fw.h"
 #include "journal_lines.h"
 #include "messages.h"
+#include "other_program.h"
+#include "private_locks.h"
 #include "pty_radio.h"
 #include "script_file.h"
 #include "usb_hub.h"
@@ -202,6 +204,62 @@ TEST(StationUnderUmockdev, OnlyTheNamedSocketsTakeRadios) {
   EXPECT_EQ(lines[0]["socket"], "1-1.1");
   hub.unplug("1-1.1", 0);
   hub.unplug("1-1.4", 2);
+}
+
+// A radio whose port another program already has (a second station on the hub) is that
+// program's: said once, naming the socket, the port and the program; nothing is sent to
+// it, no journal line, no command, nothing in the summary or the exit code, and a repeated
+// udev event tries nothing again. The next plugging, the port free, is a radio as ever.
+TEST(StationUnderUmockdev, APortAnotherProgramHoldsIsLeftToIt) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  const QString command = dir.filePath("after-each");
+  ASSERT_TRUE(test::write_script(command, "#!/bin/sh\necho \"$TERVIK_RESULT\" >> \"$0.ran\"\n"));
+  // The other program holds the port by its lock file, as a second station does (umockdev's
+  // node is no device the kernel would match with a descriptor).
+  if (!lock_folder_refusal().empty())
+    GTEST_SKIP() << "skipped: the lock folder is the machine's (" << lock_folder_refusal() << ")";
+  auto holder = std::make_unique<test::OtherProgram>("tervik-station", "");
+  auto lock = std::make_unique<test::PortLock>("/dev/ttyUSB0", holder->pid(), "tervik-station");
+  auto p = test::start_cli({"--station", "--journal", journal, "--on-result", command});
+  QString err = test::read_until(p, QProcess::StandardError, "Станция");
+
+  auto held = hub.plug("1-1.1", 0, {});
+  const QString said = QString::fromStdString(
+      "1-1.1 ttyUSB0: " +
+      text::port_left_to_holders("ttyUSB0", {text::holder("tervik-station", holder->pid())}));
+  err += test::read_until(p, QProcess::StandardError, said);
+  hub.touch("1-1.1", 0);  // udev again: nothing is tried again
+  QThread::msleep(500);
+  EXPECT_EQ(held->heard(), 0);
+  held->stop();
+  EXPECT_FALSE(QFile::exists(journal) && !journal_lines(journal).empty());
+  lock.reset();
+  holder.reset();
+  hub.unplug("1-1.1", 0);
+  QThread::msleep(1000);
+
+  auto next = hub.plug("1-1.1", 0, {});
+  QString out = test::read_until(p, QProcess::StandardOutput, "[1-1.1 ttyUSB0]  [OK]");
+  test::interrupt(p);
+  test::CliRun run = test::finish(std::move(p));
+  run.out = out + run.out;
+  run.err = err + run.err;
+
+  EXPECT_EQ(run.code, DONE) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(next->stop().image() == FW());
+  EXPECT_EQ(run.err.count(said), 1) << run.err.toStdString();
+  EXPECT_EQ(run.err.count("1-1.1 ttyUSB0"), 1) << run.err.toStdString();  // nothing else of it
+  EXPECT_EQ(run.out.count("Порт ttyUSB0 открыт"), 1) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("Итог: обновлено — 1, не обновлено — 0.")) << run.out.toStdString();
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 2u);  // the radio's, and its command's end
+  EXPECT_EQ(lines[0]["result"], "done");
+  QFile ran(command + ".ran");
+  ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ran.readAll(), "done\n");
+  hub.unplug("1-1.1", 0);
 }
 
 // A socket the settings keep never for radios (the signal light's) is never the port
