@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -259,6 +260,55 @@ TEST(StationUnderUmockdev, APortAnotherProgramHoldsIsLeftToIt) {
   QFile ran(command + ".ran");
   ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
   EXPECT_EQ(ran.readAll(), "done\n");
+  hub.unplug("1-1.1", 0);
+}
+
+// Two stations on one hub (the window's and the terminal's, say) both see the radio
+// arrive: the one that opened its port first updates and records it; the other says once
+// whose it is and records nothing, so the radio is in one journal once, as one success.
+TEST(StationUnderUmockdev, TwoStationsOnOneHubRecordARadioOnce) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journals[] = {dir.filePath("first.jsonl"), dir.filePath("second.jsonl")};
+  // umockdev keeps each process's udev monitor under its descriptor's number: the second
+  // station's is moved up by a few held descriptors, or only one station would hear udev.
+  auto second = test::start_program(
+      "/bin/sh", QStringList{"-c", "exec 5</dev/null 6</dev/null 7</dev/null 8</dev/null \"$0\" \"$@\""} +
+                     test::cli_command() + QStringList{"--station", "--journal", journals[1]});
+  test::read_until(second, QProcess::StandardError, "Станция");
+  test::Running stations[] = {ready_station(journals[0]), std::move(second)};
+  auto radio = hub.plug("1-1.1", 0, {.ack_delay = 0.02});  // written while both have seen it
+  const auto recorded = [&] {
+    std::size_t lines = 0;
+    for (const auto& journal : journals)
+      if (QFile::exists(journal)) lines += journal_lines(journal).size();
+    return lines;
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (recorded() == 0 && waited.elapsed() < 30000) QThread::msleep(100);
+  QThread::msleep(500);  // whatever the other station would do of it, done
+  const qint64 pids[] = {stations[0]->processId(), stations[1]->processId()};
+  test::CliRun runs[2];
+  for (int i = 0; i < 2; ++i) {
+    test::interrupt(stations[i]);
+    runs[i] = test::finish(std::move(stations[i]));
+  }
+
+  EXPECT_TRUE(radio->stop().image() == FW());
+  const int winner = QFile::exists(journals[0]) && !journal_lines(journals[0]).empty() ? 0 : 1;
+  const test::CliRun& updated = runs[winner];
+  const test::CliRun& left = runs[1 - winner];
+  ASSERT_EQ(journal_lines(journals[winner]).size(), 1u) << updated.out.toStdString() << updated.err.toStdString();
+  EXPECT_EQ(journal_lines(journals[winner])[0]["result"], "done");
+  EXPECT_FALSE(QFile::exists(journals[1 - winner]) && !journal_lines(journals[1 - winner]).empty());
+  for (const auto& run : {updated, left}) EXPECT_EQ(run.code, DONE) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(left.out.contains("Итог: обновлено — 0, не обновлено — 0.")) << left.out.toStdString();
+  EXPECT_EQ(left.err.count("1-1.1 ttyUSB0: Порт ttyUSB0 открыт"), 1) << left.err.toStdString();
+  EXPECT_EQ(left.err.count("Рация оставлена ей"), 1) << left.err.toStdString();
+  EXPECT_TRUE(left.err.contains("открыт программой «tervik-cli» (PID " + QString::number(pids[winner]) + ")"))
+      << left.err.toStdString();
+  EXPECT_FALSE(left.out.contains("ttyUSB0")) << left.out.toStdString();
   hub.unplug("1-1.1", 0);
 }
 
