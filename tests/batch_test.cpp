@@ -56,6 +56,7 @@ void until_idle(Batch& batch) {
     batch.take_news();
   } while (batch.busy() && waited.elapsed() < 60000);
   ASSERT_FALSE(batch.busy()) << "the batch never became idle";
+  QCoreApplication::processEvents();  // what a command's end left to the event loop, gone
 }
 
 struct Bench {
