@@ -48,6 +48,10 @@ class ScreenView final : public BatchView {
   void command_failed(int, const RadioRecord& record, const std::string& said) override {
     screen_.note(radio_label(record) + ": " + said);
   }
+  void left(int radio, const RadioRecord& record, const std::string& said) override {
+    screen_.left(ids_.at(radio), said);
+    if (on_finished) on_finished(record);  // a number given to it goes with it
+  }
 
   std::function<void(const RadioRecord&)> on_finished;
 
@@ -101,6 +105,7 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
   const int requests_at_start = stop_requests();
   TerminalBatch station(out, err, terminal, journal);
   Batch& batch = station.batch;
+  batch.leave_to_holders();  // a second station on the hub: the radio it took is its own
   RadioNumbers numbers(batch, choices.require_number,
                        [&](const std::string&, const std::string& said, RadioNumbers::Tone) {
                          station.screen.note(said);

@@ -112,6 +112,12 @@ void StationScreen::finished(int id, const std::string& final_line, bool failed,
   if (!said.empty()) permanent(out_, radio.label + "  " + said);
 }
 
+void StationScreen::left(int id, const std::string& said) {
+  Radio& radio = radios_.at(static_cast<std::size_t>(id));
+  radio.running = false;
+  note(radio.label + ": " + said);
+}
+
 void StationScreen::note(const std::string& text) {
   if (!terminal_) {
     stamped(err_, stamp_(), "", text);

@@ -36,6 +36,13 @@ bool Batch::running_on(const std::string& port) const {
                      [&](const auto& run) { return run.second->port() == port; });
 }
 
+std::vector<RadioRecord> Batch::records() const {
+  std::vector<RadioRecord> kept;
+  for (std::size_t radio = 0; radio < records_.size(); ++radio)
+    if (!left_.count(static_cast<int>(radio))) kept.push_back(records_[radio]);
+  return kept;
+}
+
 int Batch::at_stake() const {
   return static_cast<int>(
       std::count_if(at_stake_.begin(), at_stake_.end(), [](const auto& run) { return run.second; }));
@@ -94,8 +101,18 @@ void Batch::end(int radio, RunOver over) {
   records_.at(static_cast<std::size_t>(radio)).end = std::chrono::system_clock::now();
   if (hubs_.ended(radio, over.tally.outcome, seconds_now()))
     held_.emplace(radio, std::move(over));
+  else if (leave_to_holders_ && over.tally.outcome == Outcome::port_held)
+    leave(radio, over);
   else
     finish(radio, over, "");
+}
+
+// The other program updates the radio and keeps its record: a line here would count it
+// twice, once as a failure. Its plugging is done with; the next one is a new radio.
+void Batch::leave(int radio, const RunOver& over) {
+  left_.insert(radio);
+  const RadioRecord& record = records_.at(static_cast<std::size_t>(radio));
+  view_.left(radio, record, text::port_left_to_holders(record.port, over.holders));
 }
 
 void Batch::finish(int radio, const RunOver& over, const std::string& hub) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ class BatchView {
   // The command after the radio's result did not end well: `said` in the user's words,
   // once for the radio.
   virtual void command_failed(int radio, const RadioRecord& record, const std::string& said) = 0;
+  // Its port was another program's (see leave_to_holders): nothing was sent, and the radio
+  // is no record here. `said` names the port and its holders in the user's words.
+  virtual void left(int radio, const RadioRecord& record, const std::string& said) = 0;
 };
 
 class Batch final : public RadioStarter {
@@ -54,6 +58,10 @@ class Batch final : public RadioStarter {
   // The command run after each radio's journal line from now on (none: none).
   void run_after_each(std::optional<CommandWords> command) { commands_.set(std::move(command)); }
   const std::optional<CommandWords>& command() const { return commands_.words(); }
+  // From now on a radio whose port another program holds is that program's (a second
+  // station on the hub updates it): its run ends as left, with no journal line, no count,
+  // no command. Without it (the ports the user named) a held port is a failure as ever.
+  void leave_to_holders() { leave_to_holders_ = true; }
   ~Batch() override;  // waits for the runs still going
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
@@ -75,13 +83,16 @@ class Batch final : public RadioStarter {
   bool running_on(const std::string& port) const;
   // The radios being erased or written now: a stop would leave them without firmware.
   int at_stake() const;
-  const std::vector<RadioRecord>& records() const { return records_; }
+  // The radios' records, in the order they started; those left to other programs are
+  // none of them.
+  std::vector<RadioRecord> records() const;
 
  private:
   void end(int radio, RunOver over);
   // The run's end told: its record, its journal line, the view; `hub` names the hub that
   // went whole with it, or is "".
   void finish(int radio, const RunOver& over, const std::string& hub);
+  void leave(int radio, const RunOver& over);  // its port was another program's
   void warn_once();
   void command_ended(int radio, const std::string& program, const CommandEnd& end);
   // Appends `line` to the journal, if any; a failure is told and no new radio is taken.
@@ -99,6 +110,8 @@ class Batch final : public RadioStarter {
   HubWatch hubs_;
   std::map<int, RunOver> held_;  // runs that lost their link, while their hub is judged
   bool taking_ = true;
+  bool leave_to_holders_ = false;
+  std::set<int> left_;  // radios left to other programs
   int warned_for_ = -1;
   ResultCommands commands_;  // last: killed before what they tell is gone
 };

@@ -3,6 +3,7 @@
 
 #include "fw.h"
 #include "link_format.h"
+#include "port_failures.h"
 #include "port_line.h"
 #include "update.h"
 
@@ -46,6 +47,7 @@ void RadioRun::run() {
   } catch (const std::exception& e) {
     over.failed = true;
     over.final_line = e.what();
+    if (over.tally.outcome == Outcome::port_held) over.holders = named_holders(port_);
   }
   q_.post({radio_, std::move(over)});
 }

@@ -27,6 +27,9 @@ struct RunOver {
   // Its log lines after the last block (the success line), held back so that the journal
   // has the radio before its result is printed.
   std::vector<std::string> held;
+  // Its port another program held (it ended port_held): those programs, as the user reads
+  // them; none where none can be seen.
+  std::vector<std::string> holders;
 };
 struct News {
   int radio;

@@ -70,6 +70,7 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
                                               on_radio_sockets(radio_sockets_),
                                               [this](const std::string& port) { refused(port); });
   if (!journal_.file()) batch_.stop_taking();
+  batch_.leave_to_holders();  // a second station on the hub: the radio it took is its own
   batch_.run_after_each(command_words(result_command_typed().toStdString()));
   if (batch_.command()) say(QString::fromStdString(text::command_set(batch_.command()->typed)));
   connect(&look_, &QTimer::timeout, this, [this] { look(); });
@@ -441,6 +442,16 @@ void StationWindow::command_failed(int radio, const RadioRecord& record, const s
   say(QString::fromStdString(radio_label(record)) + QStringLiteral(": ") + line);
   // On its tile while that tile still shows this radio's result.
   if (const auto shown = shown_results_.find(radio); shown != shown_results_.end()) shown->second->note(line);
+}
+
+// No result, no sound, no count: the tile and the events say whose the radio is.
+void StationWindow::left(int radio, const RadioRecord& record, const std::string& said) {
+  numbers_.finished(record.port);
+  const QString line = QString::fromStdString(said);
+  radio_tiles_.at(radio)->radio_refused(QString::fromStdString(record.port), line);
+  radio_tiles_.erase(radio);
+  say(QString::fromStdString(radio_label(record)) + QStringLiteral(": ") + line);
+  show_state();
 }
 
 bool StationWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -130,6 +130,7 @@ class StationWindow : public QObject, public BatchView {
   void stop_warned() override;
   void journal_failed(const std::string& why) override;
   void command_failed(int radio, const RadioRecord& record, const std::string& said) override;
+  void left(int radio, const RadioRecord& record, const std::string& said) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

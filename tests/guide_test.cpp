@@ -129,6 +129,7 @@ std::vector<std::string> cli_lines() {
           text::number_in_use("24A0137", "1-1.2"),
           text::radio_waits_for_number("1-1.4 ttyUSB2"),
           text::port_not_for_radios("1-1.3 ttyUSB1"),
+          "1-1.1 ttyUSB0: " + text::port_left_to_holders("ttyUSB0", {text::holder("tervik-station", 4321)}),
           text::socket_not_found("1-1.9", true),
           "1-1.2 ttyUSB3: " + text::command_failed("/usr/local/bin/lampa", "exited", 5, 10, "красная лампа"),
           std::string(text::RADIO_NUMBER_EMPTY),

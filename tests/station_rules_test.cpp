@@ -560,6 +560,26 @@ TEST(StationScreen, OnATerminalRunningRadiosKeepTheirLinesBelowTheFinished) {
   std::fclose(out);
 }
 
+// A radio left to the program that holds its port: its status line goes, and one line
+// says whose it is, with no result line of its own.
+TEST(StationScreen, ARadioLeftToAnotherProgramLeavesOneLine) {
+  std::FILE* out = std::tmpfile();
+  StationScreen station(out, out, true, 154, [] { return 80; },
+                        [] { return std::chrono::steady_clock::time_point{}; }, [] { return ""; });
+  const int a = station.add("1-1.1 ttyUSB0");
+  const int b = station.add("1-1.3 ttyUSB1");
+  station.event(a, StageEntered{Stage::writing});
+  station.line(a, "Запись прошивки...");
+  station.event(b, StageEntered{Stage::opening});
+  const std::string said = text::port_left_to_holders("ttyUSB1", {text::holder("tervik-station", 4321)});
+  station.left(b, said);
+  station.tick();
+  EXPECT_EQ(test::terminal_screen(contents(out)),
+            (std::vector<std::string>{"1-1.3 ttyUSB1: " + said,
+                                      "1-1.1 ttyUSB0  Запись прошивки...    0%  блок 0/154  00:00"}));
+  std::fclose(out);
+}
+
 // Typing into the station on a terminal whose echo is the program's: the line being
 // typed stands below the status lines and is redrawn with them, so neither wipes the
 // other; once it is ended it leaves no row behind, and the next note takes its place.

@@ -8,6 +8,8 @@
 #include "fw.h"
 #include "journal_lines.h"
 #include "messages.h"
+#include "other_program.h"
+#include "private_locks.h"
 #include "pty_radio.h"
 #include "script_file.h"
 #include "usb_hub.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -202,6 +205,111 @@ TEST(StationUnderUmockdev, OnlyTheNamedSocketsTakeRadios) {
   EXPECT_EQ(lines[0]["socket"], "1-1.1");
   hub.unplug("1-1.1", 0);
   hub.unplug("1-1.4", 2);
+}
+
+// A radio whose port another program already has (a second station on the hub) is that
+// program's: said once, naming the socket, the port and the program; nothing is sent to
+// it, no journal line, no command, nothing in the summary or the exit code, and a repeated
+// udev event tries nothing again. The next plugging, the port free, is a radio as ever.
+TEST(StationUnderUmockdev, APortAnotherProgramHoldsIsLeftToIt) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  const QString command = dir.filePath("after-each");
+  ASSERT_TRUE(test::write_script(command, "#!/bin/sh\necho \"$TERVIK_RESULT\" >> \"$0.ran\"\n"));
+  // The other program holds the port by its lock file, as a second station does (umockdev's
+  // node is no device the kernel would match with a descriptor).
+  if (!lock_folder_refusal().empty())
+    GTEST_SKIP() << "skipped: the lock folder is the machine's (" << lock_folder_refusal() << ")";
+  auto holder = std::make_unique<test::OtherProgram>("tervik-station", "");
+  auto lock = std::make_unique<test::PortLock>("/dev/ttyUSB0", holder->pid(), "tervik-station");
+  auto p = test::start_cli({"--station", "--journal", journal, "--on-result", command});
+  QString err = test::read_until(p, QProcess::StandardError, "Станция");
+
+  auto held = hub.plug("1-1.1", 0, {});
+  const QString said = QString::fromStdString(
+      "1-1.1 ttyUSB0: " +
+      text::port_left_to_holders("ttyUSB0", {text::holder("tervik-station", holder->pid())}));
+  err += test::read_until(p, QProcess::StandardError, said);
+  hub.touch("1-1.1", 0);  // udev again: nothing is tried again
+  QThread::msleep(500);
+  EXPECT_EQ(held->heard(), 0);
+  held->stop();
+  EXPECT_FALSE(QFile::exists(journal) && !journal_lines(journal).empty());
+  lock.reset();
+  holder.reset();
+  hub.unplug("1-1.1", 0);
+  QThread::msleep(1000);
+
+  auto next = hub.plug("1-1.1", 0, {});
+  QString out = test::read_until(p, QProcess::StandardOutput, "[1-1.1 ttyUSB0]  [OK]");
+  test::interrupt(p);
+  test::CliRun run = test::finish(std::move(p));
+  run.out = out + run.out;
+  run.err = err + run.err;
+
+  EXPECT_EQ(run.code, DONE) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(next->stop().image() == FW());
+  EXPECT_EQ(run.err.count(said), 1) << run.err.toStdString();
+  EXPECT_EQ(run.err.count("1-1.1 ttyUSB0"), 1) << run.err.toStdString();  // nothing else of it
+  EXPECT_EQ(run.out.count("Порт ttyUSB0 открыт"), 1) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("Итог: обновлено — 1, не обновлено — 0.")) << run.out.toStdString();
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 2u);  // the radio's, and its command's end
+  EXPECT_EQ(lines[0]["result"], "done");
+  QFile ran(command + ".ran");
+  ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ran.readAll(), "done\n");
+  hub.unplug("1-1.1", 0);
+}
+
+// Two stations on one hub (the window's and the terminal's, say) both see the radio
+// arrive: the one that opened its port first updates and records it; the other says once
+// whose it is and records nothing, so the radio is in one journal once, as one success.
+TEST(StationUnderUmockdev, TwoStationsOnOneHubRecordARadioOnce) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journals[] = {dir.filePath("first.jsonl"), dir.filePath("second.jsonl")};
+  // umockdev keeps each process's udev monitor under its descriptor's number: the second
+  // station's is moved up by a few held descriptors, or only one station would hear udev.
+  auto second = test::start_program(
+      "/bin/sh", QStringList{"-c", "exec 5</dev/null 6</dev/null 7</dev/null 8</dev/null \"$0\" \"$@\""} +
+                     test::cli_command() + QStringList{"--station", "--journal", journals[1]});
+  test::read_until(second, QProcess::StandardError, "Станция");
+  test::Running stations[] = {ready_station(journals[0]), std::move(second)};
+  auto radio = hub.plug("1-1.1", 0, {.ack_delay = 0.02});  // written while both have seen it
+  const auto recorded = [&] {
+    std::size_t lines = 0;
+    for (const auto& journal : journals)
+      if (QFile::exists(journal)) lines += journal_lines(journal).size();
+    return lines;
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (recorded() == 0 && waited.elapsed() < 30000) QThread::msleep(100);
+  QThread::msleep(500);  // whatever the other station would do of it, done
+  const qint64 pids[] = {stations[0]->processId(), stations[1]->processId()};
+  test::CliRun runs[2];
+  for (int i = 0; i < 2; ++i) {
+    test::interrupt(stations[i]);
+    runs[i] = test::finish(std::move(stations[i]));
+  }
+
+  EXPECT_TRUE(radio->stop().image() == FW());
+  const int winner = QFile::exists(journals[0]) && !journal_lines(journals[0]).empty() ? 0 : 1;
+  const test::CliRun& updated = runs[winner];
+  const test::CliRun& left = runs[1 - winner];
+  ASSERT_EQ(journal_lines(journals[winner]).size(), 1u) << updated.out.toStdString() << updated.err.toStdString();
+  EXPECT_EQ(journal_lines(journals[winner])[0]["result"], "done");
+  EXPECT_FALSE(QFile::exists(journals[1 - winner]) && !journal_lines(journals[1 - winner]).empty());
+  for (const auto& run : {updated, left}) EXPECT_EQ(run.code, DONE) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(left.out.contains("Итог: обновлено — 0, не обновлено — 0.")) << left.out.toStdString();
+  EXPECT_EQ(left.err.count("1-1.1 ttyUSB0: Порт ttyUSB0 открыт"), 1) << left.err.toStdString();
+  EXPECT_EQ(left.err.count("Рация оставлена ей"), 1) << left.err.toStdString();
+  EXPECT_TRUE(left.err.contains("открыт программой «tervik-cli» (PID " + QString::number(pids[winner]) + ")"))
+      << left.err.toStdString();
+  EXPECT_FALSE(left.out.contains("ttyUSB0")) << left.out.toStdString();
+  hub.unplug("1-1.1", 0);
 }
 
 // A socket the settings keep never for radios (the signal light's) is never the port

@@ -11,6 +11,8 @@
 #include "find_window.h"
 #include "fw.h"
 #include "messages.h"
+#include "other_program.h"
+#include "private_locks.h"
 #include "radio_cable.h"
 #include "socket_labels.h"
 #include "station_window.h"
@@ -798,6 +800,50 @@ class StationWindowTest : public QObject {
     QVERIFY2(next->stop().image() == FW(), station.told("1-1.4").constData());
     QCOMPARE(counted(station.window->counts), std::pair(updated + 1, not_updated + 1));
     station.unplug("1-1.4", 2);
+  }
+
+  // A radio whose port another program has (a second station on the hub, by the port's
+  // lock file as such a station holds it) is that program's: its tile and the events say
+  // so once, naming the program; nothing is sent, no journal line, no count, no sound, and
+  // udev's repeated event tries nothing again. The next plugging, the port free, is a
+  // radio as ever.
+  void aPortAnotherProgramHoldsIsLeftToIt() {
+    if (!lock_folder_refusal().empty())
+      QSKIP(qPrintable("the lock folder is the machine's: " + QString::fromStdString(lock_folder_refusal())));
+    Station& station = *station_;
+    const auto counts = counted(station.window->counts);
+    const auto sounds = station.sounds.size();
+    auto holder = std::make_unique<test::OtherProgram>("tervik-station", "");
+    auto lock = std::make_unique<test::PortLock>("/dev/ttyUSB0", holder->pid(), "tervik-station");
+    const QString said = QString::fromStdString(
+        text::port_left_to_holders("ttyUSB0", {text::holder("tervik-station", holder->pid())}));
+    auto held = station.plug("1-1.1", 0);
+    QVERIFY2(QTest::qWaitFor([&] { return station.started("1-1.1") && station.tile("1-1.1")->noted() == said; },
+                             20000),
+             station.told("1-1.1").constData());
+    Hub::the().touch("1-1.1", 0);
+    QTest::qWait(500);
+    QCOMPARE(held->heard(), 0L);
+    QVERIFY(!station.tile("1-1.1")->running());
+    QCOMPARE(station.tile("1-1.1")->result(), QString());
+    QCOMPARE(station.window->events->toPlainText().count(QStringLiteral("1-1.1 ttyUSB0: ") + said), 1);
+    QCOMPARE(counted(station.window->counts), counts);
+    QCOMPARE(station.sounds.size(), sounds);
+    QVERIFY(journal(journal_).empty());
+    held->stop();
+    lock.reset();
+    holder.reset();
+    station.unplug("1-1.1", 0);
+
+    auto next = station.plug("1-1.1", 0);
+    QVERIFY2(station.result_in("1-1.1"), station.told("1-1.1").constData());
+    QVERIFY2(next->stop().image() == FW(), station.told("1-1.1").constData());
+    QCOMPARE(station.tile("1-1.1")->noted(), QString());
+    QCOMPARE(counted(station.window->counts), std::pair(counts.first + 1, counts.second));
+    const auto lines = journal(journal_);
+    QCOMPARE(lines.size(), std::size_t{1});
+    QCOMPARE(lines[0]["result"].toString(), QStringLiteral("done"));
+    station.unplug("1-1.1", 0);
   }
 
   // A number scanned before its radio waits in the header (a second one in its place) and

@@ -204,6 +204,17 @@ std::string port_not_for_radios(std::string_view radio) {
   return std::string(radio) + ": гнездо не для раций, порт не открыт.";
 }
 
+std::string port_left_to_holders(std::string_view name, const std::vector<std::string>& holders) {
+  std::string names;
+  for (const auto& h : holders) names.append(names.empty() ? "" : ", ").append(h);
+  const bool one = holders.size() <= 1;
+  const std::string held = holders.empty() ? " открыт другой программой"
+                           : one           ? " открыт программой " + names
+                                           : " открыт программами " + names;
+  return port(name) + held + (one ? ". Рация оставлена ей" : ". Рация оставлена им") +
+         ": здесь она не обновляется и в журнал не пишется.";
+}
+
 std::string socket_not_found(std::string_view socket, bool for_radios) {
   return "Гнезда " + std::string(socket) + " сейчас нет в системе; оно остаётся в списке гнёзд " +
          (for_radios ? "для раций." : "не для раций.");

@@ -136,6 +136,10 @@ inline constexpr std::string_view RADIO_WAITS_FOR_JOURNAL =
 // same chip): its port is never opened. On its tile, and in the terminal's station.
 inline constexpr std::string_view NOT_FOR_RADIOS = "не для раций";
 std::string port_not_for_radios(std::string_view radio);
+// A radio whose port another program already had as the station came to it (a second
+// station on the same hub, a terminal program): it is that program's radio, and the
+// station keeps no record of it. `holders` as port_held names them.
+std::string port_left_to_holders(std::string_view port, const std::vector<std::string>& holders);
 // A socket named for radios (or never for them) that the system does not have now: said,
 // and the name kept.
 std::string socket_not_found(std::string_view socket, bool for_radios);
