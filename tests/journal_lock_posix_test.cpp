@@ -66,12 +66,15 @@ TEST_F(JournalLockPosix, ASecondAppendWaitsForTheLock) {
       second.append("{\"radio\":\"24A0138\"}");
       appended = true;
     });
-    bool seen_waiting = false;
-    while (!seen_waiting && !appended) {
-      seen_waiting = test::waiting_for_lock(path(), JOURNAL_LOCK_BYTE);
+    std::optional<test::LockWaiter> waiter;
+    while (!waiter && !appended) {
+      waiter = test::lock_waiter(path());
       std::this_thread::yield();
     }
-    EXPECT_TRUE(seen_waiting) << "the second append did not wait for the lock";
+    EXPECT_TRUE(waiter) << "the second append did not wait for the lock";
+    EXPECT_EQ(waiter.value_or(test::LockWaiter{}).start, JOURNAL_LOCK_BYTE)
+        << "it waited for another range than the reserved byte";
+    EXPECT_TRUE(waiter.value_or(test::LockWaiter{}).ofd) << "it waited for another kind of lock";
     EXPECT_FALSE(appended);
     EXPECT_EQ(read_whole(path_), "");
   }

@@ -410,10 +410,9 @@ TEST(CliJournal, ALineWaitsWhileAnotherHoldsTheLock) {
   auto holder = std::make_unique<JournalFile>(path);
   auto held = std::make_unique<JournalFile::Lock>(*holder);
   auto p = test::start_cli({"--port", "/dev/tervik-no-such-port-lock", "--journal", journal});
-  bool seen_waiting = false;
-  while (!seen_waiting && !p->waitForFinished(10))
-    seen_waiting = test::waiting_for_lock(path, JOURNAL_LOCK_BYTE);
-  EXPECT_TRUE(seen_waiting) << "the line did not wait for the lock";
+  std::optional<test::LockWaiter> waiter;
+  while (!waiter && !p->waitForFinished(10)) waiter = test::lock_waiter(path);
+  EXPECT_TRUE(waiter && waiter->start == JOURNAL_LOCK_BYTE) << "the line did not wait for the lock";
   EXPECT_EQ(QFileInfo(journal).size(), 0);
   held.reset();
   holder.reset();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tervik::test {
@@ -14,9 +15,14 @@ namespace tervik::test {
 bool lock_free(const std::string& path, std::uint64_t start, std::uint64_t length, bool exclusive);
 
 #ifndef _WIN32
-// Linux: whether the kernel's list of locks (/proc/locks) shows an open file description
-// waiting for a write lock from `start` of the file at `path`.
-bool waiting_for_lock(const std::string& path, std::uint64_t start);
+// Linux: where the kernel's list of locks (/proc/locks) shows an open file description
+// (or a process) waiting for a write lock on the file at `path`: the waited range's start,
+// with `ofd` whether the lock is an open file description's; none while nothing waits.
+struct LockWaiter {
+  std::uint64_t start = 0;
+  bool ofd = false;
+};
+std::optional<LockWaiter> lock_waiter(const std::string& path);
 #endif
 
 }  // namespace tervik::test

@@ -29,21 +29,21 @@ bool lock_free(const std::string& path, std::uint64_t start, std::uint64_t lengt
 }
 
 // A waiter's line: "1: -> OFDLCK ADVISORY WRITE -1 08:01:1234 4611686018427387904 …", the
-// file as device:inode.
-bool waiting_for_lock(const std::string& path, std::uint64_t start) {
+// file as device:inode; FLOCK and POSIX the other kinds.
+std::optional<LockWaiter> lock_waiter(const std::string& path) {
   struct stat file {};
   if (::stat(path.c_str(), &file) != 0) throw std::runtime_error(path + ": " + std::strerror(errno));
   const std::string inode = ":" + std::to_string(file.st_ino);
   std::ifstream locks("/proc/locks");
   for (std::string line; std::getline(locks, line);) {
     std::istringstream words(line);
-    std::string number, arrow, kind, mode, type, pid, device, from;
+    std::string number, arrow, kind, mode, type, pid, device;
+    std::uint64_t from = 0;
     words >> number >> arrow >> kind >> mode >> type >> pid >> device >> from;
-    if (arrow == "->" && kind == "OFDLCK" && type == "WRITE" && device.ends_with(inode) &&
-        from == std::to_string(start))
-      return true;
+    if (arrow == "->" && type == "WRITE" && device.ends_with(inode))
+      return LockWaiter{from, kind == "OFDLCK"};
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace tervik::test
