@@ -1,18 +1,18 @@
 #include "journal_output.h"
 
 #include "console.h"
+#include "journal_text.h"
 #include "messages.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace tervik::cli {
 
 std::optional<QByteArray> read_journal(const QString& journal, std::FILE* err) {
-  QFile in(journal);
-  if (in.open(QIODevice::ReadOnly)) return in.readAll();
+  const JournalText in = read_journal_text(journal);
+  if (in.failure.isEmpty()) return in.text;
   std::fprintf(err, "tervik-cli: %s\n",
-               text::journal_not_read(journal.toStdString(), in.errorString().toStdString()).c_str());
+               text::journal_not_read(journal.toStdString(), in.failure.toStdString()).c_str());
   return std::nullopt;
 }
 

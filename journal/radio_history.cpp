@@ -4,6 +4,8 @@
 #include "radio_index.h"
 #include "table.h"
 
+#include <QDir>
+
 namespace tervik {
 
 RadioHistory radio_history(const QString& journal, const std::string& number) {
@@ -26,6 +28,9 @@ std::string history_line(const QJsonObject& line) {
 }
 
 std::string updated_before(const RadioHistory& history, std::string_view number) {
+  if (!history.failure.isEmpty())
+    return text::repeat_not_checked(number, QDir::toNativeSeparators(history.journal).toStdString(),
+                                    history.failure.toStdString());
   const QJsonObject* done = last_done(history);
   if (!done) return {};
   const auto field = [&](const char* name) {

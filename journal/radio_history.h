@@ -14,6 +14,7 @@
 namespace tervik {
 
 struct RadioHistory {
+  QString journal;  // the journal read, as its path was given
   QString failure;  // the journal could not be read: the system's words; "" when it was
   std::vector<QJsonObject> lines;  // the radio's, newest first (last written first)
   std::vector<int> unread;  // lines (from 1) that are no JSON object: said, never a stop
@@ -29,7 +30,8 @@ const QJsonObject* last_done(const RadioHistory& history);
 std::string history_line(const QJsonObject& line);
 
 // What to tell the user when `history` shows radio `number` updated before: when and
-// where, from the newest such line; "" when it was not.
+// where, from the newest such line; that it could not be seen, where the journal could
+// not be read (never taken for a radio not updated before); "" when it was not.
 std::string updated_before(const RadioHistory& history, std::string_view number);
 
 }  // namespace tervik

@@ -101,6 +101,7 @@ void JournalIndex::sort() {
 
 RadioHistory JournalIndex::history(const std::string& number) {
   RadioHistory history;
+  history.journal = journal_;
   history.failure = catch_up();
   if (!history.failure.isEmpty()) return history;
   history.unread = unread_;
@@ -115,8 +116,14 @@ RadioHistory JournalIndex::history(const std::string& number) {
       return history;
     }
     for (; at != entries_.end() && at->first == from.first; ++at) {
-      if (!file.seek(at->second)) break;
-      const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+      // A line that cannot be read is the journal's failure, never a line of another radio.
+      const QByteArray text = file.seek(at->second) ? file.readLine() : QByteArray();
+      if (file.error() != QFileDevice::NoError) {
+        history.failure = file.errorString();
+        history.lines.clear();
+        return history;
+      }
+      const QJsonObject line = QJsonDocument::fromJson(text).object();
       if (numbered(line, key)) history.lines.push_back(line);
     }
   }

@@ -1,6 +1,7 @@
 #include "table.h"
 
-#include <QFile>
+#include "journal_text.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -127,9 +128,9 @@ JournalTable journal_table(const QByteArray& journal) {
 }
 
 SavedTable save_journal_csv(const QString& journal, const QString& csv) {
-  QFile in(journal);
-  if (!in.open(QIODevice::ReadOnly)) return {in.errorString(), true, {}};
-  JournalTable table = journal_table(in.readAll());
+  const JournalText in = read_journal_text(journal);
+  if (!in.failure.isEmpty()) return {in.failure, true, {}};
+  JournalTable table = journal_table(in.text);
   QSaveFile out(csv);
   if (!out.open(QIODevice::WriteOnly) || out.write(table.csv) != table.csv.size() || !out.commit())
     return {out.errorString(), false, {}};

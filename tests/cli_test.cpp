@@ -271,6 +271,16 @@ TEST(CliTable, TheSummaryOfAJournal) {
   EXPECT_EQ(rows.cell(0, "Дата"), "2027-01-01");
   EXPECT_EQ(rows.cell(0, "Причины"), "связь потеряна — 1");
   EXPECT_EQ(cli({"--journal", dir.filePath("none.jsonl"), "--summary"}).code, BAD_USAGE);
+  // A journal that opens but fails to read (EIO from /proc/self/mem's first byte) is no
+  // empty journal: said, for the summary and the table alike.
+  for (const QStringList& asked : {QStringList{"--summary"}, QStringList{"--csv", "-"}}) {
+    const CliRun failed = cli(QStringList{"--journal", "/proc/self/mem"} + asked);
+    EXPECT_EQ(failed.code, BAD_USAGE) << asked.join(' ').toStdString() << ": "
+                                      << failed.out.toStdString();
+    EXPECT_TRUE(failed.err.startsWith(QString::fromStdString(
+        "tervik-cli: " + text::journal_not_read("/proc/self/mem", ""))
+        .chopped(1))) << failed.err.toStdString();
+  }
 }
 
 TEST(CliTable, WhatCannotBeReadOrWrittenIsBadUsageAndLeavesNoFile) {

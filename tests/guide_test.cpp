@@ -115,6 +115,7 @@ std::vector<std::string> cli_lines() {
           "tervik-cli: " + text::csv_not_saved("radios.csv", "No such file or directory"),
           text::radio_result("24A0137", true),
           text::radio_result("24A0137", false),
+          text::repeat_not_checked("24A0137", "radios.jsonl", "Permission denied"),
           text::radio_already_updated("24A0137", "16.12.2026 в 10:42", "1-1.2", "Стол 2"),
           text::radio_not_found("24A0137"),
           text::journal_not_made_yet("…", "24A0137"),

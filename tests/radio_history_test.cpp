@@ -2,6 +2,7 @@
 // that merely begins the same), newest first, lines that cannot be read said and passed.
 #include "radio_history.h"
 #include "csv_table.h"
+#include "journal_text.h"
 #include "table.h"
 #include "locked_file.h"
 #include "radio_index.h"
@@ -193,6 +194,29 @@ TEST(RadioHistory, AJournalThatCannotBeReadIsSaid) {
     EXPECT_FALSE(radio_history(dir.filePath("none.jsonl"), "24A0137").failure.isEmpty()) << how;
 }
 
+// A journal that opens but whose read fails (a disk's error, a share gone, a lock over
+// the records): every reader says so, none takes it for an empty journal or a radio never
+// updated. /proc/self/mem opens, and its first byte (address 0) fails with EIO.
+TEST(RadioHistory, AReadThatFailsIsSaidNeverAnEmptyJournal) {
+  const QString failing = QStringLiteral("/proc/self/mem");
+  const JournalText whole = read_journal_text(failing);
+  EXPECT_FALSE(whole.failure.isEmpty());
+  EXPECT_TRUE(whole.text.isEmpty());
+  for (const auto& [how, radio_history] : FINDERS) {
+    const RadioHistory history = radio_history(failing, "24A0137");
+    EXPECT_FALSE(history.failure.isEmpty()) << how;
+    EXPECT_EQ(updated_before(history, "24A0137"),
+              text::repeat_not_checked("24A0137", "/proc/self/mem", history.failure.toStdString()))
+        << how;
+  }
+  QTemporaryDir dir;
+  const QString csv = dir.filePath("radios.csv");
+  const SavedTable saved = save_journal_csv(failing, csv);
+  EXPECT_TRUE(saved.journal_unread);
+  EXPECT_FALSE(saved.failure.isEmpty());
+  EXPECT_FALSE(QFile::exists(csv));
+}
+
 // The words people read: when and where the radio was updated before, its history's line.
 TEST(RadioHistory, SaidInRussian) {
   EXPECT_EQ(text::journal_when("2026-12-16T10:42:07+03:00"), "16.12.2026 в 10:42");
@@ -203,6 +227,9 @@ TEST(RadioHistory, SaidInRussian) {
             "Рация 24A0137 уже обновлена 16.12.2026 в 10:42, гнездо «Стол 2».");
   EXPECT_EQ(text::radio_already_updated("24A0137", "16.12.2026 в 10:42", "1-1.2", ""),
             "Рация 24A0137 уже обновлена 16.12.2026 в 10:42, гнездо 1-1.2.");
+  EXPECT_EQ(text::repeat_not_checked("24A0137", "/mnt/radios.jsonl", "Permission denied"),
+            "Не проверено, обновлялась ли рация 24A0137 раньше: журнал «/mnt/radios.jsonl» не "
+            "прочитан: Permission denied.");
   EXPECT_EQ(text::history_row("2026-12-16T10:42:07+03:00", "bench", "1-1.2", "Стол 2", "обновлена",
                               "3.25", "0123456789abcdef0123"),
             "16.12.2026 в 10:42:07 · bench · гнездо 1-1.2 «Стол 2» · обновлена · версия 3.25 · "

@@ -5,6 +5,8 @@
 #include "locked_file.h"
 #include "fw.h"
 #include "journal_lines.h"
+#include "journal_lock.h"
+#include "lock_probe.h"
 #include "messages.h"
 #include "other_program.h"
 #include "pty_radio.h"
@@ -23,7 +25,6 @@
 #include <QThread>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -435,19 +436,20 @@ TEST(CliJournal, IntoAPipeEachLineArrivesWhole) {
 
 // The journal's lock is really taken: while another process holds it, the program's line
 // waits (on a local disk one append is whole anyway; on a network file system the lock
-// is what keeps two benches' lines apart).
+// is what keeps two benches' lines apart). Seen waiting in the kernel's list of locks.
 TEST(CliJournal, ALineWaitsWhileAnotherHoldsTheLock) {
   QTemporaryDir dir;
   const QString journal = dir.filePath("shared.jsonl");
-  const int held = ::open(journal.toLocal8Bit().constData(), O_WRONLY | O_CREAT, 0644);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const std::string path = journal.toStdString();
+  auto holder = std::make_unique<JournalFile>(path);
+  auto held = std::make_unique<JournalFile::Lock>(*holder);
   auto p = test::start_cli({"--port", "/dev/tervik-no-such-port-lock", "--journal", journal});
-  // Without the lock the run is over in a fraction of this.
-  EXPECT_FALSE(p->waitForFinished(2000)) << "the line did not wait for the lock";
+  std::optional<test::LockWaiter> waiter;
+  while (!waiter && !p->waitForFinished(10)) waiter = test::lock_waiter(path);
+  EXPECT_TRUE(waiter && waiter->start == JOURNAL_LOCK_BYTE) << "the line did not wait for the lock";
   EXPECT_EQ(QFileInfo(journal).size(), 0);
-  flock(held, LOCK_UN);
-  ::close(held);
+  held.reset();
+  holder.reset();
   const CliRun run = test::finish(std::move(p));
   EXPECT_EQ(run.code, PORT_PROBLEM);
   EXPECT_EQ(journal_lines(journal).size(), 1u);

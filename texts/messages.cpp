@@ -186,6 +186,11 @@ std::string journal_not_written(std::string_view path, std::string_view reason) 
          ". Новые рации больше не принимаются; начатые будут доведены до конца.";
 }
 
+std::string journal_lock_refused(std::string_view reason) {
+  return "журнал не блокируется для записи (" + std::string(reason) +
+         ") — без блокировки строка могла бы смешаться со строкой другой станции";
+}
+
 std::string settings_unreadable(std::string_view path) {
   return "Настройки «" + std::string(path) +
          "» не читаются: имена гнёзд не показаны. Проверьте права на файл.";
@@ -346,6 +351,12 @@ std::string radio_not_found(std::string_view number) {
 
 std::string journal_file_missing(std::string_view path) {
   return "Файла журнала «" + std::string(path) + "» нет: проверьте путь после --journal.";
+}
+
+std::string repeat_not_checked(std::string_view number, std::string_view path,
+                               std::string_view reason) {
+  return "Не проверено, обновлялась ли рация " + std::string(number) + " раньше: журнал «" +
+         std::string(path) + "» не прочитан: " + system_words(reason) + ".";
 }
 
 std::string journal_not_made_yet(std::string_view path, std::string_view number) {

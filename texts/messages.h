@@ -114,6 +114,14 @@ std::string radio_not_updated(std::string_view radio, std::string_view line);
 // not be written to it; `reason` is the system's own wording.
 std::string journal_not_opened(std::string_view path, std::string_view reason);
 std::string journal_not_written(std::string_view path, std::string_view reason);
+// The journal's lock for appending could not be had (`reason` the system's words): the
+// reason the two above give then. No line is written without it.
+std::string journal_lock_refused(std::string_view reason);
+// Windows' reason when the journal could be opened for appending alone: such a handle
+// cannot be locked.
+inline constexpr std::string_view JOURNAL_APPEND_ONLY =
+    "журнал доступен только для дописывания, без права чтения, а такой файл Windows не "
+    "блокирует";
 
 // The user's settings (the sockets' names) could not be read, or held a name that is not
 // text: what could not be read is left out.
@@ -193,6 +201,9 @@ std::string radio_already_updated(std::string_view number, std::string_view when
 std::string radio_not_found(std::string_view number);
 // --find with a --journal that names no file.
 std::string journal_file_missing(std::string_view path);
+// The journal could not be read to see whether radio `number` was updated before.
+std::string repeat_not_checked(std::string_view number, std::string_view path,
+                               std::string_view reason);
 // --find where no journal is yet: nothing recorded on this computer.
 std::string journal_not_made_yet(std::string_view path, std::string_view number);
 std::string radio_lines_found(std::string_view number, std::size_t count);

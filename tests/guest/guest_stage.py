@@ -430,7 +430,52 @@ class Scenarios:
                      [(socket_path, "done") for socket_path in sorted(sockets)])
         self.benches_journal = journal
         return (f"eight images byte-exact in {took:.0f} s, both benches exit 0; the share's "
-                f"journal: {len(journal)} whole lines, {size[-1][1]} bytes, every socket once")
+                f"journal: {len(journal)} whole lines, {size[-1][1]} bytes, every socket once; "
+                + self.shared_reads())
+
+    def shared_reads(self):
+        """Bench 1 appends a line and holds the journal's append lock on the share, as in the
+        middle of an append; meanwhile bench 2's --find and --summary read the whole journal
+        over its own connection. Then the whole-file lock flock() makes on a CIFS share (a
+        mandatory lock at the server): the same read fails, and --find says so rather than
+        find nothing."""
+        line = json.dumps({"start": "2027-01-04T10:00:00+00:00", "end": "2027-01-04T10:00:14+00:00",
+                           "radio": "GUEST-7", "host": "bench1", "socket": "1-9",
+                           "result": "done"}, separators=(",", ":"))
+        find = "tervik-cli --find GUEST-7 --journal /mnt/bench2/radios.jsonl"
+        rc, lines = self.guest.run(
+            "rm -f /tmp/hold; mkfifo /tmp/hold; "
+            f"journal_lock_holder /mnt/bench1/radios.jsonl '{line}' </tmp/hold >/tmp/holder.out 2>&1 & "
+            "exec 3>/tmp/hold; "
+            "for i in $(seq 300); do grep -q @@held /tmp/holder.out && break; sleep 0.1; done; "
+            "cat /tmp/holder.out; "
+            f"{find}; echo @@find $?; "
+            "tervik-cli --summary --journal /mnt/bench2/radios.jsonl; echo @@summary $?; "
+            "exec 3>&-; wait; cat /tmp/holder.out; "
+            "journal_lock_holder --flock /mnt/bench1/radios.jsonl </tmp/hold >/tmp/flock.out 2>&1 & "
+            "exec 3>/tmp/hold; "
+            "for i in $(seq 300); do grep -q @@held /tmp/flock.out && break; sleep 0.1; done; "
+            f"{find}; echo @@flocked $?; "
+            "exec 3>&-; wait; cat /tmp/flock.out")
+        show(lines)
+        said = [text for _, text in lines]
+        held = said.index("@@held") if "@@held" in said else -1
+        if held < 0 or said.count("@@let go") != 2:
+            raise Failed("bench 1 did not hold the journal's lock")
+        expect_equal("--find during bench 1's lock",
+                     next((t for t in said if t.startswith("@@find")), ""), "@@find 0")
+        expect_equal("--summary during bench 1's lock",
+                     next((t for t in said if t.startswith("@@summary")), ""), "@@summary 0")
+        during = said[held:said.index("@@summary 0")]
+        if any("не прочитан" in text for text in during) or not any("bench1" in t for t in during):
+            raise Failed("bench 2 did not read the journal during bench 1's lock")
+        expect_equal("--find under a whole-file flock",
+                     next((t for t in said if t.startswith("@@flocked")), ""), "@@flocked 2")
+        refused = next((t for t in said if "не прочитан" in t), "")
+        if not refused:
+            raise Failed("--find under a whole-file flock did not say the journal was unread")
+        return (f"while bench 1 held the append lock bench 2's --find found GUEST-7 and --summary "
+                f"read the whole journal; under a whole-file flock: {refused}")
 
     def system_log(self):
         """The benches' radios in the systemd journal, with the journal line's values; then

@@ -6,13 +6,15 @@
 # guest has the services several benches meet besides: the systemd journal with its upload
 # and remote receiver, a Samba server and the kernel's CIFS client. The kernel, busybox and
 # the services' packages come from the cache tests/guest/fetch_packages.sh fills.
-# Usage: make_guest.sh amd64|arm64 TERVIK.deb OUT_DIR
-#   OUT_DIR/vmlinuz and OUT_DIR/initrd.cpio, the guest's /init from tests/guest/init.sh.
+# Usage: make_guest.sh amd64|arm64 TERVIK.deb OUT_DIR [TOOL...]
+#   OUT_DIR/vmlinuz and OUT_DIR/initrd.cpio, the guest's /init from tests/guest/init.sh;
+#   each TOOL (a test's program built for that architecture) in the guest's /usr/bin.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 arch=$1
 deb=$(realpath "$2")
 out=$3
+tools=("${@:4}")
 . "$here/cache.sh"
 case "$arch" in
   amd64) triplet=x86_64-linux-gnu
@@ -66,6 +68,7 @@ while read -r module; do
 done <"$out/modules.order"
 
 dpkg-deb -x "$deb" "$root"
+for tool in "${tools[@]}"; do install -m 755 "$tool" "$root/usr/bin/"; done
 
 # udev: the host's own for amd64; for arm64 the packages fetched for it, unpacked apart.
 if [ "$arch" = arm64 ]; then
@@ -101,7 +104,7 @@ fi
 plugin=/usr/lib/$triplet/qt6/plugins/platforms/libqoffscreen.so
 mkdir -p "$root$(dirname "$plugin")"
 cp "$plugin" "$root$plugin"
-for binary in "$root"/usr/bin/tervik* "$root$plugin" "$root/bin/udevadm" "${services[@]}"; do
+for binary in "$root"/usr/bin/tervik* "${tools[@]}" "$root$plugin" "$root/bin/udevadm" "${services[@]}"; do
   list_libraries "$binary" >"$out/listed"
   if grep "not found" "$out/listed" >&2; then echo "make_guest: $binary lacks the above" >&2; exit 1; fi
   awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^\//) print $i }' "$out/listed" | grep -v "^$root"
