@@ -58,14 +58,21 @@ StationServices station_services() {
   };
   services.attention = [](QWidget* root) { QApplication::alert(root); };
   services.result_command = [](QWidget* root, const QString& now) -> std::optional<QString> {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(
-        root, QStringLiteral("Команда после каждой рации"),
-        QStringLiteral("Программа и её слова, без оболочки; запись о рации — на её входе и в "
-                       "переменных TERVIK_*. Пусто — без команды."),
-        QLineEdit::Normal, now, &ok);
-    if (!ok) return std::nullopt;
-    return typed.trimmed();
+    QString shown = now;
+    for (;;) {  // a command that cannot run is said, and the user corrects it or cancels
+      bool ok = false;
+      const QString typed = QInputDialog::getText(
+          root, QStringLiteral("Команда после каждой рации"),
+          QStringLiteral("Программа и её слова, без оболочки; запись о рации — на её входе и в "
+                         "переменных TERVIK_*. Пусто — без команды."),
+          QLineEdit::Normal, shown, &ok);
+      if (!ok) return std::nullopt;
+      const std::string refused = command_refusal(typed.trimmed().toStdString());
+      if (refused.empty()) return typed.trimmed();
+      QMessageBox::warning(root, QStringLiteral("Команда после каждой рации"),
+                           QString::fromStdString(refused));
+      shown = typed;
+    }
   };
   return services;
 }
@@ -87,6 +94,9 @@ void StationWindow::stop() {
 void StationWindow::choose_result_command() {
   const auto typed = services_.result_command(root, result_command_typed());
   if (!typed) return;
+  // One that cannot run is never kept: the command before stays, and the user reads why.
+  if (const std::string refused = command_refusal(typed->toStdString()); !refused.empty())
+    return say(QString::fromStdString(refused));
   keep_result_command(*typed);
   batch_.run_after_each(command_words(typed->toStdString()));
   say(QString::fromStdString(batch_.command() ? text::command_set(typed->toStdString())

@@ -51,7 +51,6 @@ QString words(std::string_view text) {
 StationWindow::StationWindow(QWidget* root_window, StationServices services)
     : root(root_window),
       services_(std::move(services)),
-      radio_sockets_(chosen_radio_sockets()),
       batch_(*this, [this] { return requests_.load(); }, nullptr),
       numbers_(batch_, radio_number_required(),
                [this](const std::string& port, const std::string& text, RadioNumbers::Tone tone) {
@@ -64,13 +63,22 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
   root->installEventFilter(this);
   open_journal();
   if (!labels_.problem().empty()) say(QString::fromStdString(labels_.problem()));
+  try {
+    radio_sockets_ = chosen_radio_sockets();
+  } catch (const SocketSettingsError& e) {
+    say(QString::fromStdString(e.what()));  // the lists the window had are kept: none named
+  }
   for (const auto& said : sockets_not_found(radio_sockets_)) say(QString::fromStdString(said));
   // The watch is on before the window says it waits: a radio plugged in after that is taken.
   arrivals_ = std::make_unique<RadioArrivals>([this](const std::string& port) { arrived(port); },
                                               on_radio_sockets(radio_sockets_),
                                               [this](const std::string& port) { refused(port); });
   if (!journal_.file()) batch_.stop_taking();
-  batch_.run_after_each(command_words(result_command_typed().toStdString()));
+  const std::string command = result_command_typed().toStdString();
+  if (const std::string refused = command_refusal(command); !refused.empty())
+    say(QString::fromStdString(refused));  // not run: each radio's would fail the same way
+  else
+    batch_.run_after_each(command_words(command));
   if (batch_.command()) say(QString::fromStdString(text::command_set(batch_.command()->typed)));
   connect(&look_, &QTimer::timeout, this, [this] { look(); });
   look_.start(100);
