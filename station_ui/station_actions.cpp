@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QUrl>
 
 namespace tervik {
@@ -114,10 +113,9 @@ void StationWindow::open_journal() {
   batch_.set_journal(nullptr);
   if (!journal_.open()) batch_.stop_taking();
   batch_.set_journal(journal_.file());
-  // The counts are today's at this computer, whatever ran before this window opened; from
-  // now on each radio's end adds to them, and the journal is not read again for them.
-  today_ = journal_.today(QSysInfo::machineHostName());
-  counted_day_ = QDate::currentDate();
+  // The counts are today's at this computer, whatever ran before this window opened, and
+  // follow the journal from then on.
+  count_today();
   show_state();
 }
 

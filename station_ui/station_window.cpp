@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDate>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -82,6 +81,11 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
   if (batch_.command()) say(QString::fromStdString(text::command_set(batch_.command()->typed)));
   connect(&look_, &QTimer::timeout, this, [this] { look(); });
   look_.start(100);
+  connect(&follow_journal_, &QTimer::timeout, this, [this] {
+    count_today();
+    show_state();
+  });
+  follow_journal_.start(1000);
   diagnose_soon_.setSingleShot(true);
   diagnose_soon_.setInterval(300);
   connect(&diagnose_soon_, &QTimer::timeout, this, [this] { diagnose(); });
@@ -315,6 +319,11 @@ void StationWindow::look() {
   show_state();
 }
 
+void StationWindow::count_today() {
+  if (const std::vector<int> unread = journal_.count_today(); !unread.empty())
+    say(QString::fromStdString(text::journal_lines_unread(unread)));
+}
+
 void StationWindow::say(const QString& text) {
   events->appendPlainText(text);
 }
@@ -334,9 +343,10 @@ void StationWindow::show_state() {
     header->setStyleSheet(journal_.problem().isEmpty() ? QString() : QStringLiteral("color:#8a1010;"));
     header->setAccessibleName(now);
   }
-  QString tally = QString::fromStdString(text::station_counts(today_.updated, today_.not_updated));
+  const DayCounts& today = journal_.today();
+  QString tally = QString::fromStdString(text::station_counts(today.updated, today.not_updated));
   QStringList causes;
-  for (const auto& [cause, count] : today_.causes) causes << cause + QStringLiteral(" — ") + QString::number(count);
+  for (const auto& [cause, count] : today.causes) causes << cause + QStringLiteral(" — ") + QString::number(count);
   if (!causes.isEmpty()) tally += QStringLiteral(" (") + causes.join(QStringLiteral(", ")) + ')';
   if (counts->text() != tally) counts->setText(tally);
   stop_btn->setEnabled(batch_.taking() || batch_.busy());
@@ -410,18 +420,8 @@ void StationWindow::finished(int radio, const RadioRecord& record, bool failed) 
   // Heard across the room: the user's own interruption needs no sound.
   if (!interrupted && sound_box->isChecked())
     services_.sound(failed ? ResultSound::failed : ResultSound::done);
-  // A bench that works past midnight counts the new day from zero.
-  if (const QDate day = QDate::currentDate(); day != counted_day_) {
-    today_ = {};
-    counted_day_ = day;
-  }
-  if (record.outcome == Outcome::done) {
-    ++today_.updated;
-  } else {
-    ++today_.not_updated;
-    const std::string_view name = result_name(record.outcome);
-    ++today_.causes[result_words(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())))];
-  }
+  // Its line is in the journal already: counted from there, as another program's are.
+  count_today();
   say(QString::fromStdString(radio_label(record)) + QStringLiteral(": ") + line);
   show_state();
   if (!batch_.busy() && !root->isActiveWindow() && services_.attention) services_.attention(root);

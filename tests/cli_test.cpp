@@ -337,10 +337,12 @@ TEST(CliTable, TheSummaryOfAJournal) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(
       "{\"start\":\"2026-12-31T10:00:00+03:00\",\"host\":\"b\",\"socket\":\"1-1.1\",\"radio\":\"\",\"result\":\"done\"}\n"
-      "{\"start\":\"2027-01-01T10:00:00+03:00\",\"host\":\"b\",\"socket\":\"1-1.1\",\"radio\":\"\",\"result\":\"link_lost\"}\n");
+      "{\"start\":\"2027-01-01T10:00:00+03:00\",\"host\":\"b\",\"socket\":\"1-1.1\",\"radio\":\"\",\"result\":\"link_lost\"}\n"
+      "{\"start\":\"bad\"}\n");  // no day's run: said, and no row
   file.close();
   const CliRun lines = cli({"--journal", journal, "--summary"});
   EXPECT_EQ(lines.code, DONE) << lines.err.toStdString();
+  EXPECT_EQ(lines.err.trimmed().toStdString(), "tervik-cli: " + text::journal_lines_unread({3}));
   EXPECT_EQ(lines.out.toStdString(),
             text::summary_line("2026-12-31", "b", "1-1.1", 1, 0, 1) + "\n" +
                 text::summary_line("2027-01-01", "b", "1-1.1", 0, 1, 0) + "\n" +
