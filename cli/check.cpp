@@ -13,7 +13,6 @@
 #include "radio_arrivals.h"
 #include "system_bus.h"
 #include "usb_adapters.h"
-#include "user_settings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -51,14 +50,14 @@ std::vector<std::string> port_findings(const std::string& port,
 
 // Every finding, or none when nothing stands in the way; `port` becomes the port an
 // update would use.
-std::vector<std::string> findings(std::string& port) {
+std::vector<std::string> findings(std::string& port, const RadioSockets& sockets) {
   const auto devices = find_usb_adapters();
   std::vector<std::string> lines;
   for (const auto& finding : diagnose_asking(devices, modem_manager_running))
     lines.push_back(finding_text(finding));
   const auto ports = find_ports();
   if (port.empty()) {
-    if (const auto radio = radio_port_on(ports, chosen_radio_sockets())) port = radio->toStdString();
+    if (const auto radio = radio_port_on(ports, sockets)) port = radio->toStdString();
   } else if (!present(ports, port)) {
     lines.push_back(text::port_not_found_in_terminal(port, ""));
     return lines;
@@ -75,8 +74,8 @@ std::vector<std::string> findings(std::string& port) {
 
 }  // namespace
 
-int check(std::string port, std::FILE* out) {
-  const auto lines = findings(port);
+int check(std::string port, const RadioSockets& sockets, std::FILE* out) {
+  const auto lines = findings(port, sockets);
   for (const auto& line : lines) std::fprintf(out, "%s\n", line.c_str());
   if (!lines.empty()) return PORT_PROBLEM;
   std::fprintf(out, "%s\n", text::nothing_in_the_way(port).c_str());

@@ -16,10 +16,12 @@ namespace tervik::cli {
 std::string help_text();
 int show_help(std::FILE* out);
 int show_version(std::FILE* out);
-int list_ports(std::FILE* out);
-// Updates the radio on `port` (the window's own choice when empty); the journal, if any,
-// gets its line when the run ends.
-int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
+// `taking`: the sockets that take radios, for the mark of the port an update would use;
+// none: the settings' lists were refused, and no port is marked.
+int list_ports(std::FILE* out, const std::optional<RadioSockets>& taking);
+// Updates the radio on `port` (the window's own choice when empty, on a socket `sockets`
+// takes); the journal, if any, gets its line when the run ends.
+int update(std::string port, const RadioSockets& sockets, std::FILE* out, std::FILE* err, bool terminal,
            JournalFile* journal, const std::string& radio_number = "");
 // Updates the radios on every one of `ports` at once, each on its own thread.
 int update_several(const std::vector<std::string>& ports, std::FILE* out, std::FILE* err,
@@ -35,8 +37,9 @@ struct StationChoices {
 int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal,
                 const StationChoices& choices);
 // Says what stands between the cable and the radio on `port` (the window's own choice when
-// empty), without opening a port: DONE when nothing does, PORT_PROBLEM otherwise.
-int check(std::string port, std::FILE* out);
+// empty, on a socket `sockets` takes), without opening a port: DONE when nothing does,
+// PORT_PROBLEM otherwise.
+int check(std::string port, const RadioSockets& sockets, std::FILE* out);
 // Writes the table of the journal at `journal` (the station window's when "") to `table`
 // ("-": standard output), whole or not at all.
 int save_table(const std::string& journal, const std::string& table, std::FILE* out,

@@ -8,7 +8,6 @@
 #include "socket_label.h"
 #include "socket_labels.h"
 #include "usb_socket.h"
-#include "user_settings.h"
 
 #include <algorithm>
 
@@ -20,10 +19,10 @@ int show_version(std::FILE* out) {
   return DONE;
 }
 
-int list_ports(std::FILE* out) {
+int list_ports(std::FILE* out, const std::optional<RadioSockets>& taking) {
   const auto ports = find_ports();
   // The one tervik-cli without --port would update.
-  const auto chosen = radio_port_on(ports, chosen_radio_sockets());
+  const auto chosen = taking ? radio_port_on(ports, *taking) : std::nullopt;
   // Where each is plugged in, as a station names its radios, with the name the workshop
   // gave the socket ("-": no USB socket known).
   const SocketLabels labels;

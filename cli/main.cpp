@@ -1,5 +1,6 @@
 // tervik-cli: the window's update from a terminal, for a workshop that updates radio after
 // radio. No display and no GUI plugin: QCoreApplication only.
+#include "command_words.h"
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
@@ -21,9 +22,25 @@ using namespace tervik::cli;
 
 namespace {
 
-// --sockets for this run alone; else the sockets the user's settings name.
+// --sockets for this run alone; else the sockets the user's settings name (throws
+// SocketSettingsError).
 RadioSockets radio_sockets(const Options& options) {
   return options.sockets ? RadioSockets(*options.sockets, {}) : chosen_radio_sockets();
+}
+
+// Whether the command picks its ports by the sockets that take radios.
+bool by_socket(const Options& options) {
+  switch (options.command) {
+    case Command::list:
+    case Command::wait:
+    case Command::station:
+      return true;
+    case Command::update:
+    case Command::check:
+      return options.ports.empty();
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -53,6 +70,26 @@ int main(int argc, char** argv) {
     return options.command == Command::table
                ? save_table(options.journal, options.table, stdout, stderr)
                : find_radio(options.radio, options.journal, stdout, stderr);
+  }
+  // A list of sockets or a result command that cannot be is said before anything starts;
+  // --list shows the ports still, so that the sockets' spelling can be read off it.
+  RadioSockets sockets;
+  std::optional<std::string> sockets_refused;
+  if (by_socket(options)) {
+    try {
+      sockets = radio_sockets(options);
+    } catch (const SocketSettingsError& e) {
+      sockets_refused = e.what();
+      std::fprintf(stderr, "tervik-cli: %s\n", e.what());
+      if (options.command != Command::list) return BAD_USAGE;
+    }
+  }
+  if (options.command == Command::station && !options.on_result.empty()) {
+    if (const std::string refused = command_refusal(options.on_result); !refused.empty()) {
+      std::fprintf(stderr, "tervik-cli: %s\n%.*s\n", refused.c_str(),
+                   int(tervik::text::SEE_HELP.size()), tervik::text::SEE_HELP.data());
+      return BAD_USAGE;
+    }
   }
   // A radio's own number is kept where --find looks by default: the station window's
   // journal, unless --journal names another; so is the terminal's station's every radio.
@@ -87,16 +124,16 @@ int main(int argc, char** argv) {
     case Command::version:
       return show_version(stdout);
     case Command::list:
-      return list_ports(stdout);
+      return list_ports(stdout, sockets_refused ? std::nullopt : std::optional(sockets));
     case Command::check:
-      return check(options.ports.empty() ? "" : options.ports.front(), stdout);
+      return check(options.ports.empty() ? "" : options.ports.front(), sockets, stdout);
     case Command::wait:
-      return wait_and_update(options.wait_seconds, radio_sockets(options), stdout, stderr,
+      return wait_and_update(options.wait_seconds, sockets, stdout, stderr,
                              terminal, journal.get(), options.radio);
     case Command::station:
       return run_station(stdout, stderr, terminal, journal.get(),
                          {options.journal, options.require_radio || radio_number_required(),
-                          radio_sockets(options), options.on_result});
+                          sockets, options.on_result});
     case Command::table:  // done above
     case Command::summary:
     case Command::find:
@@ -105,6 +142,6 @@ int main(int argc, char** argv) {
   }
   if (options.ports.size() > 1)
     return update_several(options.ports, stdout, stderr, terminal, journal.get());
-  return update(options.ports.empty() ? "" : options.ports.front(), stdout, stderr, terminal,
+  return update(options.ports.empty() ? "" : options.ports.front(), sockets, stdout, stderr, terminal,
                 journal.get(), options.radio);
 }

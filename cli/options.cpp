@@ -1,9 +1,11 @@
 // --port NAME and --port=NAME alike; one command at most; nothing left over.
 #include "options.h"
 
+#include "messages.h"
 #include "number_rules.h"
 #include "port_spelling.h"
 #include "radio_sockets.h"
+#include "socket_name.h"
 
 #include <cctype>
 #include <charconv>
@@ -190,6 +192,8 @@ Options parse(const std::vector<std::string>& args) {
   if (sockets) {
     if (options.command != Command::station && options.command != Command::wait)
       throw UsageError("Параметр --sockets — только для --station и --wait.");
+    if (const std::string typo = first_non_socket(*sockets); !typo.empty())
+      throw UsageError(text::sockets_option_refused(typo, socket_example()));
     options.sockets = socket_list(*sockets);
     if (options.sockets->empty())
       throw UsageError("Параметру --sockets не хватает гнёзд: например --sockets 1-1.1,1-1.2.");

@@ -17,16 +17,15 @@
 #include "system_log.h"
 #include "terminal_line.h"
 #include "usb_adapters.h"
-#include "user_settings.h"
 
 namespace tervik::cli {
 
-int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
+int update(std::string port, const RadioSockets& sockets, std::FILE* out, std::FILE* err, bool terminal,
            JournalFile* journal, const std::string& radio_number) {
   Progress progress(out, err, terminal, block_count(FW().size()));
   if (port.empty()) {
     // Not a signal light's port on a socket that is not for radios.
-    const auto radio = radio_port_on(find_ports(), chosen_radio_sockets());
+    const auto radio = radio_port_on(find_ports(), sockets);
     if (!radio) {
       progress.error(std::string(text::NO_RADIO_PORT));
       for (const auto& finding : diagnose(find_usb_adapters()))

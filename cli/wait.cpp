@@ -66,7 +66,7 @@ int wait_and_update(std::optional<double> seconds, const RadioSockets& sockets, 
     say(err, text::FAILURE_MARK, text::WAIT_TIMED_OUT);
     return PORT_PROBLEM;
   }
-  return update(found, out, err, terminal, journal, radio_number);
+  return update(found, sockets, out, err, terminal, journal, radio_number);
 }
 
 }  // namespace tervik::cli

@@ -75,12 +75,12 @@ SummaryRow row_of(std::string_view group, const Counts& counts) {
 
 }  // namespace
 
-JournalSummary summarize_journal(const QByteArray& journal, const QString& since) {
+JournalSummary summarize_journal(const QByteArray& journal, const QString& since, int first_line) {
   JournalSummary summary;
   const std::string first_day = since.toStdString();
   std::map<std::string, Counts> groups;
   std::unordered_set<std::string> tried;  // radios by number that had a run already
-  int number = 0;
+  int number = first_line - 1;
   const char* at = journal.constData();
   const char* const end = at + journal.size();
   while (at < end) {
@@ -92,7 +92,9 @@ JournalSummary summarize_journal(const QByteArray& journal, const QString& since
     if (shape == LineShape::object &&
         !is_command_line(std::string_view(at, static_cast<std::size_t>(line_end - at)))) {
       const RunFields run = fields_of(std::string_view(at, static_cast<std::size_t>(line_end - at)));
-      if (first_day.empty() || run.start.compare(0, 10, first_day) >= 0) {
+      if (!is_start_stamp(run.start) || run.result.empty()) {
+        summary.unread.push_back(number);
+      } else if (first_day.empty() || run.start.compare(0, 10, first_day) >= 0) {
         Counts& counts = groups[group_of(run)];
         const bool first = run.radio.empty() || tried.insert(radio_number_key(run.radio)).second;
         if (run.result == "done") {

@@ -25,12 +25,16 @@ struct SummaryRow {
 
 struct JournalSummary {
   std::vector<SummaryRow> rows;  // by day, computer and socket
-  std::vector<int> unread;       // the lines, from 1, that are not one JSON object each
+  // The lines, from 1, that are no run: not one JSON object each, or one without a start
+  // stamp and a result (`{"start":"bad"}`), which no day can count.
+  std::vector<int> unread;
 };
 
 // The summary of the journal's text, of the runs that started on or after `since`
-// ("2027-01-01"; "" for all).
-JournalSummary summarize_journal(const QByteArray& journal, const QString& since);
+// ("2027-01-01"; "" for all). `first_line`: the number of the text's first line, where it
+// is the rest of a journal read before.
+JournalSummary summarize_journal(const QByteArray& journal, const QString& since,
+                                 int first_line = 1);
 
 // A row's causes as one text: "рация не ответила — 2, связь потеряна — 1".
 QString causes_text(const SummaryRow& row);

@@ -18,6 +18,16 @@ inline LineShape line_shape(const char* from, const char* to) {
   return *from == '{' && to[-1] == '}' ? LineShape::object : LineShape::other;
 }
 
+// A run's start as the journal keeps it: the bench's date and time of day first
+// ("2027-01-01T16:30:08+03:00"). A line whose start is none names no day to count it on.
+inline bool is_start_stamp(std::string_view start) {
+  constexpr std::string_view SHAPE = "0000-00-00T00:00:00";  // 0: a digit
+  if (start.size() < SHAPE.size()) return false;
+  for (std::size_t i = 0; i < SHAPE.size(); ++i)
+    if (SHAPE[i] == '0' ? start[i] < '0' || start[i] > '9' : start[i] != SHAPE[i]) return false;
+  return true;
+}
+
 // The value of `"name":"value"` (`key` is `"name":"`) as this program writes its lines: no
 // spaces, the value without escapes. Nothing otherwise: such a line is parsed whole.
 inline std::optional<std::string_view> written_string(std::string_view line, std::string_view key) {

@@ -18,4 +18,10 @@ struct CommandWords {
 // Nothing when `typed` holds no word.
 std::optional<CommandWords> command_words(const std::string& typed);
 
+// Why `typed` cannot be the command after each radio, in the user's words; "" when it can
+// (or holds no word). Asked when the command is set, before any port opens: a quote that
+// does not close, a program that is nowhere or that this user may not run. A bare name
+// is looked for in PATH's folders, as the start of the command looks for it.
+std::string command_refusal(const std::string& typed);
+
 }  // namespace tervik

@@ -2,6 +2,8 @@
 // a USB device by its path of ports: 1-1.3).
 #include "usb_socket.h"
 
+#include "socket_name.h"
+
 #include <libudev.h>
 
 #include <charconv>
@@ -52,6 +54,10 @@ std::optional<bool> usb_socket_exists(const std::string& socket) {
   if (!ports || std::from_chars(ports, ports + std::char_traits<char>::length(ports), count).ec != std::errc())
     return std::nullopt;  // a hub that does not say how many ports it has
   return port <= count;
+}
+
+SocketForm system_socket_form() {
+  return SocketForm::bus_path;
 }
 
 }  // namespace tervik

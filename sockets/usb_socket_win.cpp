@@ -3,6 +3,8 @@
 // parent where the port hangs below a bus driver (FTDI's). SetupAPI and CfgMgr32 only.
 #include "usb_socket.h"
 
+#include "socket_name.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -75,6 +77,10 @@ std::string usb_socket(const std::string& port) {
 // A location names a device plugged in; an empty hub port has none to look up.
 std::optional<bool> usb_socket_exists(const std::string&) {
   return std::nullopt;
+}
+
+SocketForm system_socket_form() {
+  return SocketForm::hub_location;
 }
 
 }  // namespace tervik

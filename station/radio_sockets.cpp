@@ -1,5 +1,7 @@
 #include "radio_sockets.h"
 
+#include "socket_name.h"
+
 #include <algorithm>
 
 namespace tervik {
@@ -63,6 +65,12 @@ std::vector<std::string> socket_list(std::string_view text) {
     text.remove_prefix(comma + 1);
   }
   return sockets;
+}
+
+std::string first_non_socket(std::string_view text) {
+  for (const auto& socket : socket_list(text))
+    if (!is_socket_name(socket)) return socket;
+  return {};
 }
 
 std::string socket_list_text(const std::vector<std::string>& sockets) {

@@ -48,6 +48,9 @@ RefusedCable refused_cable_after(const RadioSockets& before, const RadioSockets&
 // "1-1.1, 1-1.2,1-1.2" as a list of sockets: split at commas, spaces around each cut, the
 // empty and the repeated left out, in the order written.
 std::vector<std::string> socket_list(std::string_view text);
+// The first item of the list `text` that is no socket as this system names one (a typo,
+// ";" for ","); "" when every item is one.
+std::string first_non_socket(std::string_view text);
 // The list as it is written back: "1-1.1,1-1.2".
 std::string socket_list_text(const std::vector<std::string>& sockets);
 

@@ -1,5 +1,8 @@
 #include "user_settings.h"
 
+#include "messages.h"
+#include "socket_name.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -66,16 +69,28 @@ void keep_result_command(const QString& typed) {
 RadioSockets chosen_radio_sockets() {
   const auto settings = user_settings();
   const auto list = [&](const char* key) {
-    return socket_list(settings.value(key).toString().toStdString());
+    // Typed into the file by hand, "1-1.1,1-1.2" reads as a list of strings.
+    const QVariant value = settings.value(QStringLiteral("station/") + key);
+    const std::string typed = (value.typeId() == QMetaType::QStringList
+                                   ? value.toStringList().join(',')
+                                   : value.toString())
+                                  .toStdString();
+    if (const std::string typo = first_non_socket(typed); !typo.empty())
+      throw SocketSettingsError(text::sockets_setting_refused(
+          key, QDir::toNativeSeparators(settings.fileName()).toStdString(), typo, socket_example()));
+    return socket_list(typed);
   };
-  return {list("station/radio_sockets"), list("station/not_radio_sockets")};
+  return {list("radio_sockets"), list("not_radio_sockets")};
 }
 
 void keep_radio_sockets(const RadioSockets& sockets) {
+  const auto text = [](std::vector<std::string> list) {
+    std::erase_if(list, [](const std::string& socket) { return !is_socket_name(socket); });
+    return QString::fromStdString(socket_list_text(list));
+  };
   auto settings = user_settings();
-  settings.setValue("station/radio_sockets", QString::fromStdString(socket_list_text(sockets.for_radios())));
-  settings.setValue("station/not_radio_sockets",
-                    QString::fromStdString(socket_list_text(sockets.not_for_radios())));
+  settings.setValue("station/radio_sockets", text(sockets.for_radios()));
+  settings.setValue("station/not_radio_sockets", text(sockets.not_for_radios()));
 }
 
 }  // namespace tervik

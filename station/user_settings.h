@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QString>
 
+#include <stdexcept>
 #include <string>
 
 namespace tervik {
@@ -34,14 +35,22 @@ void want_system_log(bool wanted);
 bool result_sounds_wanted();
 void want_result_sounds(bool wanted);
 
+// A list of sockets in the settings names what is no socket as the system names one: the
+// user's words name the item, the list and the settings file.
+class SocketSettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The sockets named for radios and those never for radios ("station/radio_sockets",
 // "station/not_radio_sockets", each a list like "1-1.1,1-1.2"): the station window's and
-// tervik-cli's alike.
+// tervik-cli's alike. Throws SocketSettingsError: a list with a typo is never half used.
 RadioSockets chosen_radio_sockets();
 // The station window's command after each radio's result, as typed ("station/on_result");
 // "" none.
 QString result_command_typed();
 void keep_result_command(const QString& typed);
+// Only what is a socket as the system names one is kept.
 void keep_radio_sockets(const RadioSockets& sockets);
 
 }  // namespace tervik

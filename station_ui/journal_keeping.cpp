@@ -1,14 +1,13 @@
 #include "journal_keeping.h"
 
-#include "journal_summary.h"
 #include "messages.h"
 #include "table.h"
 #include "user_settings.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace tervik {
 
@@ -24,7 +23,8 @@ QString said(const std::string& text) {
 
 }  // namespace
 
-JournalKeeping::JournalKeeping() : path_(station_journal_path()) {}
+JournalKeeping::JournalKeeping()
+    : path_(station_journal_path()), counter_(path_, QSysInfo::machineHostName()) {}
 
 bool JournalKeeping::open() {
   file_.reset();
@@ -37,21 +37,13 @@ bool JournalKeeping::open() {
   }
   // Read at once in the background: a scan's repeat check and a look-up answer from it.
   lookup_ = std::make_unique<RadioLookup>(path_);
+  counter_ = DayCounter(path_, QSysInfo::machineHostName());  // counted anew from its start
   return file_ != nullptr;
 }
 
-DayCounts JournalKeeping::today(const QString& host, const QDate& on) const {
-  DayCounts counts;
-  QFile journal(path_);
-  if (!journal.open(QIODevice::ReadOnly)) return counts;
-  const QString day = on.toString(Qt::ISODate);  // as the starts are local
-  for (const SummaryRow& row : summarize_journal(journal.readAll(), day).rows) {
-    if (row.day != day || row.host != host) continue;
-    counts.updated += static_cast<std::size_t>(row.updated);
-    counts.not_updated += static_cast<std::size_t>(row.not_updated);
-    for (const auto& [cause, count] : row.causes) counts.causes[cause] += count;
-  }
-  return counts;
+std::vector<int> JournalKeeping::count_today(const QDate& day) {
+  counter_.catch_up(day.toString(Qt::ISODate));  // as the starts are local
+  return counter_.take_unread();
 }
 
 void JournalKeeping::keep_at(const QString& path) {

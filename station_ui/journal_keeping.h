@@ -3,6 +3,7 @@
 // table for a spreadsheet; what went wrong with it, in the user's words.
 #pragma once
 
+#include "day_counts.h"
 #include "locked_file.h"
 #include "radio_lookup.h"
 
@@ -15,13 +16,6 @@
 #include <string>
 
 namespace tervik {
-
-// What a day brought at one computer: its runs that updated a radio, those that did not,
-// and theirs by cause (the result's words).
-struct DayCounts {
-  std::size_t updated = 0, not_updated = 0;
-  std::map<QString, int> causes;
-};
 
 class JournalKeeping {
  public:
@@ -39,9 +33,12 @@ class JournalKeeping {
   JournalFile* file() const { return file_.get(); }  // null while none is open
   RadioLookup& lookup() { return *lookup_; }
   const QString& problem() const { return problem_; }  // "" while all is well
-  // The runs of computer `host` on `day` in the journal, read once; none where it cannot
-  // be read.
-  DayCounts today(const QString& host, const QDate& day) const;
+  // Today's runs of this computer in the journal, as of the last count_today() on `day` (the bench's own date): each call
+  // counts the lines written since the one before (by this window or another program);
+  // past midnight the count starts again. Returns the lines newly found to be no run, for
+  // the user to be told once. Nothing is counted where the journal cannot be read.
+  std::vector<int> count_today(const QDate& day);
+  const DayCounts& today() const { return counter_.counts(); }
   // The journal saved as a table at `table`: what to tell the user, a line or two.
   QStringList save_table(const QString& table) const;
 
@@ -49,6 +46,7 @@ class JournalKeeping {
   QString path_;
   std::unique_ptr<JournalFile> file_;
   std::unique_ptr<RadioLookup> lookup_;
+  DayCounter counter_;
   QString problem_;
 };
 

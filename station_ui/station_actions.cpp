@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QUrl>
 
 namespace tervik {
@@ -58,14 +57,21 @@ StationServices station_services() {
   };
   services.attention = [](QWidget* root) { QApplication::alert(root); };
   services.result_command = [](QWidget* root, const QString& now) -> std::optional<QString> {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(
-        root, QStringLiteral("Команда после каждой рации"),
-        QStringLiteral("Программа и её слова, без оболочки; запись о рации — на её входе и в "
-                       "переменных TERVIK_*. Пусто — без команды."),
-        QLineEdit::Normal, now, &ok);
-    if (!ok) return std::nullopt;
-    return typed.trimmed();
+    QString shown = now;
+    for (;;) {  // a command that cannot run is said, and the user corrects it or cancels
+      bool ok = false;
+      const QString typed = QInputDialog::getText(
+          root, QStringLiteral("Команда после каждой рации"),
+          QStringLiteral("Программа и её слова, без оболочки; запись о рации — на её входе и в "
+                         "переменных TERVIK_*. Пусто — без команды."),
+          QLineEdit::Normal, shown, &ok);
+      if (!ok) return std::nullopt;
+      const std::string refused = command_refusal(typed.trimmed().toStdString());
+      if (refused.empty()) return typed.trimmed();
+      QMessageBox::warning(root, QStringLiteral("Команда после каждой рации"),
+                           QString::fromStdString(refused));
+      shown = typed;
+    }
   };
   return services;
 }
@@ -87,6 +93,9 @@ void StationWindow::stop() {
 void StationWindow::choose_result_command() {
   const auto typed = services_.result_command(root, result_command_typed());
   if (!typed) return;
+  // One that cannot run is never kept: the command before stays, and the user reads why.
+  if (const std::string refused = command_refusal(typed->toStdString()); !refused.empty())
+    return say(QString::fromStdString(refused));
   keep_result_command(*typed);
   batch_.run_after_each(command_words(typed->toStdString()));
   say(QString::fromStdString(batch_.command() ? text::command_set(typed->toStdString())
@@ -104,10 +113,9 @@ void StationWindow::open_journal() {
   batch_.set_journal(nullptr);
   if (!journal_.open()) batch_.stop_taking();
   batch_.set_journal(journal_.file());
-  // The counts are today's at this computer, whatever ran before this window opened; from
-  // now on each radio's end adds to them, and the journal is not read again for them.
-  counted_day_ = services_.today();
-  today_ = journal_.today(QSysInfo::machineHostName(), counted_day_);
+  // The counts are today's at this computer, whatever ran before this window opened, and
+  // follow the journal from then on.
+  count_today();
   show_state();
 }
 

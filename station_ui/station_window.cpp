@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDate>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -51,7 +50,6 @@ QString words(std::string_view text) {
 StationWindow::StationWindow(QWidget* root_window, StationServices services)
     : root(root_window),
       services_(std::move(services)),
-      radio_sockets_(chosen_radio_sockets()),
       batch_(*this, [this] { return requests_.load(); }, nullptr),
       numbers_(batch_, radio_number_required(),
                [this](const std::string& port, const std::string& text, RadioNumbers::Tone tone) {
@@ -64,6 +62,11 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
   root->installEventFilter(this);
   open_journal();
   if (!labels_.problem().empty()) say(QString::fromStdString(labels_.problem()));
+  try {
+    radio_sockets_ = chosen_radio_sockets();
+  } catch (const SocketSettingsError& e) {
+    say(QString::fromStdString(e.what()));  // the lists the window had are kept: none named
+  }
   for (const auto& said : sockets_not_found(radio_sockets_)) say(QString::fromStdString(said));
   // The watch is on before the window says it waits: a radio plugged in after that is taken.
   arrivals_ = std::make_unique<RadioArrivals>([this](const std::string& port) { arrived(port); },
@@ -71,10 +74,19 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
                                               [this](const std::string& port) { refused(port); });
   if (!journal_.file()) batch_.stop_taking();
   batch_.leave_to_holders();  // a second station on the hub: the radio it took is its own
-  batch_.run_after_each(command_words(result_command_typed().toStdString()));
+  const std::string command = result_command_typed().toStdString();
+  if (const std::string refused = command_refusal(command); !refused.empty())
+    say(QString::fromStdString(refused));  // not run: each radio's would fail the same way
+  else
+    batch_.run_after_each(command_words(command));
   if (batch_.command()) say(QString::fromStdString(text::command_set(batch_.command()->typed)));
   connect(&look_, &QTimer::timeout, this, [this] { look(); });
   look_.start(100);
+  connect(&follow_journal_, &QTimer::timeout, this, [this] {
+    count_today();
+    show_state();
+  });
+  follow_journal_.start(1000);
   diagnose_soon_.setSingleShot(true);
   diagnose_soon_.setInterval(300);
   connect(&diagnose_soon_, &QTimer::timeout, this, [this] { diagnose(); });
@@ -318,6 +330,11 @@ void StationWindow::look() {
   show_state();
 }
 
+void StationWindow::count_today() {
+  if (const std::vector<int> unread = journal_.count_today(services_.today()); !unread.empty())
+    say(QString::fromStdString(text::journal_lines_unread(unread)));
+}
+
 void StationWindow::say(const QString& text) {
   events->appendPlainText(text);
 }
@@ -337,9 +354,10 @@ void StationWindow::show_state() {
     header->setStyleSheet(journal_.problem().isEmpty() ? QString() : QStringLiteral("color:#8a1010;"));
     header->setAccessibleName(now);
   }
-  QString tally = QString::fromStdString(text::station_counts(today_.updated, today_.not_updated));
+  const DayCounts& today = journal_.today();
+  QString tally = QString::fromStdString(text::station_counts(today.updated, today.not_updated));
   QStringList causes;
-  for (const auto& [cause, count] : today_.causes) causes << cause + QStringLiteral(" — ") + QString::number(count);
+  for (const auto& [cause, count] : today.causes) causes << cause + QStringLiteral(" — ") + QString::number(count);
   if (!causes.isEmpty()) tally += QStringLiteral(" (") + causes.join(QStringLiteral(", ")) + ')';
   if (counts->text() != tally) counts->setText(tally);
   stop_btn->setEnabled(batch_.taking() || batch_.busy());
@@ -413,18 +431,8 @@ void StationWindow::finished(int radio, const RadioRecord& record, bool failed) 
   // Heard across the room: the user's own interruption needs no sound.
   if (!interrupted && sound_box->isChecked())
     services_.sound(failed ? ResultSound::failed : ResultSound::done);
-  // A bench that works past midnight counts the new day from zero.
-  if (const QDate day = services_.today(); day != counted_day_) {
-    today_ = {};
-    counted_day_ = day;
-  }
-  if (record.outcome == Outcome::done) {
-    ++today_.updated;
-  } else {
-    ++today_.not_updated;
-    const std::string_view name = result_name(record.outcome);
-    ++today_.causes[result_words(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())))];
-  }
+  // Its line is in the journal already: counted from there, as another program's are.
+  count_today();
   say(QString::fromStdString(radio_label(record)) + QStringLiteral(": ") + line);
   show_state();
   if (!batch_.busy() && !root->isActiveWindow() && services_.attention) services_.attention(root);

@@ -17,7 +17,6 @@
 #include "system_bus.h"
 #include "usb_adapters.h"
 
-#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -153,6 +152,8 @@ class StationWindow : public QObject, public BatchView {
   void open_journal();
   void say(const QString& text);
   void show_state();
+  // The header's counts, from the journal as it is now; lines that are no run are said.
+  void count_today();
   void diagnose();
   // The tile of `socket`, made if new; a radio whose socket is not known has its port's.
   Tile* tile_for(const std::string& socket, const std::string& port);
@@ -175,10 +176,9 @@ class StationWindow : public QObject, public BatchView {
   FindWindow* finder_ = nullptr;
   std::map<int, Tile*> radio_tiles_;
   std::map<int, Tile*> shown_results_;  // radios whose result their tile shows still
-  DayCounts today_;  // the header's counts
-  QDate counted_day_;  // the day they are
   std::unique_ptr<TileGrid> grid_;
   QTimer look_;
+  QTimer follow_journal_;  // the day's counts follow what others append to the journal
   QTimer diagnose_soon_;
   std::unique_ptr<QObject> device_events_;
   FindingMemory findings_memory_;

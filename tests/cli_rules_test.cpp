@@ -2,8 +2,10 @@
 // command line, when a request to stop ends a run, the exit code of a run's class, and
 // which ports --wait takes.
 #include "exit_codes.h"
+#include "messages.h"
 #include "options.h"
 #include "port_arrivals.h"
+#include "socket_name.h"
 #include "stop_policy.h"
 
 #include <gtest/gtest.h>
@@ -132,11 +134,41 @@ TEST(CliOptions, GoodCommandLines) {
   const Options summary_table = parse({"--csv", "-", "--summary"});
   EXPECT_EQ(summary_table.command, Command::summary);
   EXPECT_EQ(summary_table.table, "-");
-  const Options chosen = parse({"--station", "--sockets", " 1-1.2,1-1.1,", "--on-result=lamp \"a b\""});
-  EXPECT_EQ(chosen.sockets, (std::vector<std::string>{"1-1.2", "1-1.1"}));
+  // Sockets as this system names them (Windows' locations under Wine).
+  const bool bus = system_socket_form() == SocketForm::bus_path;
+  const std::string first = bus ? "1-1.2" : "Port_#0002.Hub_#0001",
+                    second = bus ? "1-1.1" : "Port_#0001.Hub_#0001",
+                    third = bus ? "3-10.4" : "Port_#0004.Hub_#0010";
+  const Options chosen =
+      parse({"--station", "--sockets", " " + first + "," + second + ",", "--on-result=lamp \"a b\""});
+  EXPECT_EQ(chosen.sockets, (std::vector<std::string>{first, second}));
   EXPECT_EQ(chosen.on_result, "lamp \"a b\"");  // split by the station, once
   EXPECT_FALSE(parse({"--station"}).sockets);
-  EXPECT_EQ(parse({"--wait", "--sockets", "1-1.3"}).sockets, std::vector<std::string>{"1-1.3"});
+  EXPECT_EQ(parse({"--wait", "--sockets", third}).sockets, std::vector<std::string>{third});
+}
+
+// A --sockets item that is no socket as this system names one is refused, named as typed,
+// with the system's spelling to copy; with --station and --wait alike.
+TEST(CliOptions, ASocketListWithATypoIsRefusedNamingIt) {
+  const std::string good = socket_example();
+  const std::pair<std::string, std::string> cases[] = {
+      {"foo", "foo"},
+      {"1-1;1-2", "1-1;1-2"},
+      {good + ", ttyUSB0", "ttyUSB0"},
+      {good + ",1-1.2:1.0", "1-1.2:1.0"},
+      {"Port_#3.Hub_#2", "Port_#3.Hub_#2"},
+      {system_socket_form() == SocketForm::bus_path ? "Port_#0003.Hub_#0002" : "1-1.3",
+       system_socket_form() == SocketForm::bus_path ? "Port_#0003.Hub_#0002" : "1-1.3"},
+  };
+  for (const char* command : {"--station", "--wait"})
+    for (const auto& [typed, item] : cases) {
+      try {
+        parse({command, "--sockets", typed});
+        ADD_FAILURE() << command << " --sockets " << typed << " was taken";
+      } catch (const UsageError& e) {
+        EXPECT_EQ(e.what(), text::sockets_option_refused(item, good)) << typed;
+      }
+    }
 }
 
 class FakeClock final : public Clock {

@@ -8,6 +8,8 @@
 #include "journal_lines.h"
 #include "other_program.h"
 #include "pty_radio.h"
+#include "script_file.h"
+#include "socket_name.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,102 @@ TEST(CliProgram, BadUsageOpensNothing) {
   EXPECT_EQ(radio.stop().probes(), 0);  // the port was never opened
 }
 
+// A list of sockets or a command after each radio that cannot be is refused before anything
+// starts: bad usage, the item or the program named, and no journal opened (it is opened
+// before any port). A command that can run is taken, found in PATH's folders too.
+TEST(CliProgram, ASocketOrACommandThatCannotBeIsRefusedBeforeAnythingStarts) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  const QString lamp = dir.filePath("lamp.sh");
+  ASSERT_TRUE(test::write_script(lamp, "#!/bin/sh\nexit 0\n"));
+  const QString not_runnable = dir.filePath("not-runnable.sh");
+  QFile plain(not_runnable);
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.write("#!/bin/sh\nexit 0\n");
+  plain.close();
+  QProcessEnvironment home;
+  home.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  const std::string example = socket_example();
+  struct Case {
+    QStringList args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"--station", "--sockets", "foo"}, text::sockets_option_refused("foo", example)},
+      {{"--wait", "--sockets", "1-1;1-2"}, text::sockets_option_refused("1-1;1-2", example)},
+      {{"--station", "--sockets", QString::fromStdString(example) + ", 1-1.2:1.0"},
+       text::sockets_option_refused("1-1.2:1.0", example)},
+      {{"--station", "--on-result", lamp + " \"red"},
+       text::command_quote_open((lamp + " \"red").toStdString())},
+      {{"--station", "--on-result", "/nonexistent/lamp on"},
+       text::command_program_missing("/nonexistent/lamp", false)},
+      {{"--station", "--on-result", "tervik-no-such-lamp on"},
+       text::command_program_missing("tervik-no-such-lamp", true)},
+      {{"--station", "--on-result", not_runnable}, text::command_program_not_runnable(not_runnable.toStdString())},
+      {{"--station", "--on-result", "\"" + dir.path() + "\" red"},
+       text::command_program_not_runnable(dir.path().toStdString())},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = finish(start_cli(c.args + QStringList{"--journal", journal}, home), 10000);
+    EXPECT_EQ(run.code, BAD_USAGE) << c.said;
+    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
+    EXPECT_EQ(lines[0].toStdString(), "tervik-cli: " + c.said);
+    EXPECT_EQ(lines[1], "Подробнее: tervik-cli --help");
+    EXPECT_FALSE(QFile::exists(journal)) << c.said;
+  }
+  for (const QString& command : {lamp + " \"red lamp\"", QStringLiteral("sh -c true")}) {
+    auto taken = start_cli({"--station", "--journal", journal, "--on-result", command}, home);
+    const QString said = read_until(taken, QProcess::StandardError, "Станция");
+    interrupt(taken);
+    const CliRun run = finish(std::move(taken));
+    EXPECT_EQ(run.code, DONE) << command.toStdString() << said.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(journal));
+    QFile::remove(journal);
+  }
+}
+
+// A list of sockets in the settings with what is no socket stops every command that picks
+// its port by socket, naming the item, the list and the settings file, before the journal
+// or any port is opened; --list still lists the ports, so that their sockets can be read.
+TEST(CliProgram, ASocketListInTheSettingsWithATypoIsRefused) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  const QString settings = dir.filePath("config/Tervik/Tervik.ini");
+  QDir().mkpath(QFileInfo(settings).absolutePath());
+  QProcessEnvironment home;
+  home.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  const std::string example = socket_example();
+  // (";" begins a comment in the file: QSettings never hands it on.)
+  const std::pair<const char*, const char*> lists[] = {{"radio_sockets", "1-1 1-2"},
+                                                       {"not_radio_sockets", "foo"}};
+  for (const auto& [key, item] : lists) {
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("[station]\n") + key + "=" + example.c_str() + ", " + item + "\n");
+    file.close();
+    const std::string said = "tervik-cli: " + text::sockets_setting_refused(key, settings.toStdString(), item, example);
+    for (const QStringList& args : {QStringList{"--station", "--journal", journal},
+                                    QStringList{"--wait", "--journal", journal, "--timeout", "5"},
+                                    QStringList{"--check"}, QStringList{}}) {
+      const CliRun run = finish(start_cli(args, home), 10000);
+      EXPECT_EQ(run.code, BAD_USAGE) << key << " " << args.join(' ').toStdString();
+      EXPECT_EQ(run.err.trimmed().toStdString(), said);
+      EXPECT_FALSE(QFile::exists(journal));
+    }
+    const CliRun list = cli({"--list"}, home);
+    EXPECT_EQ(list.code, DONE);
+    EXPECT_EQ(list.err.trimmed().toStdString(), said);
+    EXPECT_FALSE(list.out.isEmpty());
+    // --sockets for the run stands in for the settings' lists: nothing of them is read.
+    auto named = start_cli({"--station", "--journal", journal, "--sockets", QString::fromStdString(example)}, home);
+    const QString waiting = read_until(named, QProcess::StandardError, "Станция");
+    interrupt(named);
+    EXPECT_EQ(finish(std::move(named)).code, DONE) << waiting.toStdString();
+    QFile::remove(journal);
+  }
+}
+
 // --csv writes the journal's table and does nothing else: to a file, whole or not at all;
 // to standard output with "-"; from the station window's journal without --journal. A
 // line that is no journal line is said and left out; the journal is only read.
@@ -255,10 +353,12 @@ TEST(CliTable, TheSummaryOfAJournal) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(
       "{\"start\":\"2026-12-31T10:00:00+03:00\",\"host\":\"b\",\"socket\":\"1-1.1\",\"radio\":\"\",\"result\":\"done\"}\n"
-      "{\"start\":\"2027-01-01T10:00:00+03:00\",\"host\":\"b\",\"socket\":\"1-1.1\",\"radio\":\"\",\"result\":\"link_lost\"}\n");
+      "{\"start\":\"2027-01-01T10:00:00+03:00\",\"host\":\"b\",\"socket\":\"1-1.1\",\"radio\":\"\",\"result\":\"link_lost\"}\n"
+      "{\"start\":\"bad\"}\n");  // no day's run: said, and no row
   file.close();
   const CliRun lines = cli({"--journal", journal, "--summary"});
   EXPECT_EQ(lines.code, DONE) << lines.err.toStdString();
+  EXPECT_EQ(lines.err.trimmed().toStdString(), "tervik-cli: " + text::journal_lines_unread({3}));
   EXPECT_EQ(lines.out.toStdString(),
             text::summary_line("2026-12-31", "b", "1-1.1", 1, 0, 1) + "\n" +
                 text::summary_line("2027-01-01", "b", "1-1.1", 0, 1, 0) + "\n" +

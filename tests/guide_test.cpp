@@ -135,7 +135,13 @@ std::vector<std::string> cli_lines() {
           "1-1.2 ttyUSB3: " + text::command_failed("/usr/local/bin/lampa", "exited", 5, 10, "красная лампа"),
           std::string(text::RADIO_NUMBER_EMPTY),
           std::string(text::RADIO_NUMBER_UNREADABLE),
-          text::radio_number_too_long(64)};
+          text::radio_number_too_long(64),
+          "tervik-cli: " + text::sockets_option_refused("foo", "1-1.2"),
+          "tervik-cli: " + text::sockets_setting_refused("radio_sockets", "/home/master/.config/Tervik/Tervik.ini",
+                                                         "1-1 1-2", "1-1.2"),
+          "tervik-cli: " + text::command_quote_open("lampa \"red"),
+          "tervik-cli: " + text::command_program_missing("/usr/local/bin/lampa", false),
+          "tervik-cli: " + text::command_program_not_runnable("/usr/local/bin/lampa")};
 }
 
 struct Table {

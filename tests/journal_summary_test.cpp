@@ -1,7 +1,9 @@
 // What the journal's days brought: per day, computer and socket, from lines as this
 // program writes them and as another tool might.
 #include "command_record.h"
+#include "day_counts.h"
 #include "journal_summary.h"
+#include "messages.h"
 #include "radio_history.h"
 #include "table.h"
 
@@ -88,6 +90,38 @@ TEST(JournalSummary, ForeignLinesCountAndBrokenOnesAreSaid) {
   EXPECT_EQ(summary.unread, std::vector<int>({4}));
 }
 
+// A JSON object without a start stamp and a result names no day's run: said as unread,
+// by its line's number, and never a row of its own; whatever --since says.
+TEST(JournalSummary, ALineWithoutAStartAndAResultIsUnread) {
+  const QByteArray journal = run("2027-01-01T09:00:00+03:00", "bench", "1-1.1", "", "done") +
+                             "{\"start\":\"bad\"}\n"
+                             "{\"start\":\"bad\",\"host\":\"bench\",\"socket\":\"\",\"radio\":\"\",\"result\":\"done\"}\n"
+                             "{\"start\":\"2027-01-01T09:01:00+03:00\",\"host\":\"bench\"}\n"
+                             "{\"result\":\"no_answer\",\"host\":\"bench\"}\n"
+                             "{\"start\":\"16:30\",\"result\":\"done\"}\n"
+                             "{\"start\":\"2027-01-01 09:02:00\",\"result\":\"done\"}\n"
+                             "{\"start\":20270101,\"result\":\"done\"}\n"
+                             "{\"start\":\"2027-01-01T09:03:00+03:00\",\"result\":\"\"}\n" +
+                             run("2027-01-01T09:04:00+03:00", "bench", "1-1.1", "", "no_answer");
+  for (const char* since : {"", "2027-01-01", "2030-01-01"}) {
+    const JournalSummary summary = summarize_journal(journal, since);
+    EXPECT_EQ(summary.unread, std::vector<int>({2, 3, 4, 5, 6, 7, 8, 9})) << since;
+    if (since == std::string("2030-01-01")) continue;
+    expect_rows(summary, {{"2027-01-01", "bench", "1-1.1", 1, 1, 1, "рация не ответила — 1"}});
+  }
+  // Counted from a later line on, the numbers are the journal's.
+  EXPECT_EQ(summarize_journal("{\"start\":\"bad\"}\n", "", 41).unread, std::vector<int>{41});
+}
+
+// "Гнездо неизвестно" one way, in the summary and in a radio's history alike.
+TEST(JournalSummary, AnUnknownSocketIsSpelledAsInARadiosHistory) {
+  EXPECT_EQ(text::summary_line("2027-01-01", "bench", "", 1, 0, 1),
+            "2027-01-01 · bench · гнездо неизвестно: обновлено 1, не обновлено 0, с первой попытки 1");
+  EXPECT_NE(text::history_row("2027-01-01T09:00:00+03:00", "bench", "", "", "обновлена", "3.25", "ab")
+                .find(" · гнездо неизвестно · "),
+            std::string::npos);
+}
+
 TEST(JournalSummary, TheTableHasARowForEachAndItsCausesInOneCell) {
   const QByteArray journal = run("2027-01-01T09:00:00+03:00", "=bench", "1-1.1", "", "no_answer") +
                              run("2027-01-01T09:01:00+03:00", "=bench", "1-1.1", "", "done");
@@ -96,6 +130,78 @@ TEST(JournalSummary, TheTableHasARowForEachAndItsCausesInOneCell) {
             "\xEF\xBB\xBF"
             "Дата;Компьютер;Гнездо;Обновлено;Не обновлено;С первой попытки;Причины\r\n"
             "2027-01-01;'=bench;1-1.1;1;1;1;рация не ответила — 1\r\n");
+}
+
+void append(const QString& path, const QByteArray& lines) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  ASSERT_EQ(file.write(lines), lines.size());
+}
+
+using Pair = std::pair<std::size_t, std::size_t>;
+
+Pair counted(const DayCounter& counter) {
+  return {counter.counts().updated, counter.counts().not_updated};
+}
+
+// The station window's day counts follow the journal: what another program appends is
+// counted at the next look, a line is counted once it is whole, the day's runs of this
+// computer only, and a counter made anew (a restarted window) counts the same.
+TEST(DayCounter, FollowsTheJournalAsItGrows) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("journal.jsonl");
+  append(path, run("2027-01-01T23:59:00+03:00", "bench", "1-1.1", "", "done") +
+                   run("2027-01-02T09:00:00+03:00", "bench", "1-1.1", "", "done") +
+                   run("2027-01-02T09:01:00+03:00", "other-bench", "1-1.1", "", "done"));
+  DayCounter counter(path, "bench");
+  EXPECT_EQ(counter.catch_up("2027-01-02"), QString());
+  EXPECT_EQ(counted(counter), Pair(1, 0));
+  EXPECT_EQ(counter.catch_up("2027-01-02"), QString());  // nothing new: nothing twice
+  EXPECT_EQ(counted(counter), Pair(1, 0));
+
+  const QByteArray failed = run("2027-01-02T09:02:00+03:00", "bench", "1-1.2", "", "no_answer");
+  append(path, failed.left(30));  // still being written
+  counter.catch_up("2027-01-02");
+  EXPECT_EQ(counted(counter), Pair(1, 0));
+  append(path, failed.mid(30) + "{\"start\":\"bad\"}\n");
+  counter.catch_up("2027-01-02");
+  EXPECT_EQ(counted(counter), Pair(1, 1));
+  EXPECT_EQ(counter.counts().causes, (std::map<QString, int>{{"рация не ответила", 1}}));
+  EXPECT_EQ(counter.take_unread(), std::vector<int>{5});
+  EXPECT_TRUE(counter.take_unread().empty());  // told once
+
+  DayCounter restarted(path, "bench");
+  restarted.catch_up("2027-01-02");
+  EXPECT_EQ(counted(restarted), counted(counter));
+  EXPECT_EQ(restarted.counts().causes, counter.counts().causes);
+}
+
+// Past midnight the day's counts start from zero: a run that started the day before is
+// that day's, and a line already said unread is not said again.
+TEST(DayCounter, PastMidnightTheNewDayCountsFromZero) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("journal.jsonl");
+  append(path, run("2027-01-01T23:58:00+03:00", "bench", "1-1.1", "", "done") + "junk\n");
+  DayCounter counter(path, "bench");
+  counter.catch_up("2027-01-01");
+  EXPECT_EQ(counted(counter), Pair(1, 0));
+  EXPECT_EQ(counter.take_unread(), std::vector<int>{2});
+  append(path, run("2027-01-01T23:59:30+03:00", "bench", "1-1.1", "", "link_lost"));
+  counter.catch_up("2027-01-02");
+  EXPECT_EQ(counted(counter), Pair(0, 0));
+  EXPECT_TRUE(counter.counts().causes.empty());
+  EXPECT_TRUE(counter.take_unread().empty());
+  append(path, run("2027-01-02T00:01:00+03:00", "bench", "1-1.1", "", "done"));
+  counter.catch_up("2027-01-02");
+  EXPECT_EQ(counted(counter), Pair(1, 0));
+
+  // A journal replaced by a shorter one is counted anew, its lines said anew.
+  QFile::remove(path);
+  append(path, "junk\n" + run("2027-01-02T08:00:00+03:00", "bench", "1-1.1", "", "no_answer"));
+  counter.catch_up("2027-01-02");
+  EXPECT_EQ(counted(counter), Pair(0, 1));
+  EXPECT_EQ(counter.take_unread(), std::vector<int>{1});
+  EXPECT_FALSE(DayCounter(dir.filePath("none.jsonl"), "bench").catch_up("2027-01-02").isEmpty());
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ TEST(RadioHistory, SaidInRussian) {
             "Рация 24A0137 уже обновлена 16.12.2026 в 10:42, гнездо 1-1.2.");
   EXPECT_EQ(text::repeat_not_checked("24A0137", "/mnt/radios.jsonl", "Permission denied"),
             "Не проверено, обновлялась ли рация 24A0137 раньше: журнал «/mnt/radios.jsonl» не "
-            "прочитан: Permission denied.");
+            "прочитан: нет прав доступа.");
   EXPECT_EQ(text::history_row("2026-12-16T10:42:07+03:00", "bench", "1-1.2", "Стол 2", "обновлена",
                               "3.25", "0123456789abcdef0123"),
             "16.12.2026 в 10:42:07 · bench · гнездо 1-1.2 «Стол 2» · обновлена · версия 3.25 · "

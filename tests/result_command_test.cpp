@@ -2,6 +2,7 @@
 // ending is told, what the command receives (its words, its environment, the journal line
 // on its standard input), and that a record's text reaches it only as data.
 #include "command_words.h"
+#include "messages.h"
 #include "result_commands.h"
 #include "result_variables.h"
 #include "script_file.h"
@@ -185,6 +186,35 @@ TEST(ResultCommand, WordsSplitOnceAsTyped) {
   }
   EXPECT_FALSE(command_words(""));
   EXPECT_FALSE(command_words("   "));
+}
+
+// Refused when set: quotes that do not close as the words are split (three quotes are one
+// kept, two change nothing), a program that is nowhere or may not be run; taken: a program
+// on a path or in PATH's folders, with any words.
+TEST(ResultCommand, OneThatCannotRunIsRefusedWhenSet) {
+  QTemporaryDir dir;
+  const std::string lamp = dir.filePath("lamp").toStdString();
+  ASSERT_TRUE(test::write_script(QString::fromStdString(lamp), "#!/bin/sh\n"));
+  const std::string plain = dir.filePath("plain").toStdString();
+  QFile file(QString::fromStdString(plain));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const std::pair<std::string, std::string> cases[] = {
+      {lamp + " \"a b\"", ""},
+      {lamp + " \"\"\"", ""},            // one quote kept
+      {lamp + " \"\"", ""},               // an empty pair
+      {"sh -c true", ""},                  // in PATH
+      {"", ""},                            // none
+      {lamp + " \"a b", text::command_quote_open(lamp + " \"a b")},
+      {lamp + " a\"", text::command_quote_open(lamp + " a\"")},
+      {lamp + " \"\"\"\"", text::command_quote_open(lamp + " \"\"\"\"")},
+      {"\"" + lamp, text::command_quote_open("\"" + lamp)},
+      {"/nonexistent/lamp", text::command_program_missing("/nonexistent/lamp", false)},
+      {"tervik-no-such-lamp red", text::command_program_missing("tervik-no-such-lamp", true)},
+      {plain + " red", text::command_program_not_runnable(plain)},
+      {dir.path().toStdString(), text::command_program_not_runnable(dir.path().toStdString())},
+  };
+  for (const auto& [typed, refused] : cases) EXPECT_EQ(command_refusal(typed), refused) << typed;
 }
 
 // The guide's two examples, as the station runs them.

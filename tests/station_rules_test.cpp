@@ -8,6 +8,7 @@
 #include "radio_record.h"
 #include "radio_sockets.h"
 #include "socket_label.h"
+#include "socket_name.h"
 #include "run_tally.h"
 #include "progress.h"
 #include "station_screen.h"
@@ -309,6 +310,53 @@ TEST(RadioSockets, AListAsTyped) {
   for (const auto& [typed, list] : cases) EXPECT_EQ(socket_list(typed), list) << typed;
   EXPECT_EQ(socket_list_text({"1-1.2", "1-1.1"}), "1-1.2,1-1.1");
   EXPECT_EQ(socket_list(socket_list_text({"1-1.2", "1-1.1"})), (std::vector<std::string>{"1-1.2", "1-1.1"}));
+}
+
+// A socket as each system names one, and what only looks like one: a typo, another
+// separator, an interface of a device, the other system's spelling, a number the kernel
+// never writes.
+TEST(RadioSockets, OnlyTheSystemsOwnSpellingIsASocket) {
+  const std::pair<const char*, bool> bus_paths[] = {
+      {"1-1", true},        {"1-1.2.3", true},  {"3-10.4", true},    {"12-3.4.5.6.7", true},
+      {"foo", false},       {"1-1;1-2", false}, {"1-1:1.0", false},  {"1-1.", false},
+      {"1-1..2", false},    {"1", false},       {"1-", false},       {"-1", false},
+      {"0-1", false},       {"1-0", false},     {"1-01", false},     {"01-1", false},
+      {"1-1.0", false},     {"1-1 .2", false},  {" 1-1", false},     {"1-1.2x", false},
+      {"1.1-1", false},     {"usb1", false},    {"", false},         {"1-1/1-2", false},
+      {"Port_#0003.Hub_#0002", false},
+  };
+  for (const auto& [name, socket] : bus_paths)
+    EXPECT_EQ(is_socket_name(name, SocketForm::bus_path), socket) << name;
+  const std::pair<const char*, bool> hub_locations[] = {
+      {"Port_#0003.Hub_#0002", true},   {"Port_#0000.Hub_#0000", true},
+      {"Port_#0012.Hub_#0104", true},   {"Port_#003.Hub_#0002", false},
+      {"Port_#00003.Hub_#0002", false}, {"Port_#0003.Hub_#0002.", false},
+      {"port_#0003.hub_#0002", false},  {"Port_#0003,Hub_#0002", false},
+      {"Port_#0003", false},            {"Port_#000A.Hub_#0002", false},
+      {"Port_#0003.Hub_#0002 ", false}, {"1-1.2", false},
+      {"", false},                      {"COM5", false},
+  };
+  for (const auto& [name, socket] : hub_locations)
+    EXPECT_EQ(is_socket_name(name, SocketForm::hub_location), socket) << name;
+  // The example the user is shown is this system's own spelling.
+  for (const auto form : {SocketForm::bus_path, SocketForm::hub_location})
+    EXPECT_TRUE(is_socket_name(socket_example(form), form));
+  EXPECT_TRUE(is_socket_name(socket_example()));
+}
+
+// The item of a list that is no socket here, as typed; none when all are.
+TEST(RadioSockets, AListNamesItsFirstNonSocket) {
+  const std::string one = socket_example();
+  const std::pair<std::string, std::string> cases[] = {
+      {one + ", " + one, ""},
+      {" " + one + " ,", ""},
+      {"", ""},
+      {"foo", "foo"},
+      {one + ",  foo bar , baz", "foo bar"},
+      {"1-1;1-2", "1-1;1-2"},
+      {one + ";" + one, one + ";" + one},
+  };
+  for (const auto& [typed, refused] : cases) EXPECT_EQ(first_non_socket(typed), refused) << typed;
 }
 
 TEST(HubWatch, TheWholeHubOrEachItsOwn) {

@@ -337,6 +337,35 @@ TEST(StationUnderUmockdev, TheDefaultPortIsOnASocketForRadios) {
   hub.unplug("1-1.2", 3);
 }
 
+// A list of sockets in the settings with a typo, and a result command that cannot run:
+// refused before any port is opened, the radio cable plugged in never touched.
+TEST(StationUnderUmockdev, WhatCannotBeIsRefusedBeforeAnyPortOpens) {
+  Hub& hub = Hub::the();
+  const QString settings = test::test_home().filePath("config/Tervik/Tervik.ini");
+  QDir().mkpath(QFileInfo(settings).absolutePath());
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[station]\nnot_radio_sockets=1-1.1 1-1.2\n");  // a space for a comma
+  file.close();
+  auto radio = hub.plug("1-1.2", 3, {});
+  QThread::msleep(300);  // udev's tree settled
+  for (const QStringList& args : {QStringList{}, QStringList{"--check"}}) {
+    const test::CliRun run = test::cli(args);
+    EXPECT_EQ(run.code, BAD_USAGE) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("«1-1.1 1-1.2» — не гнездо USB")) << run.err.toStdString();
+  }
+  QFile::remove(settings);
+  QTemporaryDir dir;
+  auto station = test::start_cli({"--station", "--journal", dir.filePath("radios.jsonl"),
+                                  "--on-result", "/nonexistent/lamp"});
+  const test::CliRun refused = test::finish(std::move(station), 10000);
+  EXPECT_EQ(refused.code, BAD_USAGE) << refused.err.toStdString();
+  EXPECT_TRUE(refused.err.contains("«/nonexistent/lamp»")) << refused.err.toStdString();
+  EXPECT_EQ(radio->heard(), 0);
+  EXPECT_EQ(radio->stop().probes(), 0);
+  hub.unplug("1-1.2", 3);
+}
+
 // --on-result: after each radio's journal line, the command, with the line on its input
 // and the record in its environment; one that ends with a code is said once and its end
 // is in the journal; one that hangs is ended after ten seconds, and a radio plugged in

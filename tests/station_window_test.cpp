@@ -17,6 +17,8 @@
 #include "socket_labels.h"
 #include "station_window.h"
 #include "radio_sockets.h"
+#include "radio_record.h"
+#include "socket_name.h"
 #include "script_file.h"
 #include "tile.h"
 #include "user_settings.h"
@@ -248,6 +250,8 @@ class StationWindowTest : public QObject {
   QTemporaryDir home_;
   QString journal_;
   std::unique_ptr<Station> station_;
+  QString settings_;  // the user's settings file
+  QString sockets_refused_;  // what the window said of the settings' list with a typo
 
  private slots:
   void initTestCase() {
@@ -255,7 +259,17 @@ class StationWindowTest : public QObject {
     qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", home_.filePath("data").toUtf8());
     Hub::the();
+    // A list of sockets for radios with a typo (a space for a comma): the window says so
+    // and never uses it, keeping the lists it had (none).
+    settings_ = home_.filePath("config/Tervik/Tervik.ini");
+    QVERIFY(QDir().mkpath(QFileInfo(settings_).absolutePath()));
+    QFile settings(settings_);
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[station]\nradio_sockets=1-1.1, 1-1.2 1-1.3\n");
+    settings.close();
     station_ = std::make_unique<Station>();
+    sockets_refused_ = q(text::sockets_setting_refused("radio_sockets", settings_.toStdString(),
+                                                      "1-1.2 1-1.3", socket_example()));
     // The window's own journal at first: the data folder's.
     QCOMPARE(station_->window->journal_path(), home_.filePath("data/Tervik/journal.jsonl"));
   }
@@ -272,6 +286,58 @@ class StationWindowTest : public QObject {
   }
 
   void cleanupTestCase() { station_.reset(); }
+
+  // The list with a typo was said at the start and not used: a radio on a socket it
+  // would have refused is taken; the first choice in a tile's menu keeps well-formed lists.
+  void aSocketListWithATypoIsNotUsed() {
+    Station& station = *station_;
+    QVERIFY2(station.window->events->toPlainText().contains(sockets_refused_),
+             qPrintable(station.window->events->toPlainText()));
+    auto radio = station.plug("1-1.3", 1, {.ack_delay = 0.002});
+    QVERIFY2(station.result_in("1-1.3"), station.told("1-1.3").constData());
+    QVERIFY2(radio->stop().image() == FW(), station.told("1-1.3").constData());
+    station.unplug("1-1.3", 1);
+    QVERIFY_THROWS_EXCEPTION(SocketSettingsError, chosen_radio_sockets());
+    station.window->choose_socket("1-1.4", RadioSockets::Choice::other);
+    QCOMPARE(chosen_radio_sockets().not_for_radios(), std::vector<std::string>{"1-1.4"});
+    QVERIFY(chosen_radio_sockets().for_radios().empty());
+    station.window->choose_socket("1-1.4", RadioSockets::Choice::open);
+    QVERIFY(!chosen_radio_sockets().any_named());
+  }
+
+  // A command that cannot run is never kept, whichever way it cannot: the window says why
+  // and the command before stays, in the settings too.
+  void aCommandThatCannotRunIsNeverKept() {
+    Station& station = *station_;
+    QTemporaryDir dir;
+    const QString lamp = dir.filePath("lamp.sh");
+    QVERIFY(test::write_script(lamp, "#!/bin/sh\nexit 0\n"));
+    station.command_typed = lamp + " red";
+    station.window->choose_result_command();
+    QCOMPARE(result_command_typed(), lamp + " red");
+    const QString plain = dir.filePath("plain.sh");
+    QFile file(plain);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    const std::pair<QString, std::string> refused[] = {
+        {lamp + " \"red", text::command_quote_open((lamp + " \"red").toStdString())},
+        {"/nonexistent/lamp red", text::command_program_missing("/nonexistent/lamp", false)},
+        {"tervik-no-such-lamp", text::command_program_missing("tervik-no-such-lamp", true)},
+        {plain, text::command_program_not_runnable(plain.toStdString())},
+    };
+    for (const auto& [typed, said] : refused) {
+      station.command_typed = typed;
+      station.window->choose_result_command();
+      QVERIFY2(station.window->events->toPlainText().endsWith(q(said)),
+               qPrintable(station.window->events->toPlainText()));
+      QCOMPARE(result_command_typed(), lamp + " red");
+      QVERIFY(station.window->command_btn->toolTip().endsWith(lamp + " red"));
+    }
+    station.command_typed = QString();
+    station.window->choose_result_command();
+    QCOMPARE(result_command_typed(), QString());
+  }
 
   // Four radios plugged in one after another: four tiles in the hub's order, every image
   // whole, four journal lines, the counts, and tiles that say what they show.
@@ -580,19 +646,70 @@ class StationWindowTest : public QObject {
   // counted, whatever the day before brought.
   void pastMidnightTheCountsStartFromZero() {
     Station& station = *station_;
-    const auto today_again = qScopeGuard([&] { station.day = QDate::currentDate(); });
-    station.day = QDate(2027, 1, 4);
-    station.keep_journal_in(journal_);  // the counts read for that day: none
-    for (const auto& [day, failing] : {std::pair(QDate(2027, 1, 4), false), std::pair(QDate(2027, 1, 4), true),
-                                       std::pair(QDate(2027, 1, 5), false)}) {
-      station.day = day;
-      auto radio = station.plug("1-1.1", 0, {.drop_erase_ack = failing ? 0 : -1});
-      QVERIFY(station.result_in("1-1.1"));
-      radio->stop();
-      station.unplug("1-1.1", 0);
+    const QDate today = QDate::currentDate(), yesterday = today.addDays(-1);
+    const auto today_again = qScopeGuard([&] { station.day = today; });
+    QFile file(journal_);
+    QVERIFY(file.open(QIODevice::Append));
+    for (const auto& [minute, outcome] : {std::pair(50, Outcome::done), std::pair(55, Outcome::no_answer)}) {
+      RadioRecord late;
+      late.start = late.end = std::chrono::system_clock::from_time_t(
+          QDateTime(yesterday, QTime(23, minute)).toSecsSinceEpoch());
+      late.host = QSysInfo::machineHostName().toStdString();
+      late.socket = "1-1.1";
+      late.outcome = outcome;
+      file.write(QByteArray::fromStdString(journal_line(late) + "\n"));
     }
+    file.close();
+    station.day = yesterday;
+    station.keep_journal_in(journal_);  // the evening before midnight
+    QCOMPARE(counted(station.window->counts), std::pair(1, 1));
+    station.day = today;
+    auto radio = station.plug("1-1.1", 0);
+    QVERIFY(station.result_in("1-1.1"));
+    radio->stop();
+    station.unplug("1-1.1", 0);
     QCOMPARE(station.window->counts->text(), q(text::station_counts(1, 0)));
     QCOMPARE(journal(journal_).size(), std::size_t(3));
+  }
+
+  // The day's counts follow the journal: a line another program on this computer appends
+  // (tervik-cli --radio into the same journal) is counted without a restart, another
+  // computer's is not, a line that is no run is said once; the window's own radio is
+  // counted once, from its journal line; the journal read anew counts the same.
+  void theDaysCountsFollowTheJournal() {
+    Station& station = *station_;
+    QCOMPARE(counted(station.window->counts), std::pair(0, 0));
+    RadioRecord other;
+    other.start = other.end = std::chrono::system_clock::now();
+    other.host = QSysInfo::machineHostName().toStdString();
+    other.socket = "1-1.2";
+    other.port = "ttyUSB3";
+    other.outcome = Outcome::no_answer;
+    RadioRecord elsewhere = other;
+    elsewhere.host += "-other-bench";
+    elsewhere.outcome = Outcome::done;
+    QFile file(journal_);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(QByteArray::fromStdString(journal_line(other) + "\n" + journal_line(elsewhere) + "\n"));
+    file.flush();
+    QTRY_COMPARE_WITH_TIMEOUT(counted(station.window->counts), std::pair(0, 1), 10000);
+    QVERIFY2(station.window->counts->text().contains(QStringLiteral("рация не ответила — 1")),
+             qPrintable(station.window->counts->text()));
+    file.write("{\"start\":\"bad\"}\n");
+    file.close();
+    const QString unread = q(text::journal_lines_unread({3}));
+    QTRY_VERIFY_WITH_TIMEOUT(station.window->events->toPlainText().contains(unread), 10000);
+
+    auto radio = station.plug("1-1.1", 0, {.ack_delay = 0.002});
+    QVERIFY(station.result_in("1-1.1"));
+    radio->stop();
+    station.unplug("1-1.1", 0);
+    QCOMPARE(counted(station.window->counts), std::pair(1, 1));
+    QTest::qWait(2500);  // the journal looked at again, twice
+    QCOMPARE(counted(station.window->counts), std::pair(1, 1));
+    QCOMPARE(station.window->events->toPlainText().count(unread), 1);
+    station.keep_journal_in(journal_);  // read from its start, as a window opened anew
+    QCOMPARE(counted(station.window->counts), std::pair(1, 1));
   }
 
   // F11: the tiles fill the screen, the events, the journal's line and the buttons left

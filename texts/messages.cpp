@@ -225,6 +225,39 @@ std::string socket_not_found(std::string_view socket, bool for_radios) {
          (for_radios ? "для раций." : "не для раций.");
 }
 
+namespace {
+
+std::string socket_spelling(std::string_view item, std::string_view example) {
+  return "«" + std::string(item) + "» — не гнездо USB. Гнёзда пишут через запятую так, как их "
+         "называет система, например " + std::string(example) + " (их показывает tervik-cli --list).";
+}
+
+}  // namespace
+
+std::string sockets_option_refused(std::string_view item, std::string_view example) {
+  return "Список гнёзд --sockets не принят: " + socket_spelling(item, example);
+}
+
+std::string sockets_setting_refused(std::string_view key, std::string_view path,
+                                    std::string_view item, std::string_view example) {
+  return "Список гнёзд " + std::string(key) + " в настройках «" + std::string(path) +
+         "» не принят: " + socket_spelling(item, example);
+}
+
+std::string command_quote_open(std::string_view typed) {
+  return "Команда после рации «" + std::string(typed) + "» не принята: в ней не закрыта кавычка \".";
+}
+
+std::string command_program_missing(std::string_view program, bool on_path) {
+  return "Команда после рации не принята: программы «" + std::string(program) + "» нет" +
+         (on_path ? " ни в одной папке PATH." : ".");
+}
+
+std::string command_program_not_runnable(std::string_view program) {
+  return "Команда после рации не принята: «" + std::string(program) +
+         "» нельзя запустить — это не программа или нет права на её запуск.";
+}
+
 std::string command_failed(std::string_view program, std::string_view how, int code,
                            int limit_seconds, std::string_view detail) {
   std::string said = "Команда после рации «" + std::string(program) + "» ";
@@ -280,7 +313,7 @@ std::string summary_counts(int updated, int not_updated, int first_try) {
 
 std::string summary_line(std::string_view day, std::string_view host, std::string_view socket,
                          int updated, int not_updated, int first_try) {
-  const std::string where = socket.empty() ? "гнездо не известно" : "гнездо " + std::string(socket);
+  const std::string where = socket.empty() ? std::string(SOCKET_UNKNOWN) : "гнездо " + std::string(socket);
   return std::string(day) + " · " + std::string(host) + " · " + where + ": " +
          summary_counts(updated, not_updated, first_try);
 }
@@ -383,7 +416,7 @@ std::string journal_when(std::string_view iso, bool seconds) {
 std::string history_row(std::string_view iso, std::string_view host, std::string_view socket,
                         std::string_view label, std::string_view result,
                         std::string_view version, std::string_view image_sha256) {
-  std::string where = socket.empty() ? "гнездо неизвестно" : "гнездо " + std::string(socket);
+  std::string where = socket.empty() ? std::string(SOCKET_UNKNOWN) : "гнездо " + std::string(socket);
   if (!label.empty()) where += " «" + std::string(label) + "»";
   return journal_when(iso, true) + " · " + std::string(host) + " · " + where + " · " +
          std::string(result) + " · версия " + std::string(version) + " · прошивка " +

@@ -151,6 +151,12 @@ std::string port_left_to_holders(std::string_view port, const std::vector<std::s
 // A socket named for radios (or never for them) that the system does not have now: said,
 // and the name kept.
 std::string socket_not_found(std::string_view socket, bool for_radios);
+// A list of sockets that names what is no USB socket as the system names one (`example`,
+// as the system spells them): `item` as typed. Given with --sockets, or kept under `key`
+// ("radio_sockets", "not_radio_sockets") in the settings file at `path`.
+std::string sockets_option_refused(std::string_view item, std::string_view example);
+std::string sockets_setting_refused(std::string_view key, std::string_view path,
+                                    std::string_view item, std::string_view example);
 inline constexpr std::string_view RADIO_ON_OTHER_SOCKET =
     "Порт не открыт: это гнездо не для раций. Чтобы обновлять рации здесь, выберите в меню "
     "гнезда «Гнездо для раций».";
@@ -168,6 +174,12 @@ inline constexpr std::string_view SOCKET_NOT_FOR_RADIOS = "Не для раци�
 // crashed; `detail` the system's words or the command's first line of output.
 std::string command_failed(std::string_view program, std::string_view how, int code,
                            int limit_seconds, std::string_view detail);
+// The command after each radio refused before anything starts: its quotes do not close;
+// its program is nowhere (`on_path`: a bare name, looked for in PATH's folders) or is no
+// file this user may run.
+std::string command_quote_open(std::string_view typed);
+std::string command_program_missing(std::string_view program, bool on_path);
+std::string command_program_not_runnable(std::string_view program);
 // The station window's command, set or dropped.
 std::string command_set(std::string_view typed);
 inline constexpr std::string_view COMMAND_DROPPED = "Команды после каждой рации больше нет.";
@@ -179,6 +191,8 @@ std::string journal_not_read(std::string_view path, std::string_view reason);
 // Journal lines (numbered from 1) that are no journal line, so not in the table:
 // "1 строка журнала не прочитана (строка 2)".
 std::string journal_lines_unread(const std::vector<int>& lines);
+// Where a journal line names no socket: the system did not say.
+inline constexpr std::string_view SOCKET_UNKNOWN = "гнездо неизвестно";
 // What the journal's days brought (tervik-cli --summary): one line for a day, computer and
 // socket ("" socket: the system did not say), its causes, and the whole.
 std::string summary_line(std::string_view day, std::string_view host, std::string_view socket,
