@@ -28,7 +28,10 @@ fi
 
 root=$1
 shift
-for entry in /*; do
+# /tmp first, the chroot's own folder being in it: then /tmp shows in that folder bare
+# folders only, never the machine's tree again through the mounts made below.
+for entry in /tmp /*; do
+  [ ! -e "$root/${entry#/}" ] || continue
   name=${entry#/}
   if [ -L "$entry" ]; then
     cp -P "$entry" "$root/$name"  # /bin, /lib… lead into /usr

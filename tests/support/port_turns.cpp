@@ -8,6 +8,7 @@
 // it. Where the folder is private, each test has its own and nothing waits.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +39,7 @@ void wait_for_turn() {
                  std::strerror(errno));
     std::exit(EXIT_FAILURE);
   }
+  fchmod(turn, 0644);  // readable to all whatever the umask, if this process made it
   if (flock(turn, LOCK_EX | LOCK_NB) == 0) return;
   std::fprintf(stderr, "tests: waiting for the ports' turn (%s)\n", path.c_str());
   while (flock(turn, LOCK_EX) != 0) {
