@@ -4,7 +4,8 @@
 // holder. Before main, while the process has one thread, it enters a mount namespace of
 // its own with an empty /run/lock; the programs it starts share it. Where the system
 // refuses (not root; a chroot, whose "/" is no mount point, when /run is none either)
-// the folder is the machine's, and the process says so once.
+// the folder is the machine's, and the process says so once (see port_turns.cpp for the
+// tests that then take turns).
 #include "private_locks.h"
 
 #include <sched.h>
@@ -16,19 +17,13 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <string>
-
-#include "private_locks.h"
-
-#include <string>
 
 namespace {
 
-std::string refused;  // what the system refused, "" when the folder is private
-
-void shared(const char* why, int error) {
-  refused = std::string(why) + ": " + std::strerror(error);
+std::string shared(const char* why, int error) {
+  const std::string refused = std::string(why) + ": " + std::strerror(error);
   std::fprintf(stderr, "tests: the lock folder is the machine's here (%s)\n", refused.c_str());
+  return refused;
 }
 
 bool is_folder(const char* path) {
@@ -36,11 +31,9 @@ bool is_folder(const char* path) {
   return lstat(path, &seen) == 0 && S_ISDIR(seen.st_mode);
 }
 
-void keep_lock_folders_private() {
-  if (geteuid() != 0) {  // a developer's own run: the machine's folder, as ever
-    refused = "not root";
-    return;
-  }
+// What the system refused, "" when the folder is private.
+std::string keep_lock_folders_private() {
+  if (geteuid() != 0) return "not root";  // a developer's own run: the machine's folder
   if (unshare(CLONE_NEWNS) != 0) return shared("unshare(CLONE_NEWNS)", errno);
   // Nothing mounted below may reach the machine's own tree.
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 &&
@@ -50,16 +43,18 @@ void keep_lock_folders_private() {
     if (is_folder(folder) && mount("tmpfs", folder, "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
       return shared(folder, errno);
   }
+  return "";
 }
 
-struct PrivateLocks {
-  PrivateLocks() { keep_lock_folders_private(); }
+// Before main, while the process has one thread.
+struct DecidedBeforeMain {
+  DecidedBeforeMain() { lock_folder_refusal(); }
 };
-
-const PrivateLocks private_locks;
+const DecidedBeforeMain decided_before_main;
 
 }  // namespace
 
 const std::string& lock_folder_refusal() {
+  static const std::string refused = keep_lock_folders_private();
   return refused;
 }
