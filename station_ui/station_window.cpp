@@ -86,6 +86,7 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
   diagnose();
   show_state();
   scans_ = std::make_unique<ScanCatcher>(services_.now_ms, [this](const QString& typed) { scanned(typed); });
+  scans_->reads_in(number_field);
   stop_btn->setFocus();
 }
 
