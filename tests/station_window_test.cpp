@@ -565,8 +565,9 @@ class StationWindowTest : public QObject {
     QVERIFY(station_->window->counts->font().pointSize() >= 2 * QApplication::font().pointSize());
   }
 
-  // F11: the tiles fill the screen, the events, the journal's line and the buttons left
-  // out; F11 again brings them back.
+  // F11: the tiles and the counts fill the screen, the header, the number field, the
+  // events, the journal's line and the buttons left out; a scan still comes; F11 again
+  // brings them back.
   void fullScreenLeavesTheTilesAndTheCounts() {
     Station& station = *station_;
     station.in_front();
@@ -574,12 +575,19 @@ class StationWindowTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return station.root.isFullScreen(); }, 5000));
     QVERIFY(!station.window->events->isVisible());
     QVERIFY(!station.window->stop_btn->isVisible());
+    QVERIFY(!station.window->number_field->isVisible());
     QVERIFY(station.window->counts->isVisible());
-    QVERIFY(station.window->header->isVisible());
+    QVERIFY(!station.window->header->isVisible());
+    station.scan(QStringLiteral("24A0600"));
+    QCOMPARE(station.number_line(), q(text::number_waits("24A0600")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(station.window->numbers().pairing().waiting(), std::string());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
     QVERIFY(QTest::qWaitFor([&] { return !station.root.isFullScreen(); }, 5000));
     QVERIFY(station.window->events->isVisible());
     QVERIFY(station.window->stop_btn->isVisible());
+    QVERIFY(station.window->header->isVisible());
+    QVERIFY(station.window->number_field->isVisible());
   }
 
   // A journal that cannot be written is said at once, and no radio is taken until one can.
