@@ -1021,8 +1021,8 @@ class StationWindowTest : public QObject {
 
   // Find under the Russian layout, Caps Lock on or off and set in either order: a scan into
   // its field is the label's number, read by the keys' places as the station window reads
-  // one; a number typed by hand with a Russian letter is refused in the station window's
-  // own words.
+  // one (its own number field too); a number typed by hand with a Russian letter is
+  // refused in the station window's own words.
   void findReadsAScanWhateverTheLayout() {
     Station& station = *station_;
     QFile file(journal_);
@@ -1064,6 +1064,15 @@ class StationWindowTest : public QObject {
       QVERIFY2(finder->lines->toPlainText().contains(QStringLiteral("bench-2")), order.how);
       finder->close();
     }
+    // The station window's own number field reads a scan the same way.
+    station.in_front();
+    station.window->number_field->setFocus();
+    keys.scan(QStringLiteral("24A0139"));
+    QTRY_COMPARE(station.number_line(), q(text::number_waits("24A0139")));
+    QCOMPARE(station.window->number_field->text(), QString());
+    QTest::mouseClick(station.window->cancel_number_btn, Qt::LeftButton);
+    QCOMPARE(station.window->numbers().pairing().waiting(), std::string());
+    station.clock_ms += 2000;
     // Typed by hand, a person's keys apart: the station window's rule and words.
     const QString typed = QStringLiteral("24ф0138");
     station.in_front();
