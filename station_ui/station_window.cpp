@@ -170,7 +170,7 @@ void StationWindow::build() {
   // focus is.
   desk_parts_ = {numbers, events, journal_label, buttons};
   auto* full = new QShortcut(QKeySequence(Qt::Key_F11), root);
-  QObject::connect(full, &QShortcut::activated, root, [this] { full_screen(!root->isFullScreen()); });
+  QObject::connect(full, &QShortcut::activated, root, [this] { full_screen(!full_screen_); });
 }
 
 void StationWindow::full_screen(bool on) {

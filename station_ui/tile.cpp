@@ -50,6 +50,15 @@ Look look_of(Tile::Result result) {
   return {SIGN_INTERRUPTED, text::VERDICT_INTERRUPTED, "#4e53b4", "#eef0ff"};
 }
 
+// `font` at `scale` times its size.
+QFont scaled(QFont font, double scale) {
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * scale);
+  else
+    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
+  return font;
+}
+
 QLabel* line_label(QWidget* parent, bool bold = false) {
   auto* label = new QLabel(parent);
   label->setWordWrap(true);
@@ -234,18 +243,6 @@ void Tile::finished(const QString& line, Result result, std::chrono::millisecond
   setPalette(palette);
   speak();
 }
-
-namespace {
-
-QFont scaled(QFont font, double scale) {
-  if (font.pointSizeF() > 0)
-    font.setPointSizeF(font.pointSizeF() * scale);
-  else
-    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
-  return font;
-}
-
-}  // namespace
 
 void Tile::set_scale(double scale) {
   if (scale == scale_) return;
