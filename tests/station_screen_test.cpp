@@ -135,7 +135,8 @@ class StationScreenTest : public QObject {
     const QByteArray folder = qgetenv("TERVIK_SHOT_DIR");
     if (folder.isEmpty()) return;
     wait(300);
-    QVERIFY(root_.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name)));
+    // The whole screen, the window where it lies on it.
+    QVERIFY(root_.screen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(folder)).filePath(name)));
   }
 
  private slots:
