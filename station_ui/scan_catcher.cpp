@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <optional>
@@ -73,9 +74,16 @@ ScanCatcher::~ScanCatcher() {
   qApp->removeEventFilter(this);
 }
 
+void ScanCatcher::reads_in(QLineEdit* field) {
+  number_fields_.emplace_back(field);
+}
+
 bool ScanCatcher::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !first_to_hear(watched)) return false;
-  if (edit_field(watched)) {
+  QLineEdit* field = nullptr;
+  for (const auto& each : number_fields_)
+    if (each && each == watched) field = each;
+  if (!field && edit_field(watched)) {
     keys_.forget();
     return false;
   }
@@ -86,6 +94,7 @@ bool ScanCatcher::eventFilter(QObject* watched, QEvent* event) {
     if (key->modifiers() & ~Qt::KeypadModifier) return false;
     const auto number = keys_.ended(now);
     if (!number) return false;
+    if (field) field->clear();
     scanned_(*number);
     return true;
   }
@@ -95,6 +104,10 @@ bool ScanCatcher::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   const QString& text = *typed;
+  if (field) {  // the field shows the keys as the layout typed them until the scan is whole
+    keys_.typed(text, now);
+    return false;
+  }
   if (text == QStringLiteral(" ") && !keys_.scanning(now)) return false;  // a button's press
   keys_.typed(text, now);
   return text == QStringLiteral(" ");  // a space inside a scan presses no button

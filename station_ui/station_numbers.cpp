@@ -6,6 +6,7 @@
 #include "find_window.h"
 #include "messages.h"
 #include "radio_history.h"
+#include "scan_catcher.h"
 #include "tile.h"
 #include "usb_socket.h"
 #include "user_settings.h"
@@ -49,6 +50,7 @@ void StationWindow::find_radio() {
           journal_.lookup().ask(number, std::move(answer));
         },
         root);
+    scans_->reads_in(finder_->field);
   }
   finder_->journal = QDir::toNativeSeparators(journal_.path());
   finder_->bring_up();

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QThread>
@@ -99,6 +100,7 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
   diagnose();
   show_state();
   scans_ = std::make_unique<ScanCatcher>(services_.now_ms, [this](const QString& typed) { scanned(typed); });
+  scans_->reads_in(number_field);
   stop_btn->setFocus();
 }
 
@@ -121,7 +123,9 @@ StationWindow::~StationWindow() {
 void StationWindow::build() {
   root->setWindowTitle(words(text::STATION_TITLE));
   root->setWindowIcon(QIcon(QStringLiteral(":/tervik.png")));
-  root->resize(960, 640);
+  // Never larger than the screen it opens on: a workshop laptop's is 1,024 × 768.
+  const QSize screen = root->screen()->availableGeometry().size();
+  root->resize(std::min(960, screen.width()), std::min(640, screen.height()));
   auto* column = new QVBoxLayout(root);
   header = new QLabel(root);
   QFont big = header->font();
@@ -134,6 +138,8 @@ void StationWindow::build() {
   large.setPointSize(large.pointSize() * 2);
   large.setBold(true);
   counts->setFont(large);  // read from across the room
+  // A day of many causes makes the counts taller, never the window wider than the screen.
+  counts->setWordWrap(true);
   findings = new QLabel(root);
   findings->setWordWrap(true);
   findings->setStyleSheet(QString::fromLatin1(WARNING_LOOK));
@@ -171,36 +177,55 @@ void StationWindow::build() {
   column->addWidget(events);
   column->addWidget(journal_label);
   column->addWidget(buttons);
-  // Full screen leaves the header, the counts, what stands in the cable's way and the
-  // tiles; the number line and the scan field stay too, as scans still come.
-  desk_parts_ = {events, journal_label, buttons};
+  // Full screen leaves the tiles and the counts, and what calls the user when there is
+  // any: a word on a scanned number, what stands in the cable's way, a journal that cannot
+  // be written (in the header). Scans still come: the catcher hears them wherever the
+  // focus is.
+  desk_parts_ = {numbers, events, journal_label, buttons};
   auto* full = new QShortcut(QKeySequence(Qt::Key_F11), root);
-  QObject::connect(full, &QShortcut::activated, root, [this] { full_screen(!root->isFullScreen()); });
+  QObject::connect(full, &QShortcut::activated, root, [this] { full_screen(!full_screen_); });
 }
 
 void StationWindow::full_screen(bool on) {
+  if (on == full_screen_) return;
+  full_screen_ = on;
   for (QWidget* part : desk_parts_) part->setVisible(!on);
-  if (on)
+  grid_->fill(on);
+  // A desktop without a window manager (a bench's kiosk session) leaves the window's size
+  // to the program; with one, these are the sizes it gives anyway. The size first: a
+  // window given one is no longer full screen.
+  if (on) {
+    normal_place_ = root->geometry();
+    root->setGeometry(root->screen()->geometry());
     root->showFullScreen();
-  else
+  } else {
     root->showNormal();
+    root->setGeometry(normal_place_);
+  }
+  show_state();
 }
 
+// The buttons on two rows, the run's and the journal's, so that the window fits a
+// laptop's screen.
 QWidget* StationWindow::build_buttons() {
-  auto* row = new QWidget(root);
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  const auto button = [&](const QString& name, void (StationWindow::*act)()) {
-    auto* b = new QPushButton(name, row);
+  auto* rows = new QWidget(root);
+  auto* both = new QVBoxLayout(rows);
+  both->setContentsMargins(0, 0, 0, 0);
+  auto* line = new QHBoxLayout;
+  auto* journal_line = new QHBoxLayout;
+  both->addLayout(line);
+  both->addLayout(journal_line);
+  const auto button = [&](QHBoxLayout* in, const QString& name, void (StationWindow::*act)()) {
+    auto* b = new QPushButton(name, rows);
     b->setAccessibleName(name);
     connect(b, &QPushButton::clicked, this, [this, act] { (this->*act)(); });
-    line->addWidget(b);
+    in->addWidget(b);
     return b;
   };
-  stop_btn = button(QStringLiteral("Стоп"), &StationWindow::stop);
-  start_btn = button(QStringLiteral("Начать"), &StationWindow::start);
+  stop_btn = button(line, QStringLiteral("Стоп"), &StationWindow::stop);
+  start_btn = button(line, QStringLiteral("Начать"), &StationWindow::start);
   line->addStretch(1);
-  system_log_box = new QCheckBox(QStringLiteral("В системный журнал"), row);
+  system_log_box = new QCheckBox(QStringLiteral("В системный журнал"), rows);
   system_log_box->setToolTip(QStringLiteral("Каждая рация — запись в журнале системы (journald)"));
   system_log_box->setChecked(system_log_wanted());
   connect(system_log_box, &QCheckBox::toggled, this, [](bool on) {
@@ -208,16 +233,17 @@ QWidget* StationWindow::build_buttons() {
     use_system_log("tervik-station", on);
   });
   line->addWidget(system_log_box);
-  sound_box = new QCheckBox(QStringLiteral("Звук"), row);
+  sound_box = new QCheckBox(QStringLiteral("Звук"), rows);
   sound_box->setToolTip(QStringLiteral("Короткий звук, когда рация обновлена, и другой — когда нет"));
   sound_box->setChecked(result_sounds_wanted());
   connect(sound_box, &QCheckBox::toggled, this, [](bool on) { want_result_sounds(on); });
   line->addWidget(sound_box);
-  command_btn = button(QStringLiteral("Команда после рации…"), &StationWindow::choose_result_command);
-  button(QStringLiteral("Файл журнала…"), &StationWindow::choose_journal);
-  button(QStringLiteral("Открыть папку журнала"), &StationWindow::open_journal_folder);
-  button(QStringLiteral("Сохранить журнал как CSV…"), &StationWindow::save_csv);
-  return row;
+  command_btn = button(line, QStringLiteral("Команда после рации…"), &StationWindow::choose_result_command);
+  journal_line->addStretch(1);
+  button(journal_line, QStringLiteral("Файл журнала…"), &StationWindow::choose_journal);
+  button(journal_line, QStringLiteral("Открыть папку журнала"), &StationWindow::open_journal_folder);
+  button(journal_line, QStringLiteral("Сохранить журнал как CSV…"), &StationWindow::save_csv);
+  return rows;
 }
 
 // The word on a scanned number, and the button that drops one waiting for its radio.
@@ -354,6 +380,7 @@ void StationWindow::show_state() {
     header->setStyleSheet(journal_.problem().isEmpty() ? QString() : QStringLiteral("color:#8a1010;"));
     header->setAccessibleName(now);
   }
+  header->setVisible(!full_screen_ || !journal_.problem().isEmpty());  // full screen: a problem only
   const DayCounts& today = journal_.today();
   QString tally = QString::fromStdString(text::station_counts(today.updated, today.not_updated));
   QStringList causes;

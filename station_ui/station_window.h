@@ -18,6 +18,7 @@
 #include "usb_adapters.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -95,7 +96,8 @@ class StationWindow : public QObject, public BatchView {
   void find_radio();  // "Найти рацию…"
   // A tile's menu: `socket` takes radios, never does, or follows the rule again.
   void choose_socket(const std::string& socket, RadioSockets::Choice choice);
-  // F11: the tiles fill the screen, without the events, the journal's line and the buttons.
+  // F11: the tiles and the counts fill the screen, the tiles grown with their words; the
+  // number field, the events, the journal's line and the buttons left out.
   void full_screen(bool on);
 
   // The window's parts; open so that tests can look at them.
@@ -163,6 +165,8 @@ class StationWindow : public QObject, public BatchView {
 
   StationServices services_;
   std::vector<QWidget*> desk_parts_;  // what full screen leaves out
+  bool full_screen_ = false;
+  QRect normal_place_;  // the window's place before full screen
   std::atomic<int> requests_{0};  // read by the runs' threads
   JournalKeeping journal_;
   SocketLabels labels_;

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace tervik {
@@ -31,19 +33,30 @@ struct Look {
 };
 
 // Each result its sign, its word and its colour; the sign and the word say it without the
-// colour. Deep grounds with light words, told apart by lightness as well as by hue, so that
-// a red–green colour-blind worker sees the difference too: a dark bluish green for done, a
-// bright vermilion for failed, an indigo for an interruption, which is neither.
+// colour. Strong grounds told apart by lightness as well as by hue, so that a red–green
+// colour-blind worker, or a grey picture, sees the difference too: the darkest a deep
+// bluish green for done, a lighter indigo for an interruption, which is neither, the
+// lightest a bright vermilion for failed, under near-black words (light ones would not
+// stand out on it).
 Look look_of(Tile::Result result) {
   switch (result) {
     case Tile::Result::done:
-      return {SIGN_DONE, text::VERDICT_DONE, "#00613a", "#e6fff1"};
+      return {SIGN_DONE, text::VERDICT_DONE, "#005a36", "#e6fff1"};
     case Tile::Result::failed:
-      return {SIGN_FAILED, text::VERDICT_FAILED, "#d95f02", "#fff3eb"};
+      return {SIGN_FAILED, text::VERDICT_FAILED, "#e8660a", "#1a0800"};
     case Tile::Result::interrupted:
       break;
   }
-  return {SIGN_INTERRUPTED, text::VERDICT_INTERRUPTED, "#3b3f8f", "#eef0ff"};
+  return {SIGN_INTERRUPTED, text::VERDICT_INTERRUPTED, "#4e53b4", "#eef0ff"};
+}
+
+// `font` at `scale` times its size.
+QFont scaled(QFont font, double scale) {
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * scale);
+  else
+    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
+  return font;
 }
 
 QLabel* line_label(QWidget* parent, bool bold = false) {
@@ -101,10 +114,17 @@ Tile::Tile(std::string socket, std::size_t blocks, std::function<void(const QStr
                         static_cast<QWidget*>(number_), static_cast<QWidget*>(number_editor_),
                         static_cast<QWidget*>(note_), static_cast<QWidget*>(port_), static_cast<QWidget*>(stage_),
                         static_cast<QWidget*>(bar_), static_cast<QWidget*>(elapsed_),
-                        static_cast<QWidget*>(result_)})
+                        static_cast<QWidget*>(result_)}) {
     column->addWidget(part);
+    usual_fonts_.emplace_back(part, part->font());
+  }
   show_name();
   speak();
+}
+
+Tile::Colours Tile::colours_of(Result result) {
+  const Look look = look_of(result);
+  return {QColor(look.background), QColor(look.text)};
 }
 
 void Tile::set_label(const QString& typed) {
@@ -212,15 +232,38 @@ void Tile::finished(const QString& line, Result result, std::chrono::millisecond
   show_time((took.count() + 999) / 1000);
   if (line.endsWith(stage_->text())) stage_->clear();  // the success line came as a stage
   const Look look = look_of(result);
+  const Colours colours = colours_of(result);
   result_->setText(QString::fromUtf8(look.sign) + line);
   verdict_->setText(QString::fromUtf8(look.sign) +
                     QString::fromUtf8(look.word.data(), static_cast<qsizetype>(look.word.size())));
   verdict_->show();
-  QPalette colours;
-  colours.setColor(QPalette::Window, QColor(look.background));
-  colours.setColor(QPalette::WindowText, QColor(look.text));
-  setPalette(colours);
+  QPalette palette;
+  palette.setColor(QPalette::Window, colours.ground);
+  palette.setColor(QPalette::WindowText, colours.words);
+  setPalette(palette);
   speak();
+}
+
+void Tile::set_scale(double scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  for (auto& [part, font] : usual_fonts_) part->setFont(scaled(font, scale));
+}
+
+int Tile::full_height(double scale) const {
+  // Lines of each part when all show at once: the wrapped ones (the note, the stage, the
+  // result) on two lines, the progress bar a line and its frame.
+  const std::pair<const QWidget*, double> lines[] = {
+      {name_, 1}, {verdict_, 1}, {number_, 1}, {note_, 2}, {port_, 1},
+      {stage_, 2}, {bar_, 1.5}, {elapsed_, 1}, {result_, 2}};
+  double height = 0;
+  for (const auto& [part, count] : lines)
+    for (const auto& [widget, font] : usual_fonts_)
+      if (widget == part) height += count * QFontMetricsF(scaled(font, scale)).lineSpacing();
+  const QMargins margins = layout()->contentsMargins();
+  const int gaps = static_cast<int>(std::size(lines)) - 1;
+  return static_cast<int>(height) + margins.top() + margins.bottom() + gaps * layout()->spacing() +
+         2 * frameWidth() + 4;  // the note's padding
 }
 
 void Tile::tick() {

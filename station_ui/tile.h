@@ -9,7 +9,9 @@
 // whether its socket takes radios; a socket that takes none says "не для раций" by its name.
 #pragma once
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QFrame>
 #include <QString>
 
@@ -17,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -62,9 +66,21 @@ class Tile : public QFrame {
   void block(std::size_t acknowledged);
   // How a run ended, for its sign and colour: the user's interruption is neither.
   enum class Result { done, failed, interrupted };
+  // The ground and the words of a tile that shows a result.
+  struct Colours {
+    QColor ground;
+    QColor words;
+  };
+  static Colours colours_of(Result result);
   // The run ended: its final line, how, and the run's whole time, as its record keeps it.
   void finished(const QString& line, Result result, std::chrono::milliseconds took);
   void tick();  // the elapsed time moves on
+  // Its words `scale` times their usual size (full screen grows the tiles, and them too).
+  void set_scale(double scale);
+  double scale() const { return scale_; }
+  // The height the tile needs at `scale` when it shows everything it can at once (a
+  // result, a note, a stage of two lines), so that a grown tile has room for its words.
+  int full_height(double scale) const;
 
   bool running() const { return running_; }
   int radios() const { return radios_; }  // radios started in its socket so far
@@ -123,6 +139,8 @@ class Tile : public QFrame {
   bool held_ = false;  // a radio waits here for its number
   bool running_ = false;
   int radios_ = 0;
+  std::vector<std::pair<QWidget*, QFont>> usual_fonts_;  // each part's at scale 1
+  double scale_ = 1;
 };
 
 }  // namespace tervik

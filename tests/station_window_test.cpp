@@ -712,8 +712,9 @@ class StationWindowTest : public QObject {
     QCOMPARE(counted(station.window->counts), std::pair(1, 1));
   }
 
-  // F11: the tiles fill the screen, the events, the journal's line and the buttons left
-  // out; F11 again brings them back.
+  // F11: the tiles and the counts fill the screen, the header, the number field, the
+  // events, the journal's line and the buttons left out; a scan still comes; F11 again
+  // brings them back.
   void fullScreenLeavesTheTilesAndTheCounts() {
     Station& station = *station_;
     station.in_front();
@@ -721,12 +722,19 @@ class StationWindowTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return station.root.isFullScreen(); }, 5000));
     QVERIFY(!station.window->events->isVisible());
     QVERIFY(!station.window->stop_btn->isVisible());
+    QVERIFY(!station.window->number_field->isVisible());
     QVERIFY(station.window->counts->isVisible());
-    QVERIFY(station.window->header->isVisible());
+    QVERIFY(!station.window->header->isVisible());
+    station.scan(QStringLiteral("24A0600"));
+    QCOMPARE(station.number_line(), q(text::number_waits("24A0600")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(station.window->numbers().pairing().waiting(), std::string());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
     QVERIFY(QTest::qWaitFor([&] { return !station.root.isFullScreen(); }, 5000));
     QVERIFY(station.window->events->isVisible());
     QVERIFY(station.window->stop_btn->isVisible());
+    QVERIFY(station.window->header->isVisible());
+    QVERIFY(station.window->number_field->isVisible());
   }
 
   // A journal that cannot be written is said at once, and no radio is taken until one can.
@@ -1247,6 +1255,83 @@ class StationWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(station.window->numbers().pairing().waiting(), std::string());
     finder->close();
+  }
+
+  // Find under the Russian layout, Caps Lock on or off and set in either order: a scan into
+  // its field is the label's number, read by the keys' places as the station window reads
+  // one (its own number field too); a number typed by hand with a Russian letter is
+  // refused in the station window's own words.
+  void findReadsAScanWhateverTheLayout() {
+    Station& station = *station_;
+    QFile file(journal_);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("{\"end\":\"2026-12-03T09:00:00+03:00\",\"radio\":\"24A0138\",\"host\":\"bench-2\","
+               "\"socket\":\"1-1.1\",\"label\":\"\",\"result\":\"done\",\"version\":\"3.25\","
+               "\"image_sha256\":\"5f1c09a2\"}\n");
+    file.close();
+    QVERIFY(test::XKeyboard::layouts(QStringLiteral("us,ru")));
+    test::XKeyboard keys;
+    const struct {
+      const char* how;
+      bool caps_lock;
+      bool caps_first;  // Caps Lock set before the layout is switched
+    } orders[] = {
+        {"Russian layout", false, false},
+        {"Russian layout, then Caps Lock", true, false},
+        {"Caps Lock, then the Russian layout", true, true},
+    };
+    for (const auto& order : orders) {
+      keys.group(0);
+      keys.caps_lock(false);
+      if (order.caps_first) keys.caps_lock(order.caps_lock);
+      keys.group(1);
+      if (!order.caps_first) keys.caps_lock(order.caps_lock);
+      station.in_front();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+      QTRY_VERIFY(station.window->finder() && station.window->finder()->isVisible());
+      FindWindow* finder = station.window->finder();
+      QVERIFY(QTest::qWaitForWindowActive(finder));
+      QTRY_COMPARE(QApplication::focusWidget(), finder->field);
+      finder->said->clear();
+      keys.scan(QStringLiteral("24A0138"));
+      QTRY_VERIFY2(!finder->said->text().isEmpty() && finder->said->text() != QStringLiteral("Поиск…"),
+                   order.how);
+      qInfo().noquote() << order.how << "→ Find says:" << finder->said->text();
+      QCOMPARE(finder->said->text(), q(text::radio_lines_found("24A0138", 1)));
+      QCOMPARE(finder->field->text(), QStringLiteral("24A0138"));
+      QVERIFY2(finder->lines->toPlainText().contains(QStringLiteral("bench-2")), order.how);
+      finder->close();
+    }
+    // The station window's own number field reads a scan the same way.
+    station.in_front();
+    station.window->number_field->setFocus();
+    keys.scan(QStringLiteral("24A0139"));
+    QTRY_COMPARE(station.number_line(), q(text::number_waits("24A0139")));
+    QCOMPARE(station.window->number_field->text(), QString());
+    QTest::mouseClick(station.window->cancel_number_btn, Qt::LeftButton);
+    QCOMPARE(station.window->numbers().pairing().waiting(), std::string());
+    station.clock_ms += 2000;
+    // Typed by hand, a person's keys apart: the station window's rule and words.
+    const QString typed = QStringLiteral("24ф0138");
+    station.in_front();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    FindWindow* finder = station.window->finder();
+    QVERIFY(QTest::qWaitForWindowActive(finder));
+    QTRY_COMPARE(QApplication::focusWidget(), finder->field);
+    finder->field->clear();
+    for (const QChar c : typed) {
+      station.clock_ms += 300;
+      type(finder->field, QString(c));
+    }
+    station.clock_ms += 300;
+    QTest::keyClick(finder->field, Qt::Key_Return);
+    QTRY_COMPARE(finder->said->text(), q(text::radio_number_cyrillic("24ф0138", "ф")));
+    finder->close();
+    station.in_front();
+    station.window->number_field->setText(typed);
+    QTest::keyClick(station.window->number_field, Qt::Key_Return);
+    QCOMPARE(station.number_line(), finder->said->text());
+    station.clock_ms += 2000;
   }
 
   // Last: the lines hung up here never come back. One cable cut mid-write fails its tile

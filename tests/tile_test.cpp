@@ -4,10 +4,37 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 Q_DECLARE_METATYPE(tervik::Tile::Result)
 
 using namespace tervik;
 using namespace std::chrono_literals;
+
+namespace {
+
+// Rec. 601 luma, 0–255: the grey of a colour in a greyscale picture.
+double luma(const QColor& colour) {
+  return 0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue();
+}
+
+// WCAG's relative luminance and contrast ratio (1 to 21).
+double luminance(const QColor& colour) {
+  const auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+  const auto [dark, light] = std::minmax({luminance(a), luminance(b)});
+  return (light + 0.05) / (dark + 0.05);
+}
+
+}  // namespace
 
 class TileTest : public QObject {
   Q_OBJECT
@@ -39,9 +66,13 @@ class TileTest : public QObject {
     const QColor shown = tile.palette().color(QPalette::Window);
     const QColor words = tile.palette().color(QPalette::WindowText);
     QVERIFY2(shown != plain, qPrintable(shown.name()));
-    // Seen across the room: a deep ground under light words, far apart in lightness.
-    QVERIFY2(words.lightness() - shown.lightness() > 100,
+    // Seen across the room: the words far apart from their ground in lightness (light on
+    // a deep ground, near-black on the bright one), and readable by WCAG's measure.
+    QVERIFY2(std::abs(words.lightness() - shown.lightness()) > 100,
              qPrintable(shown.name() + QStringLiteral(" / ") + words.name()));
+    QVERIFY2(contrast(words, shown) >= 4.5,
+             qPrintable(shown.name() + QStringLiteral(" / ") + words.name() + QStringLiteral(": ") +
+                        QString::number(contrast(words, shown))));
     // Red over green for a failure, green over red for a done radio, blue over both for
     // an interruption, in the ground and in the words alike.
     for (const QColor& colour : {shown, words}) {
@@ -67,6 +98,30 @@ class TileTest : public QObject {
     const int apart = failed.palette().color(QPalette::Window).lightness() -
                       done.palette().color(QPalette::Window).lightness();
     QVERIFY2(apart > 40, qPrintable(QString::number(apart)));
+  }
+
+  // The three results told apart in a grey picture (a greyscale print, a dim camera, an eye
+  // that sees no hue): each pair of the grounds the tiles show differs by a clear margin in
+  // Rec. 601 luma, the grey a greyscale conversion makes of a colour.
+  void theThreeResultsDifferInGrey() {
+    const Tile::Result results[] = {Tile::Result::done, Tile::Result::failed, Tile::Result::interrupted};
+    std::map<Tile::Result, double> grey;
+    for (const Tile::Result result : results) {
+      Tile tile("1-1.1", 154, [](const QString&) {});
+      tile.radio_started(QStringLiteral("ttyUSB0"));
+      tile.finished(QStringLiteral("итог"), result, 14200ms);
+      const QColor shown = tile.palette().color(QPalette::Window);
+      QCOMPARE(shown, Tile::colours_of(result).ground);
+      QCOMPARE(tile.palette().color(QPalette::WindowText), Tile::colours_of(result).words);
+      grey[result] = luma(shown);
+    }
+    for (const auto& [a, b] : {std::pair{Tile::Result::done, Tile::Result::failed},
+                               std::pair{Tile::Result::done, Tile::Result::interrupted},
+                               std::pair{Tile::Result::failed, Tile::Result::interrupted}}) {
+      const double apart = std::abs(grey[a] - grey[b]);
+      qInfo("grounds' luma %.1f and %.1f: %.1f apart", grey[a], grey[b], apart);
+      QVERIFY2(apart >= 20, qPrintable(QString::number(apart)));
+    }
   }
 
   // Once the run ends the tile shows its whole time, as the journal keeps it, not the
