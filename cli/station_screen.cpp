@@ -112,6 +112,14 @@ void StationScreen::finished(int id, const std::string& final_line, bool failed,
   if (!said.empty()) permanent(out_, radio.label + "  " + said);
 }
 
+void StationScreen::after_result(int id, const std::string& text) {
+  const Radio& radio = radios_.at(static_cast<std::size_t>(id));
+  if (!terminal_)
+    stamped(out_, stamp_(), "[" + radio.label + "]  ", text);
+  else
+    permanent(out_, radio.label + "  " + text);
+}
+
 void StationScreen::note(const std::string& text) {
   if (!terminal_) {
     stamped(err_, stamp_(), "", text);

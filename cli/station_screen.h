@@ -37,6 +37,8 @@ class StationScreen {
   // said after the result ("" when it has none).
   void finished(int radio, const std::string& final_line, bool failed,
                 const std::string& number = {});
+  // A word on the finished radio's result, on the same output, right after it.
+  void after_result(int radio, const std::string& text);
   void note(const std::string& text);  // a word to the user, on stderr
   // The line the user is typing, shown below the status lines on a terminal whose echo
   // is the program's ("" when none).

@@ -16,6 +16,7 @@
 #include "stop_policy.h"
 #include "system_log.h"
 #include "terminal_line.h"
+#include "unwritten_lines.h"
 #include "usb_adapters.h"
 #include "user_settings.h"
 
@@ -72,11 +73,15 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
   radio.at_stake = tally.at_stake;
   radio.blocks = tally.blocks;
   radio.end = std::chrono::system_clock::now();
+  // A line the journal refuses is not lost: the program ends now, so it goes into a
+  // file of its own, named last.
+  std::vector<std::string> unwritten;
   if (journal) {
     try {
       journal->append(journal_line(radio));
     } catch (const JournalError& e) {
       progress.note(e.what());
+      unwritten.push_back(journal_line(radio));
     }
   }
   tell_system_log(radio);
@@ -87,6 +92,7 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
     const std::string said = text::radio_result(radio_number, done);
     done ? progress.line(said) : progress.note(said);
   }
+  if (const std::string said = keep_unwritten(unwritten); !said.empty()) progress.note(said);
   return exit_code(tally.outcome);
 }
 

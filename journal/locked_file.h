@@ -15,17 +15,25 @@ class JournalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class JournalFile {
+// Where a station's lines go: the journal file, or a test's stand-in.
+class JournalLines {
+ public:
+  virtual ~JournalLines() = default;
+  // Appends `line` whole, or throws JournalError.
+  virtual void append(const std::string& line) = 0;
+};
+
+class JournalFile final : public JournalLines {
  public:
   // Opens `path` for appending, making it if it is not there. Throws JournalError.
   explicit JournalFile(const std::string& path);
-  ~JournalFile();
+  ~JournalFile() override;
   JournalFile(const JournalFile&) = delete;
   JournalFile& operator=(const JournalFile&) = delete;
 
   // Appends `line` and its newline with a single write, under an exclusive lock, then
   // flushes it to disk. Throws JournalError.
-  void append(const std::string& line);
+  void append(const std::string& line) override;
 
  private:
   // The file as the platform holds it open; each platform's file says what it is.

@@ -97,6 +97,7 @@ void StationWindow::choose_result_command() {
 void StationWindow::start() {
   if (!journal_.file() || !journal_.problem().isEmpty()) open_journal();
   if (journal_.file()) batch_.take_again();
+  batch_.retry_journal();  // the lines waiting for it, offered at once: space may be freed
   show_state();
 }
 
@@ -118,6 +119,7 @@ void StationWindow::choose_journal() {
   journal_.keep_at(chosen);
   open_journal();
   if (was_refused && journal_.file()) batch_.take_again();  // it stopped for the journal alone
+  batch_.retry_journal();  // the lines that wait go to the journal chosen now
   show_state();
 }
 
