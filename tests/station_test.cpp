@@ -200,17 +200,31 @@ TEST(CliStation, TwoProcessesAppendingNeverInterleave) {
   EXPECT_EQ(heads.size(), 2u * LINES);
 }
 
-// A journal that fails later (a full disk) is said at once; the radios still finish.
+// A journal that fails later (a full disk) is said at once, once; the radios still finish,
+// and their lines, which the journal never took, go into a file of their own in the data
+// folder, named last.
 TEST(CliStation, AJournalThatFailsLaterIsSaidAndTheRunsFinish) {
   PtyRadio one, two;
   one.release_program_end();
   two.release_program_end();
-  const CliRun run = cli({"--port", name(one), "--port", name(two), "--journal", "/dev/full"});
+  QTemporaryDir dir;
+  QProcessEnvironment data;
+  data.insert("XDG_DATA_HOME", dir.filePath("data"));
+  const CliRun run = cli({"--port", name(one), "--port", name(two), "--journal", "/dev/full"}, data);
   EXPECT_TRUE(one.stop().image() == FW());
   EXPECT_TRUE(two.stop().image() == FW());
   EXPECT_EQ(run.code, DONE);
   EXPECT_TRUE(run.err.contains("Запись в журнал «/dev/full» не удалась: No space left on device."))
       << run.err.toStdString();
+  EXPECT_EQ(run.err.count("не удалась"), 1) << run.err.toStdString();
+  const QStringList kept = QDir(dir.filePath("data/Tervik")).entryList({"journal-unwritten-*.jsonl"});
+  ASSERT_EQ(kept.size(), 1) << run.err.toStdString();
+  const QString file = dir.filePath("data/Tervik/" + kept[0]);
+  EXPECT_TRUE(run.err.trimmed().endsWith(QString::fromStdString(text::unwritten_lines_saved(2, file.toStdString()))))
+      << run.err.toStdString();
+  std::set<QString> ports;
+  for (const auto& line : journal_lines(file)) ports.insert(line["port"].toString());
+  EXPECT_EQ(ports, (std::set<QString>{name(one), name(two)}));
 }
 
 // With several ports, Ctrl-C follows the one-radio rule for all of them at once: once
