@@ -606,8 +606,8 @@ class StationWindowTest : public QObject {
 
   // A journal on a full disk (a tiny tmpfs) refuses a radio's line: said once, in the
   // events and the header; the radio's tile says its line waits, and no radio is taken.
-  // Space freed and "Начать" pressed, the journal gets the line, once, the tile says so,
-  // and radios are taken again.
+  // "Начать" on the full disk changes nothing; with space freed it gets the line into the
+  // journal, once, the tile says so, and radios are taken again.
   void aLineTheJournalRefusesWaitsForIt() {
     QTemporaryDir dir;
     test::FullDisk disk(dir.path());
@@ -632,6 +632,9 @@ class StationWindowTest : public QObject {
     QCOMPARE(late->stop().probes(), 0);
     station.unplug("1-1.2", 3);
     QCOMPARE(QFileInfo(full).size(), 0);
+    station.window->start();  // still full: the header still says why, nothing said again
+    QVERIFY2(station.window->header->text().startsWith(refused), qPrintable(station.window->header->text()));
+    QCOMPARE(station.window->events->toPlainText().count(refused), 1);
     disk.free();
     station.window->start();
     const auto lines = journal(full);
