@@ -137,6 +137,11 @@ struct Station {
     window = std::make_unique<StationWindow>(&root, services);
     root.show();
   }
+  // The window first: a run that ends while it closes tells the fakes below, which must
+  // still be there.
+  ~Station() { window.reset(); }
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
   Tile* tile(const std::string& socket) {
     const auto found = window->tiles().find(socket);
     return found == window->tiles().end() ? nullptr : found->second;
