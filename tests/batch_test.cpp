@@ -1,9 +1,11 @@
 // The batch's journal when it cannot be written: a refused line waits, in order, and is
 // written once the journal takes lines again (on the next line, on the retry clock, or
-// asked); no radio is taken meanwhile and the view hears it once each way; what never got
-// in leaves the batch for a file of its own. The runs are real ones whose port never
+// asked); no radio is taken meanwhile and the view hears it once each way; a radio's
+// command waits for its line; what never got in leaves the batch for a file of its own. The runs are real ones whose port never
 // opens; the journal is a stand-in that fails until told not to; the clock is the test's.
 #include "batch.h"
+#include "command_record.h"
+#include "command_words.h"
 #include "errors.h"
 #include "locked_file.h"
 #include "messages.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,12 +76,15 @@ struct Bench {
     }
     ASSERT_EQ(view.ended, before + static_cast<int>(ports.size()));
   }
-  // The ports of the lines the journal holds, in its order.
+  // The ports of the radios' lines the journal holds (not their commands'), in its order.
   std::vector<std::string> journal_ports() const {
     std::vector<std::string> ports;
-    for (const auto& line : journal.lines)
+    for (const auto& line : journal.lines) {
+      if (is_command_line(line)) continue;
       for (const char* port : {"/dev/tervik-a", "/dev/tervik-b", "/dev/tervik-c"})
-        if (line.find(std::string("\"port\":\"") + port + "\"") != std::string::npos) ports.push_back(port);
+        if (line.find(std::string("\"port\":\"") + port + "\"") != std::string::npos)
+          ports.push_back(port);
+    }
     return ports;
   }
 
@@ -178,6 +184,36 @@ TEST(BatchJournal, AtTheEndWhatNeverGotInLeavesTheBatch) {
   EXPECT_TRUE(freed.batch.take_unwritten().empty());
   EXPECT_EQ(freed.journal_ports(), (std::vector<std::string>{"/dev/tervik-a"}));
 }
+
+#ifndef _WIN32
+// A radio's command after its result runs once its line is in the journal: not while the
+// line waits, but as soon as the journal takes it, its own line after the radio's. A line
+// the journal takes only as the program ends, or never, runs no command.
+TEST(BatchJournal, ARadiosCommandWaitsForItsLine) {
+  Bench bench;
+  bench.batch.run_after_each(command_words("/bin/true"));
+  bench.run({"/dev/tervik-a"});
+  EXPECT_FALSE(bench.batch.busy());  // no command started
+  bench.journal.full = false;
+  bench.batch.retry_journal();
+  EXPECT_TRUE(bench.batch.busy());  // its command runs now
+  for (int i = 0; i < 2000 && bench.batch.busy(); ++i) {
+    QCoreApplication::processEvents();
+    bench.batch.take_news();
+    QThread::msleep(5);
+  }
+  ASSERT_EQ(bench.journal.lines.size(), 2u);
+  EXPECT_EQ(bench.journal_ports(), (std::vector<std::string>{"/dev/tervik-a"}));
+  EXPECT_TRUE(is_command_line(bench.journal.lines[1])) << bench.journal.lines[1];
+
+  bench.journal.full = true;
+  bench.run({"/dev/tervik-b"});
+  bench.journal.full = false;  // freed only as the program ends
+  EXPECT_TRUE(bench.batch.take_unwritten().empty());
+  EXPECT_EQ(bench.journal_ports().size(), 2u);
+  EXPECT_FALSE(bench.batch.busy());
+}
+#endif
 
 // The lines left over go into a file of their own, named for the moment, the journal's
 // format line for line; where even that cannot be written, the words say so with the
