@@ -111,8 +111,8 @@ void Batch::finish(int radio, const RunOver& over, const std::string& hub) {
   record.at_stake = over.tally.at_stake;
   record.blocks = over.tally.blocks;
   record.line = hub.empty() ? over.final_line : text::hub_lost(hub);
-  // On the disk before the result is shown, and before the command that reads it.
-  // Its command runs once the line is written, now or when the journal takes it again.
+  // On the disk before the result is shown, and before the command that reads it; a line
+  // the journal refuses waits, and so does its command, until the journal takes the line.
   const bool written = keep(journal_line(record), radio);
   tell_system_log(record);
   for (const auto& held : over.held) view_.line(radio, held);

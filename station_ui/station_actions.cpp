@@ -73,7 +73,7 @@ StationServices station_services() {
 // The first press takes no new radios and stops those not yet erasing; the writes that
 // have begun go on. A press while radios are written asks, and only a yes interrupts them.
 void StationWindow::stop() {
-  if (batch_.taking()) {
+  if (!batch_.stopped()) {  // taking radios, or waiting for the journal to take its lines
     batch_.stop_taking();
     ++requests_;
   } else if (const auto writing = static_cast<std::size_t>(batch_.at_stake()); writing > 0) {

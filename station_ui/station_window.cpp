@@ -340,7 +340,7 @@ void StationWindow::show_state() {
   for (const auto& [cause, count] : today_.causes) causes << cause + QStringLiteral(" — ") + QString::number(count);
   if (!causes.isEmpty()) tally += QStringLiteral(" (") + causes.join(QStringLiteral(", ")) + ')';
   if (counts->text() != tally) counts->setText(tally);
-  stop_btn->setEnabled(batch_.taking() || batch_.busy());
+  stop_btn->setEnabled(!batch_.stopped() || batch_.busy());
   const QString command = batch_.command() ? QString::fromStdString(batch_.command()->typed)
                                            : QStringLiteral("нет");
   command_btn->setToolTip(QStringLiteral("После каждой рации: ") + command);

@@ -637,6 +637,7 @@ class StationWindowTest : public QObject {
     QCOMPARE(late->stop().probes(), 0);
     station.unplug("1-1.2", 3);
     QCOMPARE(QFileInfo(full).size(), 0);
+    QVERIFY(station.window->stop_btn->isEnabled());  // stopping stays the user's
     station.window->start();  // still full: the header still says why, nothing said again
     QVERIFY2(station.window->header->text().startsWith(refused), qPrintable(station.window->header->text()));
     QCOMPARE(station.window->events->toPlainText().count(refused), 1);
