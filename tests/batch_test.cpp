@@ -202,6 +202,7 @@ TEST(BatchJournal, ARadiosCommandWaitsForItsLine) {
     bench.batch.take_news();
     QThread::msleep(5);
   }
+  QCoreApplication::processEvents();  // the ended command's process is deleted from there
   ASSERT_EQ(bench.journal.lines.size(), 2u);
   EXPECT_EQ(bench.journal_ports(), (std::vector<std::string>{"/dev/tervik-a"}));
   EXPECT_TRUE(is_command_line(bench.journal.lines[1])) << bench.journal.lines[1];
