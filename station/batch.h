@@ -128,10 +128,10 @@ class Batch final : public RadioStarter {
     std::string line;
     int radio;  // whose command runs once it is written; -1: none
   };
-  std::deque<Waiting> waiting_;  // lines the journal did not take yet
-  bool refused_ = false;  // the journal refused a line, and was told
+  std::deque<Waiting> waiting_;   // lines the journal did not take yet
+  bool refused_ = false;          // the journal refused a line, and was told
   std::size_t written_late_ = 0;  // waiting lines written since
-  bool commands_late_ = true;  // a line written late still runs its radio's command
+  bool commands_late_ = true;     // a line written late still runs its radio's command
   std::function<double()> clock_;
   double retry_at_ = 0;
   ResultCommands commands_;  // last: killed before what they tell is gone

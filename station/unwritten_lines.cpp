@@ -9,14 +9,15 @@
 namespace tervik {
 
 QString unwritten_lines_path(const QString& folder, const QDateTime& when) {
-  return QDir(folder).filePath(
-      QStringLiteral("journal-unwritten-%1.jsonl").arg(when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))));
+  return QDir(folder).filePath(QStringLiteral("journal-unwritten-%1.jsonl")
+                                   .arg(when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))));
 }
 
 std::string keep_unwritten(const std::vector<std::string>& lines, const QString& folder,
                            const QDateTime& when) {
   if (lines.empty()) return {};
-  const std::string path = QDir::toNativeSeparators(unwritten_lines_path(folder, when)).toStdString();
+  const std::string path =
+      QDir::toNativeSeparators(unwritten_lines_path(folder, when)).toStdString();
   QDir().mkpath(folder);  // one that cannot be made fails the open below, and says so
   try {
     JournalFile file(path);

@@ -1,8 +1,9 @@
 // The batch's journal when it cannot be written: a refused line waits, in order, and is
 // written once the journal takes lines again (on the next line, on the retry clock, or
 // asked); no radio is taken meanwhile and the view hears it once each way; a radio's
-// command waits for its line; what never got in leaves the batch for a file of its own. The runs are real ones whose port never
-// opens; the journal is a stand-in that fails until told not to; the clock is the test's.
+// command waits for its line; what never got in leaves the batch for a file of its own. The runs
+// are real ones whose port never opens; the journal is a stand-in that fails until told not to; the
+// clock is the test's.
 #include "batch.h"
 #include "command_record.h"
 #include "command_words.h"
@@ -65,7 +66,9 @@ std::unique_ptr<SerialLine> no_port(const std::string& port, StopPolicy&) {
 }
 
 struct Bench {
-  Bench() { batch.use_clock([this] { return now; }); }
+  Bench() {
+    batch.use_clock([this] { return now; });
+  }
   // Radios on these ports, run to their ends.
   void run(const std::vector<std::string>& ports) {
     const int before = view.ended;
@@ -224,9 +227,12 @@ TEST(UnwrittenLines, AFileOfTheirOwnOrTheLinesThemselves) {
   const QDateTime when(QDate(2027, 1, 4), QTime(23, 55, 10));
   const QString folder = dir.filePath("Tervik");
   const std::vector<std::string> lines{"{\"a\":1}", "{\"b\":2}"};
-  const QString path = QDir::toNativeSeparators(folder + "/journal-unwritten-2027-01-04-235510.jsonl");
-  EXPECT_EQ(unwritten_lines_path(folder, when), folder + "/journal-unwritten-2027-01-04-235510.jsonl");
-  EXPECT_EQ(keep_unwritten(lines, folder, when), text::unwritten_lines_saved(2, path.toStdString()));
+  const QString path =
+      QDir::toNativeSeparators(folder + "/journal-unwritten-2027-01-04-235510.jsonl");
+  EXPECT_EQ(unwritten_lines_path(folder, when),
+            folder + "/journal-unwritten-2027-01-04-235510.jsonl");
+  EXPECT_EQ(keep_unwritten(lines, folder, when),
+            text::unwritten_lines_saved(2, path.toStdString()));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("{\"a\":1}\n{\"b\":2}\n"));
@@ -234,8 +240,9 @@ TEST(UnwrittenLines, AFileOfTheirOwnOrTheLinesThemselves) {
 
   QFile(dir.filePath("file")).open(QIODevice::WriteOnly);  // a folder that cannot be made
   const std::string said = keep_unwritten(lines, dir.filePath("file/Tervik"), when);
-  EXPECT_TRUE(said.starts_with("Строк, которые журнал не принял: 2. Сохранить их в отдельный "
-                               "файл не удалось: Журнал «"))
+  EXPECT_TRUE(
+      said.starts_with("Строк, которые журнал не принял: 2. Сохранить их в отдельный "
+                       "файл не удалось: Журнал «"))
       << said;
   EXPECT_TRUE(said.ends_with("Вот они:\n{\"a\":1}\n{\"b\":2}")) << said;
 }

@@ -34,7 +34,8 @@ class FullDisk {
                step(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ||
                         mount(nullptr, "/run", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0,
                     "mount(\"/\", MS_REC | MS_PRIVATE)") &&
-               step(mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0,
+               step(mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                          "size=64k,mode=0755") == 0,
                     "mount(tmpfs)");
     if (mounted_) fill();
   }
@@ -56,7 +57,8 @@ class FullDisk {
     if (!file) return;
     const QByteArray block(4096, 'x');
     while (std::fwrite(block.data(), 1, static_cast<std::size_t>(block.size()), file) ==
-           static_cast<std::size_t>(block.size()) && std::fflush(file) == 0) {
+               static_cast<std::size_t>(block.size()) &&
+           std::fflush(file) == 0) {
     }
     std::fclose(file);
     std::FILE* probe = std::fopen((folder_ + "/probe").c_str(), "wb");
