@@ -16,6 +16,7 @@
 #include "stop_policy.h"
 #include "system_log.h"
 #include "terminal_line.h"
+#include "unwritten_lines.h"
 #include "usb_adapters.h"
 
 namespace tervik::cli {
@@ -71,11 +72,15 @@ int update(std::string port, const RadioSockets& sockets, std::FILE* out, std::F
   radio.at_stake = tally.at_stake;
   radio.blocks = tally.blocks;
   radio.end = std::chrono::system_clock::now();
+  // A line the journal refuses is not lost: the program ends now, so it goes into a
+  // file of its own, named last.
+  std::vector<std::string> unwritten;
   if (journal) {
     try {
       journal->append(journal_line(radio));
     } catch (const JournalError& e) {
       progress.note(e.what());
+      unwritten.push_back(journal_line(radio));
     }
   }
   tell_system_log(radio);
@@ -86,6 +91,7 @@ int update(std::string port, const RadioSockets& sockets, std::FILE* out, std::F
     const std::string said = text::radio_result(radio_number, done);
     done ? progress.line(said) : progress.note(said);
   }
+  if (const std::string said = keep_unwritten(unwritten); !said.empty()) progress.note(said);
   return exit_code(tally.outcome);
 }
 

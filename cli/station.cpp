@@ -17,6 +17,7 @@
 #include "number_keeper.h"
 #include "station_screen.h"
 #include "terminal_line.h"
+#include "unwritten_lines.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -39,12 +40,17 @@ class ScreenView final : public BatchView {
   }
   void line(int radio, const std::string& text) override { screen_.line(ids_.at(radio), text); }
   void event(int radio, const RunEvent& event) override { screen_.event(ids_.at(radio), event); }
-  void finished(int radio, const RadioRecord& record, bool failed) override {
+  void finished(int radio, const RadioRecord& record, bool failed, bool waiting) override {
     screen_.finished(ids_.at(radio), record.line, failed, record.radio);
+    // Right below its result: the record it would claim is not on the disk yet.
+    if (waiting) screen_.after_result(ids_.at(radio), std::string(text::RECORD_WAITS));
     if (on_finished) on_finished(record);
   }
   void stop_warned() override { screen_.note(std::string(text::STOP_WARNING)); }
   void journal_failed(const std::string& why) override { screen_.note(why); }
+  void journal_back(std::size_t lines, bool taking) override {
+    screen_.note(text::journal_takes_lines_again(lines, taking));
+  }
   void command_failed(int, const RadioRecord& record, const std::string& said) override {
     screen_.note(radio_label(record) + ": " + said);
   }
@@ -81,6 +87,9 @@ struct TerminalBatch {
     loop.exec();
     screen.typing("");  // what was still being typed goes with the station
     screen.summary(batch.records());
+    // The last word: where the lines the journal never took went.
+    if (const std::string said = keep_unwritten(batch.take_unwritten()); !said.empty())
+      screen.note(said);
   }
 
   StationScreen screen;
@@ -140,11 +149,12 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
     }
     station.screen.typing(typed.typing());
     numbers.present(arrivals.present());
-    if (batch.taking() && stop_requests() != requests_at_start) {
+    if (!batch.stopped() && stop_requests() != requests_at_start) {
       batch.stop_taking();
       station.screen.note(std::string(text::STATION_CLOSING));
     }
-    return !batch.taking() && !batch.busy();
+    // Lines waiting for the journal keep the station on, until the user ends it.
+    return batch.stopped() && !batch.busy();
   });
   return batch_exit_code(batch.records(), true);
 }

@@ -118,6 +118,14 @@ void StationScreen::left(int id, const std::string& said) {
   note(radio.label + ": " + said);
 }
 
+void StationScreen::after_result(int id, const std::string& text) {
+  const Radio& radio = radios_.at(static_cast<std::size_t>(id));
+  if (!terminal_)
+    stamped(out_, stamp_(), "[" + radio.label + "]  ", text);
+  else
+    permanent(out_, radio.label + "  " + text);
+}
+
 void StationScreen::note(const std::string& text) {
   if (!terminal_) {
     stamped(err_, stamp_(), "", text);

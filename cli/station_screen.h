@@ -39,6 +39,8 @@ class StationScreen {
                 const std::string& number = {});
   // Its port was another program's: no result of its own, `said` once as a note.
   void left(int radio, const std::string& said);
+  // A word on the finished radio's result, on the same output, right after it.
+  void after_result(int radio, const std::string& text);
   void note(const std::string& text);  // a word to the user, on stderr
   // The line the user is typing, shown below the status lines on a terminal whose echo
   // is the program's ("" when none).

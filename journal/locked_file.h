@@ -21,7 +21,15 @@ class JournalError : public std::runtime_error {
 // a share whose rights allow no more.
 enum class JournalAccess { read_and_append, append_only };
 
-class JournalFile {
+// Where a station's lines go: the journal file, or a test's stand-in.
+class JournalLines {
+ public:
+  virtual ~JournalLines() = default;
+  // Appends `line` whole, or throws JournalError.
+  virtual void append(const std::string& line) = 0;
+};
+
+class JournalFile final : public JournalLines {
  public:
   // This file's append lock, held for the object's lifetime: what append() takes. Other
   // appenders of the file (another handle, another process, another bench on a share)
@@ -42,13 +50,13 @@ class JournalFile {
   // Throws JournalError, also when the lock cannot be had.
   explicit JournalFile(const std::string& path,
                        JournalAccess access = JournalAccess::read_and_append);
-  ~JournalFile();
+  ~JournalFile() override;
   JournalFile(const JournalFile&) = delete;
   JournalFile& operator=(const JournalFile&) = delete;
 
   // Appends `line` and its newline with a single write, under the append lock, then
   // flushes it to disk. Throws JournalError; nothing is written without the lock.
-  void append(const std::string& line);
+  void append(const std::string& line) override;
 
  private:
   // The file as the platform holds it open; each platform's file says what it is.

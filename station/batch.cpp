@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace tervik {
 
@@ -16,11 +17,16 @@ double seconds_now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// How often lines waiting for the journal are offered to it again: a full disk freed, a
+// share back, soon seen, and a journal that still fails costs little.
+constexpr double JOURNAL_RETRY_SECONDS = 3;
+
 }  // namespace
 
-Batch::Batch(BatchView& view, std::function<int()> requests, JournalFile* journal,
+Batch::Batch(BatchView& view, std::function<int()> requests, JournalLines* journal,
              StoppableOpener open)
     : view_(view), requests_(std::move(requests)), journal_(journal), open_(std::move(open)),
+      clock_(seconds_now),
       commands_([this](int radio, const std::string& program, const CommandEnd& end) {
         command_ended(radio, program, end);
       }) {
@@ -85,6 +91,7 @@ void Batch::take_news() {
     finish(release.radio, held_.at(release.radio), release.hub);
     held_.erase(release.radio);
   }
+  if (!waiting_.empty() && clock_() >= retry_at_) retry_journal();
 }
 
 // One warning for one request, however many radios are at stake.
@@ -121,25 +128,57 @@ void Batch::finish(int radio, const RunOver& over, const std::string& hub) {
   record.at_stake = over.tally.at_stake;
   record.blocks = over.tally.blocks;
   record.line = hub.empty() ? over.final_line : text::hub_lost(hub);
-  // On the disk before the result is shown, and before the command that reads it.
-  const std::string line = journal_line(record);
-  const bool kept = keep(line);
+  // On the disk before the result is shown, and before the command that reads it; a line
+  // the journal refuses waits, and so does its command, until the journal takes the line.
+  const bool written = keep(journal_line(record), radio);
   tell_system_log(record);
   for (const auto& held : over.held) view_.line(radio, held);
-  view_.finished(radio, record, over.failed);
-  if (kept) commands_.run(radio, record, line);
+  view_.finished(radio, record, over.failed, !written);
 }
 
-bool Batch::keep(const std::string& line) {
-  if (!journal_) return true;
-  try {
-    journal_->append(line);
-    return true;
-  } catch (const JournalError& e) {
-    stop_taking();
-    view_.journal_failed(e.what());
-    return false;
+bool Batch::keep(const std::string& line, int radio) {
+  waiting_.push_back({line, radio});
+  return write_waiting();
+}
+
+bool Batch::write_waiting() {
+  while (!waiting_.empty()) {
+    const Waiting& next = waiting_.front();
+    if (!journal_ && refused_) return false;  // none now (being changed): they go on waiting
+    if (journal_) {
+      try {
+        journal_->append(next.line);
+      } catch (const JournalError& e) {
+        retry_at_ = clock_() + JOURNAL_RETRY_SECONDS;
+        if (!refused_) view_.journal_failed(text::journal_lines_wait(e.what()));
+        refused_ = true;
+        return false;
+      }
+      if (refused_) ++written_late_;
+    }
+    if (next.radio >= 0 && (!refused_ || commands_late_))
+      commands_.run(next.radio, records_.at(static_cast<std::size_t>(next.radio)), next.line);
+    waiting_.pop_front();
   }
+  if (refused_) {
+    refused_ = false;
+    view_.journal_back(std::exchange(written_late_, 0), taking());
+  }
+  return true;
+}
+
+void Batch::retry_journal() {
+  if (!waiting_.empty()) write_waiting();
+}
+
+std::vector<std::string> Batch::take_unwritten() {
+  commands_late_ = false;
+  retry_journal();
+  std::vector<std::string> lines;
+  for (auto& waiting : waiting_) lines.push_back(std::move(waiting.line));
+  waiting_.clear();
+  refused_ = false;
+  return lines;
 }
 
 void Batch::command_ended(int radio, const std::string& program, const CommandEnd& end) {

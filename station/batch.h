@@ -14,6 +14,7 @@
 #include "radio_run.h"
 #include "result_commands.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,14 +32,19 @@ class BatchView {
   virtual void started(int radio, const RadioRecord& record) = 0;
   virtual void line(int radio, const std::string& text) = 0;  // a log line of its run
   virtual void event(int radio, const RunEvent& event) = 0;   // a stage, a block
-  // Its run ended, its journal line written; `failed`: its final line is a failure's.
-  virtual void finished(int radio, const RadioRecord& record, bool failed) = 0;
+  // Its run ended; `failed`: its final line is a failure's; `waiting`: its journal line is
+  // not written but waits in memory for the journal (else it is written, or there is none).
+  virtual void finished(int radio, const RadioRecord& record, bool failed, bool waiting) = 0;
   // A radio being written would be left without firmware by a second request to stop;
   // said once for each request.
   virtual void stop_warned() = 0;
-  // The journal could not take a radio's line: `why` in the user's words. No new radio
-  // is taken from then on.
+  // The journal could not take a line: `why` in the user's words. The lines wait in
+  // memory, in order, and no new radio is taken until the journal takes them; said once
+  // each time the journal stops taking lines.
   virtual void journal_failed(const std::string& why) = 0;
+  // The journal took the waiting lines (`lines` of them); `taking`: radios are taken again
+  // (not when the user stopped the station meanwhile).
+  virtual void journal_back(std::size_t lines, bool taking) = 0;
   // The command after the radio's result did not end well: `said` in the user's words,
   // once for the radio.
   virtual void command_failed(int radio, const RadioRecord& record, const std::string& said) = 0;
@@ -51,10 +57,10 @@ class Batch final : public RadioStarter {
  public:
   // `requests` counts the user's requests to stop; `journal` may be null; `open` opens a
   // run's line (the terminal's words for a missing port differ from the window's).
-  Batch(BatchView& view, std::function<int()> requests, JournalFile* journal,
+  Batch(BatchView& view, std::function<int()> requests, JournalLines* journal,
         StoppableOpener open = open_stoppable);
   // The journal from now on (null: none).
-  void set_journal(JournalFile* journal) { journal_ = journal; }
+  void set_journal(JournalLines* journal) { journal_ = journal; }
   // The command run after each radio's journal line from now on (none: none).
   void run_after_each(std::optional<CommandWords> command) { commands_.set(std::move(command)); }
   const std::optional<CommandWords>& command() const { return commands_.words(); }
@@ -70,14 +76,28 @@ class Batch final : public RadioStarter {
   void start(const std::string& port, const std::string& number = "") override;
   // The radio on `port`, whose journal line is not written yet, is numbered `number`.
   void set_number(const std::string& port, const std::string& number) override;
-  // Takes what the runs posted since the last look, and tells the view.
+  // Takes what the runs posted since the last look, and tells the view; offers the lines
+  // waiting for the journal again every few seconds.
   void take_news();
 
-  // Whether new radios are still taken: not after stop_taking(), nor after the journal
-  // failed; take_again() takes them again.
-  bool taking() const override { return taking_; }
+  // Whether new radios are taken: not after stop_taking() (until take_again()), nor while
+  // lines wait for the journal.
+  bool taking() const override { return taking_ && waiting_.empty(); }
   void stop_taking() { taking_ = false; }
   void take_again() { taking_ = true; }
+  // The user (or the want of a journal) stopped the station, whatever the journal does.
+  bool stopped() const { return !taking_; }
+
+  // The lines the journal has not taken yet, in order.
+  std::size_t waiting_lines() const { return waiting_.size(); }
+  // Offers them to the journal now (as a new line does, and take_news() now and then).
+  void retry_journal();
+  // The program ends: the waiting lines offered once more, and what the journal still
+  // refuses taken away from the batch, in order, for a file of their own. Their commands
+  // are never run.
+  std::vector<std::string> take_unwritten();
+  // The clock of the journal's retries, in seconds (tests use their own).
+  void use_clock(std::function<double()> seconds) { clock_ = std::move(seconds); }
   // Runs going, or commands after their results.
   bool busy() const { return !runs_.empty() || !held_.empty() || commands_.busy(); }
   bool running_on(const std::string& port) const;
@@ -95,13 +115,17 @@ class Batch final : public RadioStarter {
   void leave(int radio, const RunOver& over);  // its port was another program's
   void warn_once();
   void command_ended(int radio, const std::string& program, const CommandEnd& end);
-  // Appends `line` to the journal, if any; a failure is told and no new radio is taken.
-  // False when it was not written.
-  bool keep(const std::string& line);
+  // Appends `line` to the journal, if any, after the lines still waiting for it; what it
+  // refuses waits, and no new radio is taken meanwhile. `radio`'s command (if `radio` is
+  // one) runs once its line is written. False when it waits.
+  bool keep(const std::string& line, int radio = -1);
+  // The waiting lines into the journal, oldest first, each written one's command run;
+  // false when the journal still refuses one.
+  bool write_waiting();
 
   BatchView& view_;
   std::function<int()> requests_;
-  JournalFile* journal_;
+  JournalLines* journal_;
   StoppableOpener open_;
   Mailbox<News> q_;
   std::vector<RadioRecord> records_;  // by radio
@@ -113,6 +137,16 @@ class Batch final : public RadioStarter {
   bool leave_to_holders_ = false;
   std::set<int> left_;  // radios left to other programs
   int warned_for_ = -1;
+  struct Waiting {
+    std::string line;
+    int radio;  // whose command runs once it is written; -1: none
+  };
+  std::deque<Waiting> waiting_;   // lines the journal did not take yet
+  bool refused_ = false;          // the journal refused a line, and was told
+  std::size_t written_late_ = 0;  // waiting lines written since
+  bool commands_late_ = true;     // a line written late still runs its radio's command
+  std::function<double()> clock_;
+  double retry_at_ = 0;
   ResultCommands commands_;  // last: killed before what they tell is gone
 };
 

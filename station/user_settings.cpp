@@ -12,12 +12,16 @@ QSettings user_settings() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, "Tervik", "Tervik");
 }
 
+QString station_data_folder() {
+  // The local folder, not the roaming one: a journal belongs to this bench's computer.
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return QDir(folder).filePath(QStringLiteral("Tervik"));
+}
+
 QString station_journal_path() {
   const QString chosen = user_settings().value("station/journal").toString();
   if (!chosen.isEmpty()) return chosen;
-  // The local folder, not the roaming one: a journal belongs to this bench's computer.
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  return QDir(folder).filePath(QStringLiteral("Tervik/journal.jsonl"));
+  return QDir(station_data_folder()).filePath(QStringLiteral("journal.jsonl"));
 }
 
 QString journal_named_or_station(const std::string& named) {

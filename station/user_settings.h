@@ -14,8 +14,9 @@ namespace tervik {
 
 QSettings user_settings();
 
-// The station window's journal: the one chosen, else the user's data folder's
-// journal.jsonl (~/.local/share/Tervik, %LOCALAPPDATA%\Tervik).
+// The user's data folder of Tervik (~/.local/share/Tervik, %LOCALAPPDATA%\Tervik).
+QString station_data_folder();
+// The station window's journal: the one chosen, else the data folder's journal.jsonl.
 QString station_journal_path();
 void keep_station_journal_path(const QString& path);
 // The journal a command names, in the system's spelling; the station window's when "".

@@ -28,6 +28,8 @@ class JournalKeeping {
   void keep_at(const QString& path);
   // A line could not be written: `why`, in the user's words; no radio is taken then.
   void failed(const std::string& why) { problem_ = QString::fromStdString(why); }
+  // It took the lines that waited for it: all is well again.
+  void took_lines() { problem_.clear(); }
 
   const QString& path() const { return path_; }
   JournalFile* file() const { return file_.get(); }  // null while none is open

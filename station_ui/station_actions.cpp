@@ -79,7 +79,7 @@ StationServices station_services() {
 // The first press takes no new radios and stops those not yet erasing; the writes that
 // have begun go on. A press while radios are written asks, and only a yes interrupts them.
 void StationWindow::stop() {
-  if (batch_.taking()) {
+  if (!batch_.stopped()) {  // taking radios, or waiting for the journal to take its lines
     batch_.stop_taking();
     ++requests_;
   } else if (const auto writing = static_cast<std::size_t>(batch_.at_stake()); writing > 0) {
@@ -106,6 +106,7 @@ void StationWindow::choose_result_command() {
 void StationWindow::start() {
   if (!journal_.file() || !journal_.problem().isEmpty()) open_journal();
   if (journal_.file()) batch_.take_again();
+  batch_.retry_journal();  // the lines waiting for it, offered at once: space may be freed
   show_state();
 }
 
@@ -126,6 +127,7 @@ void StationWindow::choose_journal() {
   journal_.keep_at(chosen);
   open_journal();
   if (was_refused && journal_.file()) batch_.take_again();  // it stopped for the journal alone
+  batch_.retry_journal();  // the lines that wait go to the journal chosen now
   show_state();
 }
 

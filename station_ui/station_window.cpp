@@ -14,6 +14,7 @@
 #include "tile.h"
 #include "tile_grid.h"
 #include "command_words.h"
+#include "unwritten_lines.h"
 #include "usb_socket.h"
 #include "user_settings.h"
 
@@ -36,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace tervik {
@@ -118,6 +120,10 @@ StationWindow::~StationWindow() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QThread::msleep(50);
   }
+  // The window is gone: where the lines the journal never took went is the last word on
+  // standard error (and in the system's log).
+  if (const std::string said = keep_unwritten(batch_.take_unwritten()); !said.empty())
+    std::fprintf(stderr, "%s\n", said.c_str());
 }
 
 void StationWindow::build() {
@@ -369,6 +375,8 @@ void StationWindow::show_state() {
   QString now;
   if (!journal_.problem().isEmpty())
     now = journal_.problem();
+  else if (batch_.waiting_lines() > 0)
+    now = journal_refusal_;
   else if (batch_.taking())
     now = words(text::STATION_READY);
   else if (batch_.busy())
@@ -377,7 +385,8 @@ void StationWindow::show_state() {
     now = words(text::STATION_STOPPED);
   if (header->text() != now) {
     header->setText(now);
-    header->setStyleSheet(journal_.problem().isEmpty() ? QString() : QStringLiteral("color:#8a1010;"));
+    const bool trouble = !journal_.problem().isEmpty() || batch_.waiting_lines() > 0;
+    header->setStyleSheet(trouble ? QStringLiteral("color:#8a1010;") : QString());
     header->setAccessibleName(now);
   }
   header->setVisible(!full_screen_ || !journal_.problem().isEmpty());  // full screen: a problem only
@@ -387,7 +396,7 @@ void StationWindow::show_state() {
   for (const auto& [cause, count] : today.causes) causes << cause + QStringLiteral(" — ") + QString::number(count);
   if (!causes.isEmpty()) tally += QStringLiteral(" (") + causes.join(QStringLiteral(", ")) + ')';
   if (counts->text() != tally) counts->setText(tally);
-  stop_btn->setEnabled(batch_.taking() || batch_.busy());
+  stop_btn->setEnabled(!batch_.stopped() || batch_.busy());
   const QString command = batch_.command() ? QString::fromStdString(batch_.command()->typed)
                                            : QStringLiteral("нет");
   command_btn->setToolTip(QStringLiteral("После каждой рации: ") + command);
@@ -440,7 +449,7 @@ void StationWindow::event(int radio, const RunEvent& event) {
     radio_tiles_.at(radio)->block(block->acknowledged);
 }
 
-void StationWindow::finished(int radio, const RadioRecord& record, bool failed) {
+void StationWindow::finished(int radio, const RadioRecord& record, bool failed, bool waiting) {
   const bool interrupted = record.outcome == Outcome::interrupted;
   const QString line = interrupted ? words(text::INTERRUPTED_MARK) + QString::fromStdString(record.line)
                        : failed    ? QString::fromStdString(std::string(text::FAILURE_MARK) + record.line)
@@ -461,6 +470,11 @@ void StationWindow::finished(int radio, const RadioRecord& record, bool failed) 
   // Its line is in the journal already: counted from there, as another program's are.
   count_today();
   say(QString::fromStdString(radio_label(record)) + QStringLiteral(": ") + line);
+  if (waiting) {  // its result claims no record that is not there
+    unrecorded_.insert(radio);
+    tile->note(words(text::RECORD_WAITS));
+    say(QString::fromStdString(radio_label(record)) + QStringLiteral(": ") + words(text::RECORD_WAITS));
+  }
   show_state();
   if (!batch_.busy() && !root->isActiveWindow() && services_.attention) services_.attention(root);
 }
@@ -468,7 +482,19 @@ void StationWindow::finished(int radio, const RadioRecord& record, bool failed) 
 void StationWindow::stop_warned() {}  // Stop said it already: the writes go on to the end
 
 void StationWindow::journal_failed(const std::string& why) {
-  journal_.failed(why);
+  journal_refusal_ = QString::fromStdString(why);
+  journal_.failed(why);  // "Начать" opens it anew
+  say(journal_refusal_);
+  show_state();
+}
+
+void StationWindow::journal_back(std::size_t lines, bool taking) {
+  journal_.took_lines();
+  say(QString::fromStdString(text::journal_takes_lines_again(lines, taking)));
+  for (const int radio : unrecorded_)
+    if (const auto shown = shown_results_.find(radio); shown != shown_results_.end())
+      shown->second->note(words(text::RECORD_WRITTEN_LATE));
+  unrecorded_.clear();
   show_state();
 }
 

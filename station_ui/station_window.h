@@ -127,9 +127,10 @@ class StationWindow : public QObject, public BatchView {
   void started(int radio, const RadioRecord& record) override;
   void line(int radio, const std::string& text) override;
   void event(int radio, const RunEvent& event) override;
-  void finished(int radio, const RadioRecord& record, bool failed) override;
+  void finished(int radio, const RadioRecord& record, bool failed, bool waiting) override;
   void stop_warned() override;
   void journal_failed(const std::string& why) override;
+  void journal_back(std::size_t lines, bool taking) override;
   void command_failed(int radio, const RadioRecord& record, const std::string& said) override;
   void left(int radio, const RadioRecord& record, const std::string& said) override;
 
@@ -180,6 +181,8 @@ class StationWindow : public QObject, public BatchView {
   FindWindow* finder_ = nullptr;
   std::map<int, Tile*> radio_tiles_;
   std::map<int, Tile*> shown_results_;  // radios whose result their tile shows still
+  std::set<int> unrecorded_;  // radios whose journal line waits for the journal
+  QString journal_refusal_;  // why the journal refused the lines that wait
   std::unique_ptr<TileGrid> grid_;
   QTimer look_;
   QTimer follow_journal_;  // the day's counts follow what others append to the journal

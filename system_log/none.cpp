@@ -9,4 +9,8 @@ bool tell_system_log(const RadioRecord&) {
   return false;
 }
 
+bool tell_system_log_unwritten(const std::string&, const std::string&, std::size_t) {
+  return false;
+}
+
 }  // namespace tervik

@@ -6,7 +6,9 @@
 
 #include "radio_record.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tervik {
 
@@ -15,5 +17,12 @@ namespace tervik {
 void use_system_log(std::string program, bool on);
 // Whether the system took the entry: false when the log is not used, or refused it.
 bool tell_system_log(const RadioRecord& radio);
+
+// "The journal's lines left unwritten went elsewhere" (`path`; "" where even that failed):
+// `journalctl MESSAGE_ID=5b0f3e1c9a7d4e2f8c61b2a4d9e07f13` finds them on every bench.
+inline constexpr std::string_view UNWRITTEN_LINES_MESSAGE_ID = "5b0f3e1c9a7d4e2f8c61b2a4d9e07f13";
+// `message` is the user's words; `lines` how many.
+bool tell_system_log_unwritten(const std::string& message, const std::string& path,
+                               std::size_t lines);
 
 }  // namespace tervik

@@ -39,20 +39,36 @@ void use_system_log(std::string, bool on) {
   wanted() = on;
 }
 
-bool tell_system_log(const RadioRecord& radio) {
+namespace {
+
+bool report(WORD type, DWORD event_id, const std::vector<std::string>& texts) {
   if (!wanted()) return false;
   const HANDLE log = RegisterEventSourceW(nullptr, L"Tervik");
   if (!log) return false;
-  const SystemLogEvent event = system_log_event(radio);
   std::vector<std::wstring> strings;
-  for (const auto& text : insertion_strings(event)) strings.push_back(wide(text));
+  for (const auto& text : texts) strings.push_back(wide(text));
   std::vector<LPCWSTR> pointers;
   for (const auto& text : strings) pointers.push_back(text.c_str());
-  const bool reported =
-      ReportEventW(log, event_type(event.event_id), 0, static_cast<DWORD>(event.event_id), nullptr,
-                   static_cast<WORD>(pointers.size()), 0, pointers.data(), nullptr);
+  const bool reported = ReportEventW(log, type, 0, event_id, nullptr,
+                                     static_cast<WORD>(pointers.size()), 0, pointers.data(), nullptr);
   DeregisterEventSource(log);
   return reported;
+}
+
+}  // namespace
+
+bool tell_system_log(const RadioRecord& radio) {
+  if (!wanted()) return false;
+  const SystemLogEvent event = system_log_event(radio);
+  return report(event_type(event.event_id), static_cast<DWORD>(event.event_id),
+                insertion_strings(event));
+}
+
+// Event 4 of radio_events.mc: %1 the message, %2 the file, %3 the lines' count.
+bool tell_system_log_unwritten(const std::string& message, const std::string& path,
+                               std::size_t lines) {
+  return report(path.empty() ? EVENTLOG_ERROR_TYPE : EVENTLOG_WARNING_TYPE, 4,
+                {message, path, std::to_string(lines)});
 }
 
 }  // namespace tervik

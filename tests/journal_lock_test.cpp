@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,14 +95,15 @@ TEST_F(JournalLock, AJournalOpenForAppendingAloneIsLockedOrRefused) {
 }
 
 TEST(JournalLockWords, SayTheFileAndTheReason) {
-  EXPECT_EQ(std::string(lock_refused("/mnt/radios.jsonl", "No locks available", false).what()),
+  const std::string no_locks = std::strerror(ENOLCK);
+  EXPECT_EQ(std::string(lock_refused("/mnt/radios.jsonl", no_locks, false).what()),
             "Запись в журнал «/mnt/radios.jsonl» не удалась: журнал не блокируется для записи "
-            "(No locks available) — без блокировки строка могла бы смешаться со строкой другой "
-            "станции. Новые рации больше не принимаются; начатые будут доведены до конца.");
-  EXPECT_EQ(std::string(lock_refused("/mnt/radios.jsonl", "No locks available", true).what()),
-            "Журнал «/mnt/radios.jsonl» не открывается для дописывания: журнал не блокируется "
-            "для записи (No locks available) — без блокировки строка могла бы смешаться со "
+            "(блокировки файлов недоступны) — без блокировки строка могла бы смешаться со "
             "строкой другой станции.");
+  EXPECT_EQ(std::string(lock_refused("/mnt/radios.jsonl", no_locks, true).what()),
+            "Журнал «/mnt/radios.jsonl» не открывается для дописывания: журнал не блокируется "
+            "для записи (блокировки файлов недоступны) — без блокировки строка могла бы "
+            "смешаться со строкой другой станции.");
 }
 
 }  // namespace

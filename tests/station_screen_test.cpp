@@ -127,7 +127,7 @@ class StationScreenTest : public QObject {
       record.line = ending.line;
       window_->started(100 + i, record);
       if (ending.blocks > 0) window_->event(100 + i, BlockAcknowledged{ending.blocks, 154});
-      window_->finished(100 + i, record, ending.outcome != Outcome::done);
+      window_->finished(100 + i, record, ending.outcome != Outcome::done, false);
     }
   }
 

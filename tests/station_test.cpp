@@ -202,17 +202,52 @@ TEST(CliStation, TwoProcessesAppendingNeverInterleave) {
   EXPECT_EQ(heads.size(), 2u * LINES);
 }
 
-// A journal that fails later (a full disk) is said at once; the radios still finish.
+// A journal that fails later (a full disk) is said at once, once; the radios still finish,
+// and their lines, which the journal never took, go into a file of their own in the data
+// folder, named last. Where even that file cannot be made (the data folder is a file), the
+// program says so with the lines' count, and the lines themselves follow on stderr.
 TEST(CliStation, AJournalThatFailsLaterIsSaidAndTheRunsFinish) {
-  PtyRadio one, two;
-  one.release_program_end();
-  two.release_program_end();
-  const CliRun run = cli({"--port", name(one), "--port", name(two), "--journal", "/dev/full"});
-  EXPECT_TRUE(one.stop().image() == FW());
-  EXPECT_TRUE(two.stop().image() == FW());
-  EXPECT_EQ(run.code, DONE);
-  EXPECT_TRUE(run.err.contains("Запись в журнал «/dev/full» не удалась: на диске нет места."))
-      << run.err.toStdString();
+  PtyRadio radios[4];  // every radio's thread before the first program starts
+  for (const bool kept_elsewhere : {true, false}) {
+    SCOPED_TRACE(kept_elsewhere ? "a file of their own" : "not even that");
+    PtyRadio& one = radios[kept_elsewhere ? 0 : 2];
+    PtyRadio& two = radios[kept_elsewhere ? 1 : 3];
+    one.release_program_end();
+    two.release_program_end();
+    QTemporaryDir dir;
+    if (!kept_elsewhere) QFile(dir.filePath("data")).open(QIODevice::WriteOnly);
+    QProcessEnvironment data;
+    data.insert("XDG_DATA_HOME", dir.filePath("data"));
+    const CliRun run = cli({"--port", name(one), "--port", name(two), "--journal", "/dev/full"}, data);
+    EXPECT_TRUE(one.stop().image() == FW());
+    EXPECT_TRUE(two.stop().image() == FW());
+    EXPECT_EQ(run.code, DONE);
+    EXPECT_TRUE(run.err.contains("Запись в журнал «/dev/full» не удалась: на диске нет места."))
+        << run.err.toStdString();
+    EXPECT_EQ(run.err.count("не удалась"), 1) << run.err.toStdString();
+    std::set<QString> ports;
+    if (kept_elsewhere) {
+      const QStringList kept = QDir(dir.filePath("data/Tervik")).entryList({"journal-unwritten-*.jsonl"});
+      ASSERT_EQ(kept.size(), 1) << run.err.toStdString();
+      const QString file = dir.filePath("data/Tervik/" + kept[0]);
+      EXPECT_TRUE(run.err.trimmed().endsWith(
+          QString::fromStdString(text::unwritten_lines_saved(2, file.toStdString()))))
+          << run.err.toStdString();
+      for (const auto& line : journal_lines(file)) ports.insert(line["port"].toString());
+    } else {
+      // The last three lines, each after its time: the words, then the two lines.
+      const QStringList lines = run.err.trimmed().split('\n');
+      const QStringList last = lines.mid(lines.size() - 3);
+      ASSERT_EQ(last.size(), 3);
+      EXPECT_TRUE(last[0].contains(QString::fromStdString(text::unwritten_lines_not_saved(2, ""))
+                                       .section(':', 0, 1)))
+          << run.err.toStdString();
+      EXPECT_TRUE(last[0].endsWith("Вот они:")) << run.err.toStdString();
+      for (const QString& line : last.mid(1))
+        ports.insert(QJsonDocument::fromJson(line.mid(line.indexOf('{')).toUtf8())["port"].toString());
+    }
+    EXPECT_EQ(ports, (std::set<QString>{name(one), name(two)})) << run.err.toStdString();
+  }
 }
 
 // With several ports, Ctrl-C follows the one-radio rule for all of them at once: once

@@ -5,6 +5,7 @@
 // A cable plugged in again comes back on the node umockdev made the first time (see Hub).
 #include "cli_process.h"
 #include "exit_codes.h"
+#include "full_disk.h"
 #include "fw.h"
 #include "journal_lines.h"
 #include "messages.h"
@@ -119,28 +120,121 @@ TEST(StationUnderUmockdev, TwiceInterruptsEveryRun) {
   hub.unplug("1-1.2", 3);
 }
 
+// The file that the lines the journal never took went into, as the station's last line
+// on standard error names it; "" when it names none.
+QString unwritten_file(const QString& err) {
+  static const QRegularExpression named("«([^«»]*journal-unwritten-[^«»]*\\.jsonl)»\\.$");
+  const QString last = err.trimmed().split('\n').last();
+  const auto found = named.match(last);
+  return found.hasMatch() ? found.captured(1) : QString();
+}
+
 // A journal that fails (a full disk) stops the station taking radios: a radio plugged in
-// after the failure is never probed, the one being written finishes, and the station
-// ends by itself, having said why.
+// after the failure is never probed, the one being written finishes, and its result says
+// its line waits. The station waits for the journal; ended, it puts the lines the journal
+// never took into a file of their own in the data folder, named last.
 TEST(StationUnderUmockdev, AJournalThatFailsTakesNoNewRadio) {
   Hub& hub = Hub::the();
-  auto p = test::start_cli({"--station", "--journal", "/dev/full"});
+  QTemporaryDir dir;
+  QProcessEnvironment data;
+  data.insert("XDG_DATA_HOME", dir.filePath("data"));
+  auto p = test::start_cli({"--station", "--journal", "/dev/full"}, data);
   test::read_until(p, QProcess::StandardError, "Станция");
   auto writing = hub.plug("1-1.1", 0, {.ack_delay = 0.06});  // about 9 s of writing
   test::read_until(p, QProcess::StandardOutput, "[1-1.1 ttyUSB0]  Запись");
   auto failing = hub.plug("1-1.2", 3, {.drop_block_ack = 2});  // fails about 3 s later
   const QString said = test::read_until(p, QProcess::StandardError, "Запись в журнал «/dev/full»");
   auto late = hub.plug("1-1.4", 2, {});
+  const QString waits = QString::fromStdString("[1-1.1 ttyUSB0]  " + std::string(text::RECORD_WAITS));
+  const QString out = test::read_until(p, QProcess::StandardOutput, waits);
+  test::interrupt(p);
   const test::CliRun run = test::finish(std::move(p));
   EXPECT_EQ(run.code, NOT_ALL_UPDATED) << run.out.toStdString() << run.err.toStdString();
   EXPECT_TRUE(said.contains("Запись в журнал «/dev/full» не удалась: на диске нет места."))
       << said.toStdString();
+  EXPECT_EQ((said + run.err).count("не удалась"), 1) << (said + run.err).toStdString();
+  EXPECT_TRUE(out.contains(waits)) << out.toStdString();
   EXPECT_TRUE(writing->stop().image() == FW());
   failing->stop();
   EXPECT_EQ(late->stop().probes(), 0);  // taken no more
-  EXPECT_FALSE(run.out.contains("ttyUSB2"));
+  EXPECT_FALSE((out + run.out).contains("ttyUSB2"));
+  const QString kept = unwritten_file(run.err);
+  EXPECT_TRUE(kept.startsWith(dir.filePath("data/Tervik/journal-unwritten-"))) << run.err.toStdString();
+  std::set<QString> sockets;
+  for (const auto& line : journal_lines(kept)) sockets.insert(line["socket"].toString());
+  EXPECT_EQ(sockets, (std::set<QString>{"1-1.1", "1-1.2"}));
   for (const auto& [socket, tty] : {std::pair{"1-1.1", 0}, {"1-1.2", 3}, {"1-1.4", 2}})
     hub.unplug(socket, tty);
+}
+
+// A journal on a real full disk (a tiny tmpfs) loses no radio's line. The result is
+// printed, and right below it that its line waits. Freed, the disk takes the line, once,
+// and the station says radios are taken again; never freed, the line goes, as the station
+// ends, into a file of its own in the data folder, named last, which --find, --summary and
+// --csv read with --journal.
+TEST(StationUnderUmockdev, AFullDiskLosesNoLine) {
+  Hub& hub = Hub::the();
+  for (const bool freed : {true, false}) {
+    SCOPED_TRACE(freed ? "freed" : "never freed");
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("disk"));
+    test::FullDisk disk(dir.filePath("disk"));
+    if (!disk.refused().empty())
+      GTEST_SKIP() << "skipped: the system refused a private mount namespace (" << disk.refused() << ")";
+    ASSERT_TRUE(disk.full());
+    const QString journal = dir.filePath("disk/radios.jsonl");
+    QProcessEnvironment data;
+    data.insert("XDG_DATA_HOME", dir.filePath("data"));
+    auto p = test::start_cli({"--station", "--journal", journal}, data);
+    QString err = test::read_until(p, QProcess::StandardError, "Станция");
+    p->write("24A0137\n");
+    p->waitForBytesWritten(5000);
+    err += test::read_until(p, QProcess::StandardError, "Номер 24A0137 — подключите рацию.");
+    auto radio = hub.plug("1-1.1", 0, {});
+    const std::string waits = "[1-1.1 ttyUSB0]  " + std::string(text::RECORD_WAITS);
+    const QString out = test::read_until(p, QProcess::StandardOutput, QString::fromStdString(waits));
+    err += test::read_until(p, QProcess::StandardError, "Строки ждут в памяти");
+    EXPECT_TRUE(radio->stop().image() == FW());
+    const auto result = out.indexOf("[1-1.1 ttyUSB0]  Рация 24A0137 обновлена.");
+    EXPECT_GE(result, 0) << out.toStdString();
+    EXPECT_GT(out.indexOf(QString::fromStdString(waits)), result) << out.toStdString();
+    EXPECT_EQ(QFileInfo(journal).size(), 0);
+    if (freed) {
+      disk.free();
+      err += test::read_until(p, QProcess::StandardError, "Журнал снова принимает записи");
+      EXPECT_TRUE(err.contains(QString::fromStdString(text::journal_takes_lines_again(1, true))))
+          << err.toStdString();
+    }
+    test::interrupt(p);
+    const test::CliRun run = test::finish(std::move(p));
+    err += run.err;
+    EXPECT_EQ(run.code, DONE) << err.toStdString();
+    EXPECT_EQ(err.count("Запись в журнал «" + journal + "» не удалась: на диске нет места."), 1)
+        << err.toStdString();
+    const QString kept = unwritten_file(err);
+    const auto written = journal_lines(freed ? journal : kept);
+    ASSERT_EQ(written.size(), 1u) << err.toStdString();
+    EXPECT_EQ(written[0]["radio"], "24A0137");
+    EXPECT_EQ(written[0]["result"], "done");
+    if (freed) {
+      EXPECT_TRUE(kept.isEmpty()) << err.toStdString();
+      EXPECT_FALSE(QDir(dir.filePath("data/Tervik")).exists());
+    } else {
+      EXPECT_TRUE(kept.startsWith(dir.filePath("data/Tervik/journal-unwritten-"))) << err.toStdString();
+      EXPECT_EQ(QFileInfo(journal).size(), 0);
+      const test::CliRun find = test::cli({"--find", "24A0137", "--journal", kept});
+      EXPECT_EQ(find.code, DONE) << find.err.toStdString();
+      EXPECT_TRUE(find.out.contains(QString::fromStdString(text::radio_lines_found("24A0137", 1))))
+          << find.out.toStdString();
+      const test::CliRun summary = test::cli({"--summary", "--journal", kept});
+      EXPECT_TRUE(summary.out.contains(QString::fromStdString(text::summary_total(1, 0, 1))))
+          << summary.out.toStdString() << summary.err.toStdString();
+      const test::CliRun table = test::cli({"--csv", "-", "--journal", kept});
+      EXPECT_EQ(table.code, DONE) << table.err.toStdString();
+      EXPECT_EQ(table.out.count("24A0137"), 1) << table.out.toStdString();
+    }
+    hub.unplug("1-1.1", 0);
+  }
 }
 
 // One cable, radio after radio (a workshop with a single cable): pulled once its radio is

@@ -9,6 +9,7 @@
 
 #include "csv_table.h"
 #include "find_window.h"
+#include "full_disk.h"
 #include "fw.h"
 #include "messages.h"
 #include "other_program.h"
@@ -141,6 +142,11 @@ struct Station {
     window = std::make_unique<StationWindow>(&root, services);
     root.show();
   }
+  // The window first: a run that ends while it closes tells the fakes below, which must
+  // still be there.
+  ~Station() { window.reset(); }
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
   Tile* tile(const std::string& socket) {
     const auto found = window->tiles().find(socket);
     return found == window->tiles().end() ? nullptr : found->second;
@@ -756,6 +762,53 @@ class StationWindowTest : public QObject {
     // Another file that can be written: the station takes radios again by itself.
     station.keep_journal_in(journal_);
     QCOMPARE(station.window->header->text(), q(text::STATION_READY));
+  }
+
+  // A journal on a full disk (a tiny tmpfs) refuses a radio's line: said once, in the
+  // events and the header; the radio's tile says its line waits, and no radio is taken.
+  // "Начать" on the full disk changes nothing; with space freed it gets the line into the
+  // journal, once, the tile says so, and radios are taken again.
+  void aLineTheJournalRefusesWaitsForIt() {
+    QTemporaryDir dir;
+    test::FullDisk disk(dir.path());
+    if (!disk.refused().empty())
+      QSKIP(qPrintable(QString::fromStdString("skipped: the system refused a private mount namespace (" +
+                                              disk.refused() + ")")));
+    QVERIFY(disk.full());
+    Station& station = *station_;
+    station.window->events->clear();
+    const QString full = dir.filePath("radios.jsonl");
+    station.keep_journal_in(full);
+    auto radio = station.plug("1-1.1", 0, {.ack_delay = 0.002});
+    QVERIFY2(station.result_in("1-1.1"), station.told("1-1.1"));
+    QCOMPARE(station.tile("1-1.1")->noted(), q(text::RECORD_WAITS));
+    const QString refused = "Запись в журнал «" + full + "» не удалась: на диске нет места.";
+    QVERIFY2(station.window->header->text().startsWith(refused), qPrintable(station.window->header->text()));
+    const QString events = station.window->events->toPlainText();
+    QCOMPARE(events.count(refused), 1);
+    QVERIFY2(events.contains(QStringLiteral("1-1.1 ttyUSB0: ") + q(text::RECORD_WAITS)), qPrintable(events));
+    auto late = station.plug("1-1.2", 3, {});
+    QTest::qWait(800);
+    QCOMPARE(late->stop().probes(), 0);
+    station.unplug("1-1.2", 3);
+    QCOMPARE(QFileInfo(full).size(), 0);
+    QVERIFY(station.window->stop_btn->isEnabled());  // stopping stays the user's
+    station.window->start();  // still full: the header still says why, nothing said again
+    QVERIFY2(station.window->header->text().startsWith(refused), qPrintable(station.window->header->text()));
+    QCOMPARE(station.window->events->toPlainText().count(refused), 1);
+    disk.free();
+    station.window->start();
+    const auto lines = journal(full);
+    QCOMPARE(lines.size(), std::size_t(1));
+    QCOMPARE(lines[0]["socket"].toString(), QStringLiteral("1-1.1"));
+    QVERIFY(station.window->events->toPlainText().contains(
+        QString::fromStdString(text::journal_takes_lines_again(1, true))));
+    QCOMPARE(station.window->header->text(), q(text::STATION_READY));
+    QCOMPARE(station.tile("1-1.1")->noted(), q(text::RECORD_WRITTEN_LATE));
+    QCOMPARE(station.window->events->toPlainText().count(refused), 1);
+    radio->stop();
+    station.unplug("1-1.1", 0);
+    station.keep_journal_in(journal_);  // off the disk before it goes
   }
 
   // A done radio and a failed one are heard, each with its own sound; with "Звук" off,

@@ -6,6 +6,7 @@
 #include "cli_process.h"
 #include "exit_codes.h"
 #include "fw.h"
+#include "messages.h"
 #include "pty_radio.h"
 #include "russian_locale.h"
 #include "sample_radio.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -229,6 +231,36 @@ TEST(SystemLog, OffOrWithNoServiceNothingIsWritten) {
   EXPECT_TRUE(unheard.stop().image() == FW());
   EXPECT_EQ(run.code, DONE) << run.err.toStdString();
   EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+// A radio's line the journal refuses (a full disk): the radio's entry as ever, then one
+// that names the file of their own its line went into, which holds it.
+TEST(SystemLog, ALineTheJournalRefusedIsNamedWhereItWent) {
+  NEEDS_JOURNALD();
+  journald().entries();
+  PtyRadio radio;
+  radio.release_program_end();
+  const CliRun run = test::cli({"--port", QString::fromStdString(radio.device()), "--radio",
+                                "24A0137", "--journal", "/dev/full"});
+  radio.stop();
+  EXPECT_EQ(run.code, DONE) << run.err.toStdString();
+  const auto entries = journald().entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].at("MESSAGE_ID"), RADIO_ENDED_MESSAGE_ID);
+  Entry kept = entries[1];
+  EXPECT_EQ(kept["MESSAGE_ID"], UNWRITTEN_LINES_MESSAGE_ID);
+  EXPECT_EQ(kept["PRIORITY"], "4");
+  EXPECT_EQ(kept["TERVIK_UNWRITTEN_LINES"], "1");
+  const std::string file = kept["TERVIK_UNWRITTEN_FILE"];
+  EXPECT_NE(file.find("/Tervik/journal-unwritten-"), std::string::npos) << file;
+  EXPECT_EQ(kept["MESSAGE"], text::unwritten_lines_saved(1, file));
+  // The program's last line says the same.
+  EXPECT_TRUE(run.err.trimmed().endsWith(QString::fromStdString(kept["MESSAGE"]))) << run.err.toStdString();
+  std::ifstream in(file);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_NE(line.find("\"radio\":\"24A0137\""), std::string::npos) << line;
+  EXPECT_FALSE(std::getline(in, line));
 }
 
 // The outcomes' priorities, and the message without a number: a failure's line with the

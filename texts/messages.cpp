@@ -182,12 +182,35 @@ std::string folder_not_shown(std::string_view folder) {
 }
 
 std::string journal_not_written(std::string_view path, std::string_view reason) {
-  return "Запись в журнал «" + std::string(path) + "» не удалась: " + system_words(reason) +
-         ". Новые рации больше не принимаются; начатые будут доведены до конца.";
+  return "Запись в журнал «" + std::string(path) + "» не удалась: " + system_words(reason) + ".";
+}
+
+std::string journal_lines_wait(std::string_view failure) {
+  return std::string(failure) +
+         " Строки ждут в памяти и будут дописаны, как только журнал снова их примет (место на "
+         "диске, папка, права); до тех пор новые рации не принимаются, начатые будут доведены "
+         "до конца.";
+}
+
+std::string journal_takes_lines_again(std::size_t lines, bool taking) {
+  return "Журнал снова принимает записи: дописано строк — " + std::to_string(lines) + "." +
+         (taking ? " Новые рации снова принимаются; рацию, подключённую в перерыве, выньте и "
+                   "вставьте снова."
+                 : "");
+}
+
+std::string unwritten_lines_saved(std::size_t lines, std::string_view path) {
+  return "Строк, которые журнал не принял: " + std::to_string(lines) +
+         ". Они сохранены в отдельном файле «" + std::string(path) + "».";
+}
+
+std::string unwritten_lines_not_saved(std::size_t lines, std::string_view failure) {
+  return "Строк, которые журнал не принял: " + std::to_string(lines) +
+         ". Сохранить их в отдельный файл не удалось: " + std::string(failure) + " Вот они:";
 }
 
 std::string journal_lock_refused(std::string_view reason) {
-  return "журнал не блокируется для записи (" + std::string(reason) +
+  return "журнал не блокируется для записи (" + system_words(reason) +
          ") — без блокировки строка могла бы смешаться со строкой другой станции";
 }
 

@@ -122,6 +122,20 @@ std::string journal_lock_refused(std::string_view reason);
 inline constexpr std::string_view JOURNAL_APPEND_ONLY =
     "журнал доступен только для дописывания, без права чтения, а такой файл Windows не "
     "блокирует";
+// The station's journal refused a line (`failure` says why): its lines wait in memory for
+// it, and no new radio is taken until it takes them.
+std::string journal_lines_wait(std::string_view failure);
+// After a radio's result, when its journal line waits for the journal.
+inline constexpr std::string_view RECORD_WAITS =
+    "Запись о рации пока не в журнале: журнал её не принял, она ждёт в памяти.";
+// On its tile, once the journal took it after all.
+inline constexpr std::string_view RECORD_WRITTEN_LATE = "Запись о рации дописана в журнал.";
+// The journal took the waiting lines (`lines` of them); `taking`: radios are taken again.
+std::string journal_takes_lines_again(std::size_t lines, bool taking);
+// The program ended with lines the journal never took: kept in a file of their own at
+// `path`; or even that failed (`failure` says why), and the lines follow.
+std::string unwritten_lines_saved(std::size_t lines, std::string_view path);
+std::string unwritten_lines_not_saved(std::size_t lines, std::string_view failure);
 
 // The user's settings (the sockets' names) could not be read, or held a name that is not
 // text: what could not be read is left out.

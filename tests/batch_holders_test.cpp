@@ -31,11 +31,12 @@ class HeardView final : public BatchView {
   void started(int, const RadioRecord&) override { heard.push_back("started"); }
   void line(int, const std::string&) override {}
   void event(int, const RunEvent&) override {}
-  void finished(int, const RadioRecord& record, bool) override {
+  void finished(int, const RadioRecord& record, bool, bool) override {
     heard.push_back("finished " + std::string(result_name(record.outcome)));
   }
   void stop_warned() override { heard.push_back("stop warned"); }
   void journal_failed(const std::string& why) override { heard.push_back("journal failed " + why); }
+  void journal_back(std::size_t, bool) override { heard.push_back("journal back"); }
   void command_failed(int, const RadioRecord&, const std::string& said) override {
     heard.push_back("command failed " + said);
   }
