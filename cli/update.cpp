@@ -71,7 +71,7 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
   radio.outcome = tally.outcome;
   radio.at_stake = tally.at_stake;
   radio.blocks = tally.blocks;
-  radio.end = std::chrono::system_clock::now();
+  mark_end(radio);
   if (journal) {
     try {
       journal->append(journal_line(radio));
