@@ -7,6 +7,7 @@
 #include "console.h"
 #include "exit_codes.h"
 #include "fw.h"
+#include "keep_awake.h"
 #include "locked_file.h"
 #include "link_format.h"
 #include "messages.h"
@@ -70,6 +71,7 @@ struct TerminalBatch {
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
       batch.take_news();
+      stay_awake();
       screen.tick();
       if (over()) loop.quit();
     });
@@ -79,9 +81,23 @@ struct TerminalBatch {
     screen.summary(batch.records());
   }
 
+  // Awake while any radio is erased or written: a sleep would leave it without firmware.
+  // Asked once a spell: a bus that does not answer would hold up every look.
+  void stay_awake() {
+    if (batch.at_stake() == 0) {
+      awake.reset();
+      awake_asked = false;
+    } else if (!awake_asked) {
+      awake = keep_awake();
+      awake_asked = true;
+    }
+  }
+
   StationScreen screen;
   ScreenView view;
   Batch batch;
+  std::unique_ptr<AwakeGuard> awake;
+  bool awake_asked = false;
 };
 
 }  // namespace

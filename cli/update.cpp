@@ -6,6 +6,7 @@
 #include "console.h"
 #include "exit_codes.h"
 #include "fw.h"
+#include "keep_awake.h"
 #include "link_format.h"
 #include "messages.h"
 #include "ports.h"
@@ -62,12 +63,16 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
       progress.line(line);
   };
   std::string failure;
+  // Awake from the start, as the window is from its press: asked mid-erase, a slow bus
+  // would hold up the protocol's time windows.
+  std::unique_ptr<AwakeGuard> awake = keep_awake();
   try {
     flash_image(port, open, clock, FW(), log, [](double) {}, events);
   } catch (const std::exception& e) {
     failure = e.what();
     radio.line = failure;
   }
+  awake.reset();
   radio.outcome = tally.outcome;
   radio.at_stake = tally.at_stake;
   radio.blocks = tally.blocks;
