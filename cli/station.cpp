@@ -2,6 +2,7 @@
 // radio cable plugged in until Ctrl-C. Each radio runs on its own thread; this thread
 // alone prints, keeps the journal and decides, from what the runs post to `q`.
 #include "batch.h"
+#include "closed_outputs.h"
 #include "command_words.h"
 #include "commands.h"
 #include "console.h"
@@ -70,6 +71,7 @@ struct TerminalBatch {
     QEventLoop loop;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+      give_up_closed_outputs();
       batch.take_news();
       stay_awake();
       screen.tick();

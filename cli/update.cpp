@@ -2,6 +2,7 @@
 // requests heeded through the line, and the outcome as an exit code. What happened is
 // taken from the run's events, never from its words.
 #include "update.h"
+#include "closed_outputs.h"
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
@@ -42,7 +43,10 @@ int update(std::string port, std::FILE* out, std::FILE* err, bool terminal,
   SteadyClock clock;
   StopPolicy policy(clock, stop_requests, [&] { progress.note(std::string(text::STOP_WARNING)); });
   const LineOpener open = [&](const std::string& name) -> std::unique_ptr<SerialLine> {
-    return std::make_unique<WatchedLine>(open_terminal_line(name, policy), [&] { progress.tick(); });
+    return std::make_unique<WatchedLine>(open_terminal_line(name, policy), [&] {
+      give_up_closed_outputs();
+      progress.tick();
+    });
   };
   RadioRecord radio = radio_record_for(port);
   radio.radio = radio_number;

@@ -8,5 +8,8 @@ void use_system_log(std::string, bool) {}
 bool tell_system_log(const RadioRecord&) {
   return false;
 }
+bool tell_system_log_notice(const std::string&) {
+  return false;
+}
 
 }  // namespace tervik

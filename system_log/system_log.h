@@ -15,5 +15,7 @@ namespace tervik {
 void use_system_log(std::string program, bool on);
 // Whether the system took the entry: false when the log is not used, or refused it.
 bool tell_system_log(const RadioRecord& radio);
+// A word of the program's own about itself (not a radio's), as a warning.
+bool tell_system_log_notice(const std::string& message);
 
 }  // namespace tervik

@@ -55,4 +55,17 @@ bool tell_system_log(const RadioRecord& radio) {
   return reported;
 }
 
+bool tell_system_log_notice(const std::string& message) {
+  if (!wanted()) return false;
+  const HANDLE log = RegisterEventSourceW(nullptr, L"Tervik");
+  if (!log) return false;
+  const std::wstring text = wide(message);
+  LPCWSTR strings[] = {text.c_str()};
+  const bool reported = ReportEventW(log, EVENTLOG_WARNING_TYPE, 0,
+                                     static_cast<DWORD>(NOTICE_EVENT_ID), nullptr, 1, 0, strings,
+                                     nullptr);
+  DeregisterEventSource(log);
+  return reported;
+}
+
 }  // namespace tervik
