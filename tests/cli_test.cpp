@@ -376,12 +376,16 @@ TEST(CliRadio, ABadNumberOpensNothing) {
 // stopped by the same Ctrl-C), or a terminal that hangs up (a dropped ssh session; the
 // shell that lost it sends its own SIGHUP besides): the radio being written is finished
 // byte for byte and recorded, and a hang-up is the first Ctrl-C, never the second. On the
-// way, the program ignores SIGPIPE and catches SIGHUP.
+// way, the program ignores SIGPIPE, catches SIGHUP, and writes nothing more to an output
+// nobody reads.
 TEST(CliSurroundings, AClosedOutputOrAHangUpEndsNoWrite) {
+  RadioFaults slow;
+  slow.ack_delay = 0.03;  // about 5 s of writing
+  // Every radio's thread before any program: ThreadSanitizer refuses a thread started
+  // after this process forked.
+  PtyRadio radios[2] = {PtyRadio(slow), PtyRadio(slow)};
   for (const bool hang_up : {false, true}) {
-    RadioFaults slow;
-    slow.ack_delay = 0.03;  // about 5 s of writing
-    PtyRadio radio(slow);
+    PtyRadio& radio = radios[hang_up];
     radio.release_program_end();  // the program is another process
     QTemporaryDir dir;
     const QString journal = dir.filePath("radios.jsonl");
@@ -396,6 +400,9 @@ TEST(CliSurroundings, AClosedOutputOrAHangUpEndsNoWrite) {
       kill(static_cast<pid_t>(run.process->processId()), SIGHUP);
     else
       interrupt(run.process);
+    // Nothing more is written where nobody reads: stdout (and the terminal's stderr) given up.
+    EXPECT_TRUE(test::given_up(run.process, STDOUT_FILENO)) << hang_up;
+    if (hang_up) EXPECT_TRUE(test::given_up(run.process, STDERR_FILENO));
     const CliRun ended = finish(std::move(run.process));
     EXPECT_EQ(ended.code, DONE) << "hang-up " << hang_up << ": " << ended.err.toStdString();
     EXPECT_TRUE(radio.stop().image() == FW()) << hang_up;

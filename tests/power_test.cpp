@@ -66,6 +66,10 @@ class PowerTest : public QObject {
     QVERIFY2(!qEnvironmentVariable("TERVIK_LOGIND").isEmpty(),
              "run through tests/support/with_private_system_bus.sh");
     if (fake_logind()) QCOMPARE(inhibitors(), QStringList{});
+    // Every radio's thread before any program: ThreadSanitizer refuses a thread started
+    // after this process forked.
+    for (auto& radio : written_) radio = std::make_unique<test::PtyRadio>(test::RadioFaults{.ack_delay = 0.01});
+    deaf_ = std::make_unique<test::PtyRadio>(test::RadioFaults{.never_ready = true});
   }
 
   void heldFromThePressToTheEnd_data() {
@@ -109,8 +113,8 @@ class PowerTest : public QObject {
   void theTerminalProgramHoldsThemWhileItWrites() {
     QFETCH(bool, second);
     QFETCH(int, code);
-    test::PtyRadio written(test::RadioFaults{.ack_delay = 0.01});
-    test::PtyRadio deaf(test::RadioFaults{.never_ready = true});
+    test::PtyRadio& written = *written_[second];
+    test::PtyRadio& deaf = *deaf_;
     written.release_program_end();  // the program is another process
     deaf.release_program_end();
     QStringList args{"--port", QString::fromStdString(written.device())};
@@ -130,6 +134,10 @@ class PowerTest : public QObject {
     QVERIFY(written.stop().image() == FW());
     if (fake_logind()) QTRY_COMPARE(inhibitors(), QStringList{});
   }
+
+ private:
+  std::unique_ptr<test::PtyRadio> written_[2];  // one for each row
+  std::unique_ptr<test::PtyRadio> deaf_;
 };
 
 QTEST_MAIN(PowerTest)

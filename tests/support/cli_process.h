@@ -182,9 +182,11 @@ inline FarEndRun start_cli_into_pipe(const QStringList& args) {
   int fds[2] = {-1, -1};
   if (pipe2(fds, O_CLOEXEC) != 0) return {};
   const int into = fds[1];
-  FarEndRun run{start_cli_with(args, [into] { dup2(into, STDOUT_FILENO); }), nullptr};
+  // The reading thread first: ThreadSanitizer takes a thread started after a fork for a
+  // forked child's.
+  FarEndRun run{nullptr, std::make_unique<FarEnd>(fds[0])};
+  run.process = start_cli_with(args, [into] { dup2(into, STDOUT_FILENO); });
   ::close(into);  // the program's alone: its reader is the test's end
-  run.out = std::make_unique<FarEnd>(fds[0]);
   return run;
 }
 
@@ -219,6 +221,19 @@ inline bool signal_set(const Running& p, const char* which, int signal) {
       return (line.mid(int(std::strlen(which)) + 1).trimmed().toULongLong(nullptr, 16) >>
               (signal - 1)) & 1;
   return false;
+}
+
+// Waits until the program's descriptor `fd` is the null device (20 s at most, or until
+// the program ends): an output it gave up.
+inline bool given_up(const Running& p, int fd) {
+  const QString link = QStringLiteral("/proc/%1/fd/%2").arg(p->processId()).arg(fd);
+  QElapsedTimer t;
+  t.start();
+  while (QFile::symLinkTarget(link) != QLatin1String("/dev/null")) {
+    if (t.elapsed() > 20000 || p->state() != QProcess::Running) return false;
+    QThread::msleep(20);
+  }
+  return true;
 }
 
 inline CliRun finish(Running cli, int ms = 60000) {
