@@ -476,8 +476,9 @@ TEST(StationUnderUmockdev, APipeNobodyReadsAnyMoreStopsNoRadio) {
   const QString journal = dir.filePath("radios.jsonl");
   test::FarEndRun tee = test::start_cli_into_pipe({"--station", "--journal", journal});
   test::read_until(tee.process, QProcess::StandardError, "Станция");
-  auto slow = hub.plug("1-1.3", 1, {.ack_delay = 0.05});  // about 8 s of writing
-  ASSERT_TRUE(tee.out->wait_for("[1-1.3 ttyUSB1]  Запись", tee.process)) << tee.out->shown();
+  auto slow = hub.plug("1-1.4", 2, {.ack_delay = 0.05});  // about 8 s of writing
+  ASSERT_TRUE(tee.out->wait_for("[1-1.4 ttyUSB2]  Запись", tee.process))
+      << tee.out->shown() << tee.process->readAllStandardError().toStdString();
   auto quick = hub.plug("1-1.1", 0, {.ack_delay = 0.01});  // about 2 s
   ASSERT_TRUE(tee.out->wait_for("[1-1.1 ttyUSB0]  Запись", tee.process)) << tee.out->shown();
   EXPECT_TRUE(test::signal_set(tee.process, "SigIgn", SIGPIPE));
@@ -494,7 +495,7 @@ TEST(StationUnderUmockdev, APipeNobodyReadsAnyMoreStopsNoRadio) {
   ASSERT_EQ(lines.size(), 2u);
   for (const auto& line : lines) EXPECT_EQ(line["result"], "done") << line["socket"].toString().toStdString();
   hub.unplug("1-1.1", 0);
-  hub.unplug("1-1.3", 1);
+  hub.unplug("1-1.4", 2);
 }
 
 // The station at the far end of an ssh session that drops: its terminal hangs up, the
