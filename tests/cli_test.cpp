@@ -377,39 +377,45 @@ TEST(CliRadio, ABadNumberOpensNothing) {
 // shell that lost it sends its own SIGHUP besides): the radio being written is finished
 // byte for byte and recorded, and a hang-up is the first Ctrl-C, never the second. On the
 // way, the program ignores SIGPIPE, catches SIGHUP, and writes nothing more to an output
-// nobody reads.
-TEST(CliSurroundings, AClosedOutputOrAHangUpEndsNoWrite) {
+// nobody reads. One case a test: ThreadSanitizer refuses a thread (the radio's, the
+// reader's) started after this process forked.
+void lives_through(bool hang_up) {
   RadioFaults slow;
   slow.ack_delay = 0.03;  // about 5 s of writing
-  // Every radio's thread before any program: ThreadSanitizer refuses a thread started
-  // after this process forked.
-  PtyRadio radios[2] = {PtyRadio(slow), PtyRadio(slow)};
-  for (const bool hang_up : {false, true}) {
-    PtyRadio& radio = radios[hang_up];
-    radio.release_program_end();  // the program is another process
-    QTemporaryDir dir;
-    const QString journal = dir.filePath("radios.jsonl");
-    const QStringList args{"--port", QString::fromStdString(radio.device()), "--journal", journal};
-    test::FarEndRun run =
-        hang_up ? test::start_cli_on_own_terminal(args) : test::start_cli_into_pipe(args);
-    ASSERT_TRUE(run.out->wait_for("Запись", run.process)) << run.out->shown();
-    EXPECT_TRUE(test::signal_set(run.process, "SigIgn", SIGPIPE)) << hang_up;
-    EXPECT_TRUE(test::signal_set(run.process, "SigCgt", SIGHUP)) << hang_up;
-    run.out->close();
-    if (hang_up)
-      kill(static_cast<pid_t>(run.process->processId()), SIGHUP);
-    else
-      interrupt(run.process);
-    // Nothing more is written where nobody reads: stdout (and the terminal's stderr) given up.
-    EXPECT_TRUE(test::given_up(run.process, STDOUT_FILENO)) << hang_up;
-    if (hang_up) EXPECT_TRUE(test::given_up(run.process, STDERR_FILENO));
-    const CliRun ended = finish(std::move(run.process));
-    EXPECT_EQ(ended.code, DONE) << "hang-up " << hang_up << ": " << ended.err.toStdString();
-    EXPECT_TRUE(radio.stop().image() == FW()) << hang_up;
-    const auto lines = test::journal_lines(journal);
-    ASSERT_EQ(lines.size(), 1u) << hang_up;
-    EXPECT_EQ(lines[0]["result"], "done");
+  PtyRadio radio(slow);
+  radio.release_program_end();  // the program is another process
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  const QStringList args{"--port", QString::fromStdString(radio.device()), "--journal", journal};
+  test::FarEndRun run =
+      hang_up ? test::start_cli_on_own_terminal(args) : test::start_cli_into_pipe(args);
+  ASSERT_TRUE(run.out->wait_for("Запись", run.process)) << run.out->shown();
+  EXPECT_TRUE(test::signal_set(run.process, "SigIgn", SIGPIPE)) << hang_up;
+  EXPECT_TRUE(test::signal_set(run.process, "SigCgt", SIGHUP)) << hang_up;
+  run.out->close();
+  if (hang_up)
+    kill(static_cast<pid_t>(run.process->processId()), SIGHUP);
+  else
+    interrupt(run.process);
+  // Nothing more is written where nobody reads: stdout (and the terminal's stderr) given up.
+  EXPECT_TRUE(test::given_up(run.process, STDOUT_FILENO)) << hang_up;
+  if (hang_up) {
+    EXPECT_TRUE(test::given_up(run.process, STDERR_FILENO));
   }
+  const CliRun ended = finish(std::move(run.process));
+  EXPECT_EQ(ended.code, DONE) << "hang-up " << hang_up << ": " << ended.err.toStdString();
+  EXPECT_TRUE(radio.stop().image() == FW()) << hang_up;
+  const auto lines = test::journal_lines(journal);
+  ASSERT_EQ(lines.size(), 1u) << hang_up;
+  EXPECT_EQ(lines[0]["result"], "done");
+}
+
+TEST(CliSurroundings, APipeNobodyReadsEndsNoWrite) {
+  lives_through(false);
+}
+
+TEST(CliSurroundings, AHangUpEndsNoWrite) {
+  lives_through(true);
 }
 
 // Several ports in one run live through the same: SIGPIPE ignored, SIGHUP caught.
