@@ -1,6 +1,7 @@
-// The terminal tervik-cli talks to: the user's requests to stop (Ctrl-C and SIGTERM;
-// Ctrl-C and Ctrl-Break on Windows), counted by a handler that does nothing else, and the
-// encoding of what it prints. One file a platform.
+// The terminal tervik-cli talks to: the user's requests to stop (Ctrl-C, SIGTERM and a
+// hang-up; Ctrl-C and Ctrl-Break on Windows), counted by a handler that does nothing
+// else, outputs that nobody reads any more, and the encoding of what it prints. One file
+// a platform.
 #pragma once
 
 #include <cstdio>
@@ -39,9 +40,19 @@ class OwnEcho {
 };
 std::unique_ptr<OwnEcho> echo_typing_ourselves();
 
-// Starts counting; from then on the requests do not end the process by themselves.
+// Starts counting; from then on the requests do not end the process by themselves. A
+// hang-up (a dropped ssh session, a closed terminal window) is one request however often
+// it is sent: the first Ctrl-C, never the second that would stop a write. An output
+// nobody reads (`| tee` ended by the same Ctrl-C) no longer ends the process either: its
+// writes fail, and output_closed() tells.
 void catch_stop_requests();
 // How many requests have come so far.
 int stop_requests();
+
+// Whether nobody can read `out` (stdout or stderr) any more: a pipe whose reader ended, a
+// terminal hung up.
+bool output_closed(std::FILE* out);
+// What is written to `out` from now on goes nowhere, and never fails.
+void stop_writing(std::FILE* out);
 
 }  // namespace tervik::cli

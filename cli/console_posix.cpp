@@ -1,5 +1,5 @@
-// POSIX: SIGINT and SIGTERM, counted in a lock-free atomic (safe in a signal handler);
-// terminals take UTF-8 as it is.
+// POSIX: SIGINT, SIGTERM and SIGHUP, counted in a lock-free atomic (safe in a signal
+// handler); SIGPIPE ignored; terminals take UTF-8 as it is.
 #include "console.h"
 
 #include <atomic>
@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <thread>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,9 +18,14 @@ namespace tervik::cli {
 
 namespace {
 std::atomic<int> requests{0};
+std::atomic<bool> hung_up{false};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void on_signal(int) {
+// The shell that loses its terminal sends its jobs SIGHUP, and the kernel may send the
+// terminal's foreground group its own: one hang-up all the same.
+extern "C" void on_signal(int signal) {
+  if (signal == SIGHUP && hung_up.exchange(true, std::memory_order_relaxed)) return;
   requests.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace
@@ -98,10 +105,31 @@ void catch_stop_requests() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  // A write to a pipe nobody reads fails with EPIPE instead. Commands started later get
+  // the default back from QProcess.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 int stop_requests() {
   return requests.load(std::memory_order_relaxed);
+}
+
+// Asked of the descriptor, not of the last write: a pipe without a reader polls as an
+// error, a hung-up terminal as a hang-up, before anything is written there.
+bool output_closed(std::FILE* out) {
+  pollfd polled{fileno(out), POLLOUT, 0};
+  return poll(&polled, 1, 0) == 1 && (polled.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+}
+
+// The descriptor stays (nothing else may take its number): the null device in its place.
+void stop_writing(std::FILE* out) {
+  std::fflush(out);  // fails, and leaves nothing buffered to try again
+  std::clearerr(out);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return;
+  dup2(null, fileno(out));
+  close(null);
 }
 
 }  // namespace tervik::cli

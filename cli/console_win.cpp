@@ -11,6 +11,7 @@
 #include <io.h>
 
 #include <atomic>
+#include <cstdio>
 
 namespace tervik::cli {
 
@@ -22,7 +23,9 @@ BOOL WINAPI on_control(DWORD event) {
     requests.fetch_add(1);
     return TRUE;
   }
-  return FALSE;  // closing the console, logging off: the system's default
+  // Closing the console, logging off: the system ends the process a few seconds after
+  // the handler returns whatever it does, so there is no hang-up to live through here.
+  return FALSE;
 }
 }  // namespace
 
@@ -93,6 +96,20 @@ void catch_stop_requests() {
 
 int stop_requests() {
   return requests.load();
+}
+
+// Windows sends no signal for a pipe whose reader ended: the write fails (ERROR_NO_DATA),
+// and the stream keeps its error.
+bool output_closed(std::FILE* out) {
+  return std::ferror(out) != 0;
+}
+
+void stop_writing(std::FILE* out) {
+  std::clearerr(out);
+  const int null = _open("NUL", _O_WRONLY);
+  if (null < 0) return;
+  _dup2(null, _fileno(out));
+  _close(null);
 }
 
 }  // namespace tervik::cli

@@ -2,10 +2,12 @@
 // requests heeded through the line, and the outcome as an exit code. What happened is
 // taken from the run's events, never from its words.
 #include "update.h"
+#include "closed_outputs.h"
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
 #include "fw.h"
+#include "keep_awake.h"
 #include "link_format.h"
 #include "messages.h"
 #include "ports.h"
@@ -41,7 +43,10 @@ int update(std::string port, const RadioSockets& sockets, std::FILE* out, std::F
   SteadyClock clock;
   StopPolicy policy(clock, stop_requests, [&] { progress.note(std::string(text::STOP_WARNING)); });
   const LineOpener open = [&](const std::string& name) -> std::unique_ptr<SerialLine> {
-    return std::make_unique<WatchedLine>(open_terminal_line(name, policy), [&] { progress.tick(); });
+    return std::make_unique<WatchedLine>(open_terminal_line(name, policy), [&] {
+      give_up_closed_outputs();
+      progress.tick();
+    });
   };
   RadioRecord radio = radio_record_for(port);
   radio.radio = radio_number;
@@ -62,16 +67,20 @@ int update(std::string port, const RadioSockets& sockets, std::FILE* out, std::F
       progress.line(line);
   };
   std::string failure;
+  // Awake from the start, as the window is from its press: asked mid-erase, a slow bus
+  // would hold up the protocol's time windows.
+  std::unique_ptr<AwakeGuard> awake = keep_awake();
   try {
     flash_image(port, open, clock, FW(), log, [](double) {}, events);
   } catch (const std::exception& e) {
     failure = e.what();
     radio.line = failure;
   }
+  awake.reset();
   radio.outcome = tally.outcome;
   radio.at_stake = tally.at_stake;
   radio.blocks = tally.blocks;
-  radio.end = std::chrono::system_clock::now();
+  mark_end(radio);
   // A line the journal refuses is not lost: the program ends now, so it goes into a
   // file of its own, named last.
   std::vector<std::string> unwritten;

@@ -2,11 +2,13 @@
 // radio cable plugged in until Ctrl-C. Each radio runs on its own thread; this thread
 // alone prints, keeps the journal and decides, from what the runs post to `q`.
 #include "batch.h"
+#include "closed_outputs.h"
 #include "command_words.h"
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
 #include "fw.h"
+#include "keep_awake.h"
 #include "locked_file.h"
 #include "link_format.h"
 #include "messages.h"
@@ -79,7 +81,9 @@ struct TerminalBatch {
     QEventLoop loop;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+      give_up_closed_outputs();
       batch.take_news();
+      stay_awake();
       screen.tick();
       if (over()) loop.quit();
     });
@@ -92,9 +96,23 @@ struct TerminalBatch {
       screen.note(said);
   }
 
+  // Awake while any radio is erased or written: a sleep would leave it without firmware.
+  // Asked once a spell: a bus that does not answer would hold up every look.
+  void stay_awake() {
+    if (batch.at_stake() == 0) {
+      awake.reset();
+      awake_asked = false;
+    } else if (!awake_asked) {
+      awake = keep_awake();
+      awake_asked = true;
+    }
+  }
+
   StationScreen screen;
   ScreenView view;
   Batch batch;
+  std::unique_ptr<AwakeGuard> awake;
+  bool awake_asked = false;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // --wait: the first radio adapter's port that was not there at the start is the one.
+#include "closed_outputs.h"
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
@@ -45,6 +46,7 @@ int wait_and_update(std::optional<double> seconds, const RadioSockets& sockets, 
   bool stopped = false;
   QTimer stop;
   QObject::connect(&stop, &QTimer::timeout, &loop, [&] {
+    give_up_closed_outputs();
     if (stop_requests() != requests_at_start) {
       stopped = true;
       loop.quit();

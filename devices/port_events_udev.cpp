@@ -2,11 +2,11 @@
 // speaks after its rules ran (the uaccess rule included), so the node exists and can be
 // opened; an inotify watch on /dev would fire before the rights are set.
 #include "port_events.h"
+#include "udev_monitor_reader.h"
 
 #include <libudev.h>
 
-#include <QObject>
-#include <QSocketNotifier>
+#include <memory>
 
 namespace tervik {
 
@@ -15,30 +15,23 @@ namespace {
 using Udev = std::unique_ptr<udev, decltype(&udev_unref)>;
 using Monitor = std::unique_ptr<udev_monitor, decltype(&udev_monitor_unref)>;
 
+// A burst of plugs while the program is busy (a hub of radios plugged at once, a station
+// writing several) would overflow the socket's default buffer of a few hundred KiB.
+constexpr int RECEIVE_BUFFER_BYTES = 8 * 1024 * 1024;
+
 class UdevPortEvents final : public QObject {
  public:
   UdevPortEvents(Udev context, Monitor monitor, PortsTouched touched)
       : context_(std::move(context)),
         monitor_(std::move(monitor)),
-        notifier_(udev_monitor_get_fd(monitor_.get()), QSocketNotifier::Read),
-        touched_(std::move(touched)) {
-    connect(&notifier_, &QSocketNotifier::activated, this, &UdevPortEvents::take);
-  }
+        reader_(udev_monitor_get_fd(monitor_.get()),
+                [this] { return udev_monitor_receive_device(monitor_.get()); },
+                std::move(touched)) {}
 
  private:
-  // One device an activation: the socket does not block, and the notifier fires again
-  // while more wait.
-  void take() {
-    if (udev_device* device = udev_monitor_receive_device(monitor_.get())) {
-      udev_device_unref(device);
-      touched_();
-    }
-  }
-
   Udev context_;
   Monitor monitor_;
-  QSocketNotifier notifier_;  // declared last: it goes before the monitor it watches
-  PortsTouched touched_;
+  UdevMonitorReader reader_;  // declared last: it goes before the monitor it reads
 };
 
 }  // namespace
@@ -55,6 +48,8 @@ std::unique_ptr<QObject> watch_ports(PortsTouched touched) {
       udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), "usb", nullptr) < 0 ||
       udev_monitor_enable_receiving(monitor.get()) < 0)
     return nullptr;
+  // Best effort: a smaller buffer still works, and an overflow is read as a touch.
+  udev_monitor_set_receive_buffer_size(monitor.get(), RECEIVE_BUFFER_BYTES);
   return std::make_unique<UdevPortEvents>(std::move(context), std::move(monitor),
                                           std::move(touched));
 }

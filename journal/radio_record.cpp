@@ -108,8 +108,22 @@ std::string hex_id(const std::optional<int>& id) {
   return text;
 }
 
+void mark_start(RadioRecord& radio, const RunClocks& clocks) {
+  radio.start = clocks.wall();
+  radio.steady_start = clocks.steady();
+}
+
+void mark_end(RadioRecord& radio, const RunClocks& clocks) {
+  radio.end = clocks.wall();
+  radio.steady_end = clocks.steady();
+}
+
+std::chrono::steady_clock::duration run_length(const RadioRecord& radio) {
+  return radio.steady_end - radio.steady_start;
+}
+
 std::string seconds_taken(const RadioRecord& radio) {
-  const double seconds = std::chrono::duration<double>(radio.end - radio.start).count();
+  const double seconds = std::chrono::duration<double>(run_length(radio)).count();
   return decimal(std::max(seconds, 0.0), 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,13 @@
 namespace tervik {
 
 struct RadioRecord {
-  std::chrono::system_clock::time_point start{};
+  std::chrono::system_clock::time_point start{};  // as the journal names them
   std::chrono::system_clock::time_point end{};
+  // The same moments by the monotonic clock, which measures the run: a wall clock stepped
+  // mid-run (a Raspberry Pi without a clock sets its time after boot) changes no run's
+  // seconds.
+  std::chrono::steady_clock::time_point steady_start{};
+  std::chrono::steady_clock::time_point steady_end{};
   std::string radio;   // the radio's own number, as scanned or typed; "" where none
   std::string host;    // the computer's name
   std::string socket;  // where its adapter is plugged in; "" where the system does not say
@@ -32,6 +38,18 @@ struct RadioRecord {
   std::size_t blocks = 0;  // acknowledged
   std::string line;        // the run's final Russian line
 };
+
+// The clocks a run is timed by: the wall clock names its start and end, the monotonic one
+// measures it.
+struct RunClocks {
+  std::function<std::chrono::system_clock::time_point()> wall = std::chrono::system_clock::now;
+  std::function<std::chrono::steady_clock::time_point()> steady = std::chrono::steady_clock::now;
+};
+// The run starts, or ends, now by both clocks.
+void mark_start(RadioRecord& radio, const RunClocks& clocks = {});
+void mark_end(RadioRecord& radio, const RunClocks& clocks = {});
+// How long the run took, by the monotonic clock.
+std::chrono::steady_clock::duration run_length(const RadioRecord& radio);
 
 // The radio as the operator sees it: its socket's name where it has one, its socket, then
 // its port ("«Стол 3» 1-1.3 ttyUSB0", "1-1.3 ttyUSB0"); the port alone where no socket is

@@ -13,7 +13,8 @@ class AwakeGuard {
   virtual ~AwakeGuard() = default;
 };
 
-// Takes what the system offers (logind's sleep inhibitor, Windows' execution state).
+// Takes what the system offers (logind's sleep and lid inhibitors, Windows' execution
+// state).
 // Where it offers nothing, returns nothing and reports no error: the update goes on.
 // Take it and drop it on the same thread.
 std::unique_ptr<AwakeGuard> keep_awake();

@@ -1,5 +1,7 @@
-// Linux: a "sleep" inhibitor from logind, through Qt D-Bus. logind gives a descriptor and
-// holds the inhibitor until every copy of it is closed.
+// Linux: logind's "sleep" and "handle-lid-switch" inhibitors, through Qt D-Bus. logind
+// gives a descriptor and holds them until every copy of it is closed. The lid's too: by
+// default logind suspends for a closed lid whatever "sleep" inhibitor is held
+// (LidSwitchIgnoreInhibited=yes), so a laptop's lid would still stop a write.
 #include "keep_awake.h"
 
 #include <QDBusConnection>
@@ -33,7 +35,7 @@ std::unique_ptr<AwakeGuard> keep_awake() {
   QDBusMessage inhibit = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
       QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-  inhibit << QStringLiteral("sleep") << QStringLiteral("Tervik")
+  inhibit << QStringLiteral("sleep:handle-lid-switch") << QStringLiteral("Tervik")
           << QStringLiteral("Идёт прошивка рации") << QStringLiteral("block");
   const QDBusReply<QDBusUnixFileDescriptor> reply =
       bus.call(inhibit, QDBus::Block, LOGIND_TIMEOUT_MS);

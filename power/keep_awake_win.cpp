@@ -1,4 +1,7 @@
-// Windows: the execution state, held by the thread that takes it.
+// Windows: the execution state, held by the thread that takes it. It keeps the system from
+// sleeping when idle; what closing the lid does is the user's power setting, which no
+// program may override, so the lid is left to it (the guide says to set it to "do nothing"
+// on a bench laptop).
 #include "execution_state_win.h"
 #include "keep_awake.h"
 

@@ -105,7 +105,7 @@ void Batch::warn_once() {
 void Batch::end(int radio, RunOver over) {
   runs_.erase(radio);  // the thread has nothing left to do: joined here
   at_stake_.erase(radio);
-  records_.at(static_cast<std::size_t>(radio)).end = std::chrono::system_clock::now();
+  mark_end(records_.at(static_cast<std::size_t>(radio)));
   if (hubs_.ended(radio, over.tally.outcome, seconds_now()))
     held_.emplace(radio, std::move(over));
   else if (leave_to_holders_ && over.tally.outcome == Outcome::port_held)

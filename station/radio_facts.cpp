@@ -22,7 +22,7 @@ bool same_port(const PortRecord& record, const std::string& port) {
 
 RadioRecord radio_record_for(const std::string& port) {
   RadioRecord radio;
-  radio.start = std::chrono::system_clock::now();
+  mark_start(radio);
   radio.host = QSysInfo::machineHostName().toStdString();
   radio.port = port;
   radio.socket = usb_socket(port);

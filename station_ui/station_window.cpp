@@ -461,7 +461,7 @@ void StationWindow::finished(int radio, const RadioRecord& record, bool failed, 
                  interrupted ? Tile::Result::interrupted
                  : failed    ? Tile::Result::failed
                              : Tile::Result::done,
-                 std::chrono::duration_cast<std::chrono::milliseconds>(record.end - record.start));
+                 std::chrono::duration_cast<std::chrono::milliseconds>(run_length(record)));
   radio_tiles_.erase(radio);
   shown_results_[radio] = tile;
   // Heard across the room: the user's own interruption needs no sound.

@@ -16,6 +16,10 @@ namespace tervik {
 // "A radio's update ended": `journalctl MESSAGE_ID=dd2c775f36a04a148e2ade0cb324e30f`
 // finds every radio of every bench.
 inline constexpr std::string_view RADIO_ENDED_MESSAGE_ID = "dd2c775f36a04a148e2ade0cb324e30f";
+// "The program's notice about itself" (an output nobody reads, say).
+inline constexpr std::string_view NOTICE_MESSAGE_ID = "a0570748135140c99ad004250fcfb46a";
+// The Event Log's id for such a notice (radio_events.mc).
+inline constexpr int NOTICE_EVENT_ID = 5;
 
 struct SystemLogEvent {
   int priority;  // syslog's: 6 info (done), 4 warning (interrupted), 3 err (failed)

@@ -17,6 +17,8 @@ namespace tervik {
 void use_system_log(std::string program, bool on);
 // Whether the system took the entry: false when the log is not used, or refused it.
 bool tell_system_log(const RadioRecord& radio);
+// A word of the program's own about itself (not a radio's), as a warning.
+bool tell_system_log_notice(const std::string& message);
 
 // "The journal's lines left unwritten went elsewhere" (`path`; "" where even that failed):
 // `journalctl MESSAGE_ID=5b0f3e1c9a7d4e2f8c61b2a4d9e07f13` finds them on every bench.

@@ -59,4 +59,18 @@ bool tell_system_log_unwritten(const std::string& message, const std::string& pa
   });
 }
 
+bool tell_system_log_notice(const std::string& message) {
+  if (program_name().empty()) return false;
+  const std::string fields[] = {
+      "MESSAGE=" + message,
+      "MESSAGE_ID=" + std::string(NOTICE_MESSAGE_ID),
+      "PRIORITY=4",  // warning
+      "SYSLOG_IDENTIFIER=" + program_name(),
+  };
+  std::vector<iovec> parts;
+  for (const auto& field : fields)
+    parts.push_back({const_cast<char*>(field.data()), field.size()});
+  return sd_journal_sendv(parts.data(), static_cast<int>(parts.size())) == 0;
+}
+
 }  // namespace tervik

@@ -71,4 +71,8 @@ bool tell_system_log_unwritten(const std::string& message, const std::string& pa
                 {message, path, std::to_string(lines)});
 }
 
+bool tell_system_log_notice(const std::string& message) {
+  return report(EVENTLOG_WARNING_TYPE, static_cast<DWORD>(NOTICE_EVENT_ID), {message});
+}
+
 }  // namespace tervik

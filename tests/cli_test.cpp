@@ -504,6 +504,73 @@ TEST(CliRadio, ABadNumberOpensNothing) {
   EXPECT_EQ(radio.stop().probes(), 0);
 }
 
+// What surrounds a terminal ends no write. The output a pipe whose reader ended (`| tee`
+// stopped by the same Ctrl-C), or a terminal that hangs up (a dropped ssh session; the
+// shell that lost it sends its own SIGHUP besides): the radio being written is finished
+// byte for byte and recorded, and a hang-up is the first Ctrl-C, never the second. On the
+// way, the program ignores SIGPIPE, catches SIGHUP, and writes nothing more to an output
+// nobody reads. One case a test: ThreadSanitizer refuses a thread (the radio's, the
+// reader's) started after this process forked.
+void lives_through(bool hang_up) {
+  RadioFaults slow;
+  slow.ack_delay = 0.03;  // about 5 s of writing
+  PtyRadio radio(slow);
+  radio.release_program_end();  // the program is another process
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  const QStringList args{"--port", QString::fromStdString(radio.device()), "--journal", journal};
+  test::FarEndRun run =
+      hang_up ? test::start_cli_on_own_terminal(args) : test::start_cli_into_pipe(args);
+  ASSERT_TRUE(run.out->wait_for("Запись", run.process)) << run.out->shown();
+  EXPECT_TRUE(test::signal_set(run.process, "SigIgn", SIGPIPE)) << hang_up;
+  EXPECT_TRUE(test::signal_set(run.process, "SigCgt", SIGHUP)) << hang_up;
+  run.out->close();
+  if (hang_up)
+    kill(static_cast<pid_t>(run.process->processId()), SIGHUP);
+  else
+    interrupt(run.process);
+  // Nothing more is written where nobody reads: stdout (and the terminal's stderr) given up.
+  EXPECT_TRUE(test::given_up(run.process, STDOUT_FILENO)) << hang_up;
+  if (hang_up) {
+    EXPECT_TRUE(test::given_up(run.process, STDERR_FILENO));
+  }
+  const CliRun ended = finish(std::move(run.process));
+  EXPECT_EQ(ended.code, DONE) << "hang-up " << hang_up << ": " << ended.err.toStdString();
+  EXPECT_TRUE(radio.stop().image() == FW()) << hang_up;
+  const auto lines = test::journal_lines(journal);
+  ASSERT_EQ(lines.size(), 1u) << hang_up;
+  EXPECT_EQ(lines[0]["result"], "done");
+}
+
+TEST(CliSurroundings, APipeNobodyReadsEndsNoWrite) {
+  lives_through(false);
+}
+
+TEST(CliSurroundings, AHangUpEndsNoWrite) {
+  lives_through(true);
+}
+
+// Several ports in one run live through the same: SIGPIPE ignored, SIGHUP caught.
+TEST(CliSurroundings, SeveralPortsIgnoreSigpipeAndCatchAHangUp) {
+  RadioFaults deaf;
+  deaf.never_ready = true;
+  PtyRadio radios[2] = {PtyRadio(deaf), PtyRadio(deaf)};
+  QStringList args;
+  for (auto& radio : radios) {
+    radio.release_program_end();
+    args << "--port" << QString::fromStdString(radio.device());
+  }
+  auto p = start_cli(args);
+  read_until(p, QProcess::StandardOutput, "Синхронизация");
+  EXPECT_TRUE(test::signal_set(p, "SigIgn", SIGPIPE));
+  EXPECT_TRUE(test::signal_set(p, "SigCgt", SIGHUP));
+  // The first Ctrl-C with nothing at stake: the runs stop at once, as they would for it.
+  kill(static_cast<pid_t>(p->processId()), SIGHUP);
+  const CliRun run = finish(std::move(p));
+  EXPECT_EQ(run.code, INTERRUPTED) << run.err.toStdString();
+  for (auto& radio : radios) EXPECT_EQ(radio.stop().erases(), 0);
+}
+
 // Sends SIGINT when the program's output first holds `when`, then again after `again_ms`
 // if that is not negative.
 CliRun interrupted(PtyRadio& radio, const QString& when, int again_ms) {

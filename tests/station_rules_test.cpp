@@ -31,6 +31,7 @@ TEST(Journal, ALineHoldsEveryFieldEscaped) {
   RadioRecord radio;
   radio.start = std::chrono::system_clock::from_time_t(1797346800);  // 2026-12-15 15:00 UTC
   radio.end = radio.start + std::chrono::milliseconds(14250);
+  radio.steady_end = radio.steady_start + std::chrono::milliseconds(14250);
   radio.radio = "24A0137/\"Б\"";
   radio.host = "bench";
   radio.socket = "1-1.3";
@@ -55,6 +56,30 @@ TEST(Journal, ALineHoldsEveryFieldEscaped) {
                 "\"product\":\"USB2.0-Serial\\\\x\",\"version\":\"3.25\",\"image_sha256\":\"ab\","
                 "\"result\":\"no_answer\",\"exit_code\":3,\"seconds\":14.2,\"blocks\":0,"
                 "\"line\":\"Рация не отвечает.\\n\\u0009Вторая строка\"}");
+}
+
+// A run's seconds come from the monotonic clock: the wall clock stepped mid-run (back an
+// hour, or on a day, as a Raspberry Pi without a clock steps it once the network gives the
+// time) changes the start and end the line names, never how long the run took.
+TEST(Journal, SecondsFromTheMonotonicClockWhateverTheWallClockDoes) {
+  using namespace std::chrono;
+  const system_clock::time_point at = system_clock::from_time_t(1797346800);
+  for (const seconds step : {-seconds(hours(1)), seconds(hours(24)), seconds(0)}) {
+    system_clock::time_point wall = at;
+    steady_clock::time_point steady{};
+    const RunClocks clocks{[&] { return wall; }, [&] { return steady; }};
+    RadioRecord radio;
+    mark_start(radio, clocks);
+    wall += step + milliseconds(14250);
+    steady += milliseconds(14250);
+    mark_end(radio, clocks);
+    const std::string line = journal_line(radio);
+    EXPECT_NE(line.find("\"seconds\":14.2,"), std::string::npos) << line;
+    const std::time_t end = system_clock::to_time_t(wall);
+    EXPECT_NE(line.find("\"end\":\"" + iso8601(end, local_utc_offset(end)) + "\""), std::string::npos)
+        << line;
+    EXPECT_EQ(seconds_taken(radio), "14.2");
+  }
 }
 
 // A socket's name on the screen: cleaned of what would break a line, cut when long; the

@@ -726,6 +726,66 @@ TEST(StationUnderUmockdev, ARequiredNumberHoldsTheRadioUntilItComes) {
   }
 }
 
+// `tervik-cli --station | tee -a bench.log` and one Ctrl-C: the terminal's SIGINT reaches
+// the whole job, tee ends, and the station's next line goes to a pipe nobody reads. The
+// station lives on: the radio that ends first is recorded, the one still being written is
+// finished byte for byte and recorded too, and the station ends as the first Ctrl-C ends
+// it, its words on stderr still said.
+TEST(StationUnderUmockdev, APipeNobodyReadsAnyMoreStopsNoRadio) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  test::FarEndRun tee = test::start_cli_into_pipe({"--station", "--journal", journal});
+  test::read_until(tee.process, QProcess::StandardError, "Станция");
+  auto slow = hub.plug("1-1.4", 2, {.ack_delay = 0.05});  // about 8 s of writing
+  ASSERT_TRUE(tee.out->wait_for("[1-1.4 ttyUSB2]  Запись", tee.process))
+      << tee.out->shown() << tee.process->readAllStandardError().toStdString();
+  auto quick = hub.plug("1-1.1", 0, {.ack_delay = 0.01});  // about 2 s
+  ASSERT_TRUE(tee.out->wait_for("[1-1.1 ttyUSB0]  Запись", tee.process)) << tee.out->shown();
+  EXPECT_TRUE(test::signal_set(tee.process, "SigIgn", SIGPIPE));
+  tee.out->close();               // tee has ended
+  test::interrupt(tee.process);  // by the same Ctrl-C
+  const test::CliRun run = test::finish(std::move(tee.process));
+  EXPECT_EQ(run.code, DONE) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QString::fromUtf8(text::STATION_CLOSING.data(),
+                                                 qsizetype(text::STATION_CLOSING.size()))))
+      << run.err.toStdString();
+  EXPECT_TRUE(quick->stop().image() == FW());
+  EXPECT_TRUE(slow->stop().image() == FW());
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto& line : lines) EXPECT_EQ(line["result"], "done") << line["socket"].toString().toStdString();
+  hub.unplug("1-1.1", 0);
+  hub.unplug("1-1.4", 2);
+}
+
+// The station at the far end of an ssh session that drops: its terminal hangs up, the
+// kernel sends SIGHUP (and the shell, losing it too, sends its own), and the terminal can
+// no longer be written. A hang-up is the first
+// Ctrl-C: the radio being written is finished byte for byte and recorded, and the station,
+// taking no new radio, ends by itself.
+TEST(StationUnderUmockdev, AHangUpIsTheFirstCtrlC) {
+  Hub& hub = Hub::the();
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  test::FarEndRun ssh = test::start_cli_on_own_terminal({"--station", "--journal", journal});
+  ASSERT_TRUE(ssh.out->wait_for("Станция", ssh.process)) << ssh.out->shown();
+  auto writing = hub.plug("1-1.2", 3, {.ack_delay = 0.05});  // about 8 s of writing
+  ASSERT_TRUE(ssh.out->wait_for("1-1.2 ttyUSB3  Запись", ssh.process)) << ssh.out->shown();
+  const auto pid = static_cast<pid_t>(ssh.process->processId());
+  ssh.out->close();
+  // The shell that lost the terminal sends its jobs SIGHUP too: still one hang-up.
+  kill(pid, SIGHUP);
+  const test::CliRun run = test::finish(std::move(ssh.process));
+  EXPECT_EQ(run.code, DONE);
+  EXPECT_TRUE(writing->stop().image() == FW());
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["result"], "done");
+  EXPECT_EQ(lines[0]["socket"], "1-1.2");
+  hub.unplug("1-1.2", 3);
+}
+
 // The whole hub pulled with three radios being written (every line hung up at once):
 // every one of them says the hub went, in its line and its journal line, rather
 // than three cable faults. Last of all: the hung-up lines cannot come back.

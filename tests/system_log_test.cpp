@@ -211,6 +211,51 @@ TEST(SystemLog, SeveralRadiosOneEntryEach) {
   EXPECT_EQ(logged, ports);
 }
 
+// An output nobody reads any more (`| tee` ended by the same Ctrl-C, mid-write) is said
+// in the system's log once, as the program's own warning, whether one radio is written or
+// several; each radio's entry follows as ever. One count of radios a test: ThreadSanitizer
+// refuses a thread (a radio's, the reader's) started after this process forked.
+void said_once_with(int ports) {
+  test::RadioFaults slow;
+  slow.ack_delay = 0.02;  // about 3 s of writing
+  std::vector<std::unique_ptr<PtyRadio>> radios;
+  QStringList args;
+  for (int i = 0; i < ports; ++i) {
+    radios.push_back(std::make_unique<PtyRadio>(slow));
+    radios.back()->release_program_end();
+    args << "--port" << QString::fromStdString(radios.back()->device());
+  }
+  test::FarEndRun tee = test::start_cli_into_pipe(args);
+  ASSERT_TRUE(tee.out->wait_for("Запись", tee.process)) << tee.out->shown();
+  tee.out->close();
+  const CliRun run = test::finish(std::move(tee.process));
+  EXPECT_EQ(run.code, DONE) << run.err.toStdString();
+  int notices = 0, radio_entries = 0;
+  for (auto& entry : journald().entries()) {
+    if (entry["MESSAGE_ID"] == RADIO_ENDED_MESSAGE_ID) ++radio_entries;
+    if (entry["MESSAGE_ID"] != NOTICE_MESSAGE_ID) continue;
+    ++notices;
+    EXPECT_EQ(entry["MESSAGE"], text::OUTPUT_CLOSED);
+    EXPECT_EQ(entry["PRIORITY"], "4");
+    EXPECT_EQ(entry["SYSLOG_IDENTIFIER"], "tervik-cli");
+  }
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(radio_entries, ports);
+  for (auto& radio : radios) EXPECT_TRUE(radio->stop().image() == FW());
+}
+
+TEST(SystemLog, AnOutputNobodyReadsIsSaidOnceForOneRadio) {
+  NEEDS_JOURNALD();
+  journald().entries();
+  said_once_with(1);
+}
+
+TEST(SystemLog, AnOutputNobodyReadsIsSaidOnceForSeveral) {
+  NEEDS_JOURNALD();
+  journald().entries();
+  said_once_with(2);
+}
+
 // --no-system-log writes nothing there; and with no journal service the update goes on as
 // ever, nothing said and nothing waited for.
 TEST(SystemLog, OffOrWithNoServiceNothingIsWritten) {

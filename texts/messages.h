@@ -55,6 +55,14 @@ inline constexpr std::string_view STATION_WAITING =
     "сразу. Ctrl-C — больше не принимать новые.";
 inline constexpr std::string_view STATION_CLOSING =
     "Новые рации больше не принимаются; начатые записи будут доведены до конца.";
+// In the system's log, once an output of tervik-cli is read by nobody any more (a pipe's
+// reader ended, a terminal hung up): the program goes on without it.
+inline constexpr std::string_view OUTPUT_CLOSED =
+    "Вывод tervik-cli больше никто не читает (канал закрыт или терминал отключён): "
+    "программа продолжает без него, начатые рации дописываются и записываются в журнал.";
+inline constexpr std::string_view ERRORS_CLOSED =
+    "Поток ошибок tervik-cli больше никто не читает (канал закрыт или терминал отключён): "
+    "программа продолжает без него, начатые рации дописываются и записываются в журнал.";
 // The station window (tervik-station).
 inline constexpr std::string_view STATION_TITLE = "Tervik — станция";
 inline constexpr std::string_view STATION_READY =
