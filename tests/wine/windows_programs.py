@@ -232,6 +232,23 @@ class WindowsPrograms(unittest.TestCase):
         self.assertEqual((done.returncode, normalized(done.stdout + done.stderr, PORT)),
                          self.on_linux("--stale-acks", "3"))
 
+    def test_a_port_left_at_7e1_with_xon_xoff_still_updates_byte_for_byte(self):
+        # Windows keeps a COM port's settings from one program to the next: 7 data bits
+        # would strip the image's every byte, XON/XOFF swallow its 0x11 and 0x13. (A
+        # pseudo-terminal holds no character size or parity: Linux keeps it at 8N1 whatever
+        # Wine asks, so here only XON/XOFF stays as it was left.)
+        radios = self.radio_on_com_port()
+        tool = os.path.join(mingw_tests, "comm_state.exe")
+        left = self.wine.run(tool, PORT, "leave")
+        self.assertEqual(left.stdout.split()[1], "xon/xoff:1/1", left.stdout + left.stderr)
+        done = self.wine.run("tervik-cli.exe", "--port", PORT)
+        self.assert_exact(radios)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        after = self.wine.run(tool, PORT, "show")
+        self.assertEqual(after.stdout, "8N1 xon/xoff:0/0 cts:0 dsr:0 abort:0\n", after.stderr)
+        print(f"{PORT} left as «{left.stdout.strip()}», read back after the update as "
+              f"«{after.stdout.strip()}»", flush=True)
+
     def test_the_radio_gone_mid_write_is_the_link_lost_as_on_linux(self):
         self.radio_on_com_port("--hang-up-at-block", "40")
         done = self.wine.run("tervik-cli.exe", "--port", PORT)
