@@ -19,6 +19,7 @@ Usage: windows_programs.py READY_DIR MINGW_TESTS_DIR LINUX_BUILD_DIR OUT_DIR [TE
 import glob
 import json
 import os
+import pty
 import re
 import shutil
 import subprocess
@@ -360,6 +361,73 @@ class WindowsPrograms(unittest.TestCase):
                          {"TERVIK_RESULT": "done", "TERVIK_PORT": PORT, "TERVIK_EXIT_CODE": "0",
                           "TERVIK_FIRMWARE_SHA256": run["image_sha256"]})
         self.assertEqual(said.count("Команда после рации"), 1, said)
+
+    def public(self, name):
+        """`name` in C:\\users\\Public, as Linux sees it, removed if a run left it."""
+        path = os.path.join(self.wine.env["WINEPREFIX"], "drive_c", "users", "Public", name)
+        if os.path.isfile(path):
+            os.remove(path)
+        return path
+
+    def test_russian_typed_at_the_console_is_refused_with_the_layout_line(self):
+        """A Russian journal path on the command line opens that file by that name; a
+        number typed at the console in the Russian layout arrives as its letters (through
+        ReadConsoleW: Wine gives a program a console on a terminal), refused."""
+        journal = self.public("Журнал.jsonl")
+        console, typing = pty.openpty()
+        station = subprocess.Popen(
+            [WINE, "tervik-cli.exe", "--station", "--journal", r"C:\users\Public\Журнал.jsonl"],
+            env=self.wine.env, cwd=ready, stdin=typing, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, text=True)
+        os.close(typing)
+        self.addCleanup(os.close, console)
+        self.addCleanup(station.stdout.close)
+        self.addCleanup(station.wait)
+        self.addCleanup(station.kill)
+        output = ChildOutput(station.stdout)
+        output.until("Станция", RUN_SECONDS)
+        self.assertTrue(os.path.isfile(journal), os.listdir(os.path.dirname(journal)))
+        os.write(console, "Р7\r".encode())
+        said = output.until("раскладку", RUN_SECONDS)
+        self.assertIn("Номер «Р7» не принят — в номере есть русские буквы (Р): переключите "
+                      "раскладку на латинскую и введите номер ещё раз.", said)
+        self.assertNotIn("?7", said)
+
+    def test_a_russian_journal_path_and_command_path_are_used_by_those_names(self):
+        radios = self.radio()
+        self.wine.map_port(PORT, radios.ptys[0])
+        journal = self.public("Журнал.jsonl")
+        seen = self.public("lamp.txt")
+        folder = os.path.join(os.path.dirname(journal), "Программы")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "лампа.cmd"), "w", newline="\r\n") as command:
+            command.write("@echo %TERVIK_RESULT%> C:\\users\\Public\\lamp.txt\nexit 3\n")
+        station = subprocess.Popen(
+            [WINE, "tervik-cli.exe", "--station", "--journal", r"C:\users\Public\Журнал.jsonl",
+             "--on-result", r'"C:\users\Public\Программы\лампа.cmd"'],
+            env=self.wine.env, cwd=ready, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.PIPE, text=True)
+        self.addCleanup(station.stderr.close)
+        self.addCleanup(station.wait)
+        self.addCleanup(station.kill)
+        output = ChildOutput(station.stderr)
+        output.until("Станция", RUN_SECONDS)
+        self.wine.plug_cable(PORT)
+        told = self.wine.run(os.path.join(mingw_tests, "device_arrival.exe"))
+        self.assertEqual(told.returncode, 0, "no port notifier in the station")
+        output.until("завершилась с кодом 3", RUN_SECONDS)
+        self.assert_exact(radios)
+        with open(journal, encoding="utf-8") as lines:
+            run, ended = (json.loads(line) for line in lines.read().splitlines())
+        self.assertEqual((run["result"], ended["command_exit_code"]), ("done", 3))
+        with open(seen, encoding="utf-8") as said:
+            self.assertEqual(said.read().strip(), "done")
+        summary = self.wine.run("tervik-cli.exe", "--summary", "--journal",
+                                r"C:\users\Public\Журнал.jsonl")
+        self.assertEqual(summary.returncode, 0, summary.stdout + summary.stderr)
+        self.assertIn("Всего: обновлено 1, не обновлено 0", summary.stdout)
+        print("tervik-cli.exe --summary --journal C:\\users\\Public\\Журнал.jsonl:\n"
+              + summary.stdout, flush=True)
 
     def journal_line(self, timeout=30):
         """The last line of the station's journal, where it keeps it by default."""
