@@ -393,6 +393,21 @@ class WindowsPrograms(unittest.TestCase):
                       "раскладку на латинскую и введите номер ещё раз.", said)
         self.assertNotIn("?7", said)
 
+    def test_the_console_is_left_in_its_own_code_page(self):
+        """The console is the user's cmd.exe's too: tervik-cli prints UTF-8 while it runs
+        and puts the code page back as it ends, or the next OEM tool there prints garbage.
+        (Wine gives cmd a console of its own on a terminal.)"""
+        console, terminal = pty.openpty()
+        self.addCleanup(os.close, console)
+        shown = os.path.join(mingw_tests, "console_code_page.exe")
+        done = self.wine.run("cmd", "/c", f"{shown} & tervik-cli.exe --version & {shown}",
+                             stdin=terminal)
+        os.close(terminal)
+        pages = [line for line in done.stdout.splitlines() if line.isdigit()]
+        self.assertEqual(len(pages), 2, done.stdout + done.stderr)
+        self.assertEqual(pages[0], pages[1], "the code page before and after tervik-cli")
+        self.assertNotEqual(pages[1], "65001")
+
     def test_a_russian_journal_path_and_command_path_are_used_by_those_names(self):
         radios = self.radio()
         self.wine.map_port(PORT, radios.ptys[0])
