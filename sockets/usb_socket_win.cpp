@@ -1,7 +1,11 @@
-// Windows: the "Ports" class device whose PortName is the port, and Device Manager's
-// location of its USB device: the port's own device for usbser and the CH34x driver, its
-// parent where the port hangs below a bus driver (FTDI's). SetupAPI and CfgMgr32 only.
+// Windows: the "Ports" class device whose PortName is the port, and the location path of
+// its USB device in its short form (see location_path.h): the port's own device for
+// usbser and the CH34x driver, its parent where the port hangs below a bus driver
+// (FTDI's). SetupAPI and CfgMgr32 only.
 #include "usb_socket.h"
+
+#include "location_path.h"
+#include "windows_text.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -14,6 +18,7 @@
 #include <setupapi.h>
 
 #include <cctype>
+#include <cwchar>
 #include <memory>
 
 namespace tervik {
@@ -36,18 +41,21 @@ std::string port_name(HDEVINFO list, SP_DEVINFO_DATA& device) {
   return named ? upper(name) : std::string();
 }
 
-std::string location(DEVINST device) {
-  char text[256]{};
-  ULONG size = sizeof text - 1;
-  if (CM_Get_DevNode_Registry_PropertyA(device, CM_DRP_LOCATION_INFORMATION, nullptr, text,
+// The device's location paths (a list: the PCI one, often an ACPI one), the first that
+// names a USB socket, in its short form; "" where the system gives none.
+std::string socket_of(DEVINST device) {
+  ULONG size = 0;
+  if (CM_Get_DevNode_Registry_PropertyW(device, CM_DRP_LOCATION_PATHS, nullptr, nullptr, &size,
+                                        0) != CR_BUFFER_SMALL ||
+      size == 0)
+    return {};
+  std::wstring paths(size / sizeof(wchar_t) + 2, L'\0');
+  if (CM_Get_DevNode_Registry_PropertyW(device, CM_DRP_LOCATION_PATHS, nullptr, paths.data(),
                                         &size, 0) != CR_SUCCESS)
     return {};
-  return text;
-}
-
-// A USB device's location reads "Port_#0003.Hub_#0002"; a function below it has its own.
-bool on_a_hub_port(const std::string& where) {
-  return where.starts_with("Port_#");
+  for (const wchar_t* path = paths.c_str(); *path; path += std::wcslen(path) + 1)
+    if (auto socket = socket_of_location_path(utf8(path)); !socket.empty()) return socket;
+  return {};
 }
 
 }  // namespace
@@ -63,17 +71,18 @@ std::string usb_socket(const std::string& port) {
   device.cbSize = sizeof device;
   for (DWORD i = 0; SetupDiEnumDeviceInfo(raw, i, &device); ++i) {
     if (port_name(raw, device) != wanted) continue;
-    if (const auto own = location(device.DevInst); on_a_hub_port(own)) return own;
+    if (auto own = socket_of(device.DevInst); !own.empty()) return own;
     DEVINST parent = 0;
-    if (CM_Get_Parent(&parent, device.DevInst, 0) == CR_SUCCESS)
-      if (const auto where = location(parent); on_a_hub_port(where)) return where;
+    if (CM_Get_Parent(&parent, device.DevInst, 0) == CR_SUCCESS) return socket_of(parent);
     return {};
   }
   return {};
 }
 
-// A location names a device plugged in; an empty hub port has none to look up.
-std::optional<bool> usb_socket_exists(const std::string&) {
+// A location path names a device plugged in; an empty hub port has none to look up. The
+// old location form names no socket at all.
+std::optional<bool> usb_socket_exists(const std::string& socket) {
+  if (is_old_windows_socket(socket)) return false;
   return std::nullopt;
 }
 

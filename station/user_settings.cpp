@@ -1,5 +1,7 @@
 #include "user_settings.h"
 
+#include "old_socket_names.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -71,11 +73,15 @@ RadioSockets chosen_radio_sockets() {
   return {list("station/radio_sockets"), list("station/not_radio_sockets")};
 }
 
+// Sockets named the old way are read as they are (they match no socket, and are said) and
+// left out once the user names sockets again.
 void keep_radio_sockets(const RadioSockets& sockets) {
   auto settings = user_settings();
-  settings.setValue("station/radio_sockets", QString::fromStdString(socket_list_text(sockets.for_radios())));
-  settings.setValue("station/not_radio_sockets",
-                    QString::fromStdString(socket_list_text(sockets.not_for_radios())));
+  const auto text = [](const std::vector<std::string>& list) {
+    return QString::fromStdString(socket_list_text(without_old_names(list)));
+  };
+  settings.setValue("station/radio_sockets", text(sockets.for_radios()));
+  settings.setValue("station/not_radio_sockets", text(sockets.not_for_radios()));
 }
 
 }  // namespace tervik

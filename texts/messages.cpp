@@ -204,6 +204,13 @@ std::string port_not_for_radios(std::string_view radio) {
   return std::string(radio) + ": гнездо не для раций, порт не открыт.";
 }
 
+std::string socket_named_the_old_way(std::string_view socket, bool for_radios) {
+  return "Гнездо " + std::string(socket) + " в списке гнёзд " +
+         (for_radios ? "для раций" : "не для раций") +
+         " названо по прежнему расположению Windows, номер хаба в котором меняется после "
+         "перезагрузки: оно не совпадает ни с одним гнездом. Назовите гнёзда заново.";
+}
+
 std::string socket_not_found(std::string_view socket, bool for_radios) {
   return "Гнезда " + std::string(socket) + " сейчас нет в системе; оно остаётся в списке гнёзд " +
          (for_radios ? "для раций." : "не для раций.");
