@@ -11,9 +11,11 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// These need windows.h before them; initguid.h makes devguid.h define its GUIDs here.
-#include <cfgmgr32.h>
+// These need windows.h before them; initguid.h makes devguid.h and devpkey.h define their
+// GUIDs and property keys here.
 #include <initguid.h>
+#include <devpkey.h>
+#include <cfgmgr32.h>
 #include <devguid.h>
 #include <setupapi.h>
 
@@ -41,21 +43,41 @@ std::string port_name(HDEVINFO list, SP_DEVINFO_DATA& device) {
   return named ? upper(name) : std::string();
 }
 
-// The device's location paths (a list: the PCI one, often an ACPI one), the first that
-// names a USB socket, in its short form; "" where the system gives none.
-std::string socket_of(DEVINST device) {
-  ULONG size = 0;
-  if (CM_Get_DevNode_Registry_PropertyW(device, CM_DRP_LOCATION_PATHS, nullptr, nullptr, &size,
-                                        0) != CR_BUFFER_SMALL ||
-      size == 0)
-    return {};
-  std::wstring paths(size / sizeof(wchar_t) + 2, L'\0');
-  if (CM_Get_DevNode_Registry_PropertyW(device, CM_DRP_LOCATION_PATHS, nullptr, paths.data(),
-                                        &size, 0) != CR_SUCCESS)
-    return {};
+// The first of the location paths `paths` (REG_MULTI_SZ: the PCI one, often an ACPI one)
+// that names a USB socket, in its short form.
+std::string socket_in(const std::wstring& paths) {
   for (const wchar_t* path = paths.c_str(); *path; path += std::wcslen(path) + 1)
     if (auto socket = socket_of_location_path(utf8(path)); !socket.empty()) return socket;
   return {};
+}
+
+// The port's own device's socket, through SetupAPI; "" where the system gives none.
+std::string socket_of(HDEVINFO list, SP_DEVINFO_DATA& device) {
+  DEVPROPTYPE type = 0;
+  DWORD size = 0;
+  SetupDiGetDevicePropertyW(list, &device, &DEVPKEY_Device_LocationPaths, &type, nullptr, 0,
+                            &size, 0);
+  if (size == 0 || type != DEVPROP_TYPE_STRING_LIST) return {};
+  std::wstring paths(size / sizeof(wchar_t) + 2, L'\0');
+  if (!SetupDiGetDevicePropertyW(list, &device, &DEVPKEY_Device_LocationPaths, &type,
+                                 reinterpret_cast<BYTE*>(paths.data()), size, nullptr, 0))
+    return {};
+  return socket_in(paths);
+}
+
+// Another device's socket (the port's parent), through CfgMgr32.
+std::string socket_of(DEVINST device) {
+  DEVPROPTYPE type = 0;
+  ULONG size = 0;
+  if (CM_Get_DevNode_PropertyW(device, &DEVPKEY_Device_LocationPaths, &type, nullptr, &size, 0) !=
+          CR_BUFFER_SMALL ||
+      size == 0 || type != DEVPROP_TYPE_STRING_LIST)
+    return {};
+  std::wstring paths(size / sizeof(wchar_t) + 2, L'\0');
+  if (CM_Get_DevNode_PropertyW(device, &DEVPKEY_Device_LocationPaths, &type,
+                               reinterpret_cast<BYTE*>(paths.data()), &size, 0) != CR_SUCCESS)
+    return {};
+  return socket_in(paths);
 }
 
 }  // namespace
@@ -71,7 +93,7 @@ std::string usb_socket(const std::string& port) {
   device.cbSize = sizeof device;
   for (DWORD i = 0; SetupDiEnumDeviceInfo(raw, i, &device); ++i) {
     if (port_name(raw, device) != wanted) continue;
-    if (auto own = socket_of(device.DevInst); !own.empty()) return own;
+    if (auto own = socket_of(raw, device); !own.empty()) return own;
     DEVINST parent = 0;
     if (CM_Get_Parent(&parent, device.DevInst, 0) == CR_SUCCESS) return socket_of(parent);
     return {};

@@ -116,6 +116,24 @@ class Wine:
         self.reg("add", CABLE, "/v", "Mfg", "/d", "wch.cn")
         self.reg("add", CABLE + r"\Device Parameters", "/v", "PortName", "/d", name)
 
+    def give_location_paths(self, *paths):
+        """The cable's location paths (DEVPKEY_Device_LocationPaths), where Wine's SetupAPI
+        reads a device's properties: its Properties key, the value's type the property's
+        (DEVPROP_TYPE_STRING_LIST, 0x2012) above 0xffff0000, which reg.exe cannot write."""
+        data = ("\0".join(paths) + "\0\0").encode("utf-16-le")
+        key = CABLE + r"\Properties\{A45C254E-DF1C-4EFD-8020-67D146A850E0}\0025"
+        with tempfile.NamedTemporaryFile("w", suffix=".reg", delete=False,
+                                         encoding="utf-16") as reg:
+            reg.write("Windows Registry Editor Version 5.00\r\n\r\n"
+                      f"[{key.replace('HKLM', 'HKEY_LOCAL_MACHINE')}]\r\n"
+                      f"@=hex(ffff2012):{','.join(f'{b:02x}' for b in data)}\r\n")
+        try:
+            done = self.run("regedit", "/s", reg.name)
+            if done.returncode != 0:
+                raise RuntimeError(f"regedit: {done.stdout}{done.stderr}")
+        finally:
+            os.remove(reg.name)
+
     def unplug_cable(self):
         self.run("reg", "delete", CABLE.rsplit("\\", 1)[0], "/f")
 
@@ -213,6 +231,25 @@ class WindowsPrograms(unittest.TestCase):
         # A port only the registry names is described by its driver's device.
         self.assertTrue(any(re.match(r"  COM1 +----:---- +-  \\Device\\Serial0$", line)
                             for line in lines), listed.stdout)
+
+    def test_a_socket_keeps_its_name_when_its_hub_is_plugged_again(self):
+        """Windows numbers a hub by an enumeration counter in the location information
+        ("Port_#0003.Hub_#0002"), which a re-plug, a reboot or a second controller
+        changes; the location path stays, and names the socket."""
+        self.radio_on_com_port()
+        self.wine.give_location_paths("PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(2)#USB(3)",
+                                      "ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)#ACPI(RHUB)#ACPI(HS02)")
+        names = []
+        for hub in ("0002", "0005"):  # as enumerated before the hub's re-plug, and after
+            self.wine.reg("add", CABLE, "/v", "LocationInformation", "/d",
+                          f"Port_#0003.Hub_#{hub}")
+            listed = self.wine.run("tervik-cli.exe", "--list")
+            self.assertEqual(listed.returncode, 0, listed.stderr)
+            line = next((line for line in listed.stdout.splitlines()
+                         if line[2:].startswith(PORT + " ")), "")
+            names.append(line.split()[3] if len(line.split()) > 3 else line)
+            print(f"Hub_#{hub}: {line.strip()}", flush=True)
+        self.assertEqual(names, ["PCI1400-2.3", "PCI1400-2.3"])
 
     def test_the_terminal_program_updates_the_radio_byte_for_byte_as_on_linux(self):
         radios = self.radio_on_com_port()
