@@ -33,8 +33,7 @@ std::string typed(HANDLE console) {
       return {};
     }
     if (got == 0) continue;
-    if (IS_HIGH_SURROGATE(text[0]) && ReadConsoleW(console, text + 1, 1, &got, nullptr) &&
-        got == 1)
+    if (IS_HIGH_SURROGATE(text[0]) && ReadConsoleW(console, text + 1, 1, &got, nullptr) && got == 1)
       return utf8(std::wstring_view(text, 2));
     return utf8(std::wstring_view(text, 1));
   }

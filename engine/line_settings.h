@@ -23,7 +23,7 @@ struct LineSettings {
   std::uint8_t byte_size = 8;
   std::uint8_t parity = NO_PARITY;
   std::uint8_t stop_bits = ONE_STOP_BIT;
-  bool binary = true;           // no end-of-file character
+  bool binary = true;  // no end-of-file character
   bool parity_check = false;
   bool xon_xoff_out = false;    // output held back by XOFF
   bool xon_xoff_in = false;     // XOFF sent when the input fills

@@ -25,7 +25,8 @@ std::vector<std::string> old_socket_notes(const RadioSockets& sockets) {
   std::vector<std::string> said;
   for (const bool for_radios : {true, false})
     for (const auto& socket : for_radios ? sockets.for_radios() : sockets.not_for_radios())
-      if (named_the_old_way(socket)) said.push_back(text::socket_named_the_old_way(socket, for_radios));
+      if (named_the_old_way(socket))
+        said.push_back(text::socket_named_the_old_way(socket, for_radios));
   if (waits_for_socket_names(sockets)) said.emplace_back(text::RADIOS_WAIT_FOR_SOCKET_NAMES);
   return said;
 }

@@ -84,8 +84,8 @@ TEST(LineErrors, OnlyAnErrorThatSaysTheDeviceWentAwayIsTheLinkLost) {
       {ACCESS_DENIED, LineError::device_gone},
       {INVALID_HANDLE, LineError::device_gone},
       {OPERATION_ABORTED, LineError::aborted},
-      {87, LineError::other},   // invalid parameter
-      {1460, LineError::other}, // time-out
+      {87, LineError::other},    // invalid parameter
+      {1460, LineError::other},  // time-out
       {0, LineError::other},
   };
   for (const auto& c : cases) EXPECT_EQ(line_error(c.code), c.meaning) << c.code;

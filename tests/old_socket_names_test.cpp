@@ -19,7 +19,8 @@ const std::string NEXT = "PCI1400-2.1";
 
 TEST(OldSocketNames, AreMatchedToNoSocket) {
   const RadioSockets sockets({OLD}, {OTHER_OLD});
-  for (const auto& socket : {NOW, NEXT, std::string()}) EXPECT_FALSE(sockets.takes(socket)) << socket;
+  for (const auto& socket : {NOW, NEXT, std::string()})
+    EXPECT_FALSE(sockets.takes(socket)) << socket;
 }
 
 TEST(OldSocketNames, KeepEveryRadioOutWhileTheSocketsNeverForRadiosAreKnownOnlySo) {
@@ -30,10 +31,10 @@ TEST(OldSocketNames, KeepEveryRadioOutWhileTheSocketsNeverForRadiosAreKnownOnlyS
   } cases[] = {
       {{}, {}, false, 0},
       {{NEXT}, {NOW}, false, 0},
-      {{}, {OLD}, true, 2},                  // the light's socket is not known
+      {{}, {OLD}, true, 2},  // the light's socket is not known
       {{OLD}, {OTHER_OLD}, true, 3},
-      {{OLD}, {}, false, 1},                 // named for radios: none matches, none taken
-      {{NEXT}, {OLD}, false, 1},             // named again: only NEXT takes radios
+      {{OLD}, {}, false, 1},      // named for radios: none matches, none taken
+      {{NEXT}, {OLD}, false, 1},  // named again: only NEXT takes radios
       {{}, {OLD, NOW}, false, 1},
   };
   for (const auto& c : cases) {
