@@ -1,5 +1,5 @@
 // Windows: the console's control handler, on a thread of the system's own, and its
-// output code page.
+// output code page, put back as it was at exit.
 #include "console.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace tervik::cli {
 
@@ -34,17 +36,49 @@ void use_binary_output(std::FILE* out) {
   _setmode(_fileno(out), _O_BINARY);
 }
 
+namespace {
+
+// The console as it was before the program changed it, put back as the program exits: the
+// console is the user's cmd.exe's as well, and the next program there prints in its code
+// page (an OEM tool's CP866 would print as garbage in UTF-8).
+class ConsoleOutputAsBefore {
+ public:
+  ConsoleOutputAsBefore() : code_page_(GetConsoleOutputCP()) {
+    for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+      const HANDLE handle = GetStdHandle(which);
+      DWORD mode = 0;
+      if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode))
+        modes_.push_back({handle, mode});
+    }
+  }
+  ~ConsoleOutputAsBefore() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    for (const auto& [handle, mode] : modes_) SetConsoleMode(handle, mode);
+    if (code_page_ != 0) SetConsoleOutputCP(code_page_);  // 0: no console to put back
+  }
+  ConsoleOutputAsBefore(const ConsoleOutputAsBefore&) = delete;
+  ConsoleOutputAsBefore& operator=(const ConsoleOutputAsBefore&) = delete;
+
+  // The consoles' handles, each with its mode as it was.
+  const std::vector<std::pair<HANDLE, DWORD>>& modes() const { return modes_; }
+
+ private:
+  UINT code_page_;
+  std::vector<std::pair<HANDLE, DWORD>> modes_;
+};
+
+}  // namespace
+
 void use_utf8_output() {
+  // Made once, undone when the program's statics are (at exit, after main returns).
+  static const ConsoleOutputAsBefore before;
   SetConsoleOutputCP(CP_UTF8);
   // The status lines are redrawn with the terminal's control sequences (clear the line,
   // cursor up): the classic console follows them only when told. Not a console (a pipe,
   // a file): nothing to tell, and no status lines are drawn there.
-  for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-    const HANDLE handle = GetStdHandle(which);
-    DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode))
-      SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  }
+  for (const auto& [handle, mode] : before.modes())
+    SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
 bool output_is_terminal() {

@@ -1,6 +1,7 @@
 #include "input_lines.h"
 
 #include "console.h"
+#include "input_bytes.h"
 #include "typed_lines.h"
 
 #include <iostream>
@@ -13,7 +14,7 @@ InputLines::InputLines(bool editing) {
   std::thread([shared = shared_, editing] {
     TypedLines lines(editing);
     for (char byte;;) {
-      if (std::cin.get(byte)) {
+      if (next_input_byte(byte)) {
         if (auto line = lines.take(byte))
           shared->typed.post({std::move(*line), true});
         else if (editing)

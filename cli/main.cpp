@@ -1,5 +1,6 @@
 // tervik-cli: the window's update from a terminal, for a workshop that updates radio after
 // radio. No display and no GUI plugin: QCoreApplication only.
+#include "arguments.h"
 #include "command_words.h"
 #include "commands.h"
 #include "console.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   use_utf8_output();
   Options options;
   try {
-    options = parse(std::vector<std::string>(argv + 1, argv + argc));
+    options = parse(command_line_arguments(argc, argv));
   } catch (const UsageError& e) {
     // One line and where to read more, as GNU tools do: the whole help would bury it.
     std::fprintf(stderr, "tervik-cli: %s\n%.*s\n", e.what(), int(tervik::text::SEE_HELP.size()),

@@ -29,7 +29,7 @@ struct UsbAdapterRecord {
   std::string driver_version;
   std::string driver_provider;
   // The USB socket it is plugged into, by the name the station gives sockets (1-1.3;
-  // Windows: Port_#0003.Hub_#0002); "" where unknown.
+  // Windows: PCI1400-2.3); "" where unknown.
   std::string socket;
 };
 

@@ -4,6 +4,7 @@
 // the device notifier.
 #include "usb_adapters.h"
 
+#include "location_path.h"
 #include "radio_cable.h"
 #include "windows_text.h"
 
@@ -75,6 +76,20 @@ std::string text_property(HDEVINFO list, SP_DEVINFO_DATA& device, const DEVPROPK
   return utf8(buffer);
 }
 
+// The socket as the station names it: the first location path that names one, short.
+std::string socket_of_location_paths(HDEVINFO list, SP_DEVINFO_DATA& device) {
+  wchar_t buffer[1024]{};
+  DEVPROPTYPE type = 0;
+  if (!SetupDiGetDevicePropertyW(list, &device, &DEVPKEY_Device_LocationPaths, &type,
+                                 reinterpret_cast<BYTE*>(buffer),
+                                 sizeof buffer - 2 * sizeof(wchar_t), nullptr, 0) ||
+      type != DEVPROP_TYPE_STRING_LIST)
+    return {};
+  for (const wchar_t* path = buffer; *path; path += std::wcslen(path) + 1)
+    if (auto socket = socket_of_location_path(utf8(path)); !socket.empty()) return socket;
+  return {};
+}
+
 }  // namespace
 
 std::vector<UsbAdapterRecord> find_usb_adapters() {
@@ -100,7 +115,7 @@ std::vector<UsbAdapterRecord> find_usb_adapters() {
     record.has_port = !record.port.empty();
     record.driver_version = text_property(raw, device, DEVPKEY_Device_DriverVersion);
     record.driver_provider = text_property(raw, device, DEVPKEY_Device_DriverProvider);
-    record.socket = text_property(raw, device, DEVPKEY_Device_LocationInfo);
+    record.socket = socket_of_location_paths(raw, device);
     adapters.push_back(std::move(record));
   }
   return adapters;

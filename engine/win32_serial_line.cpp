@@ -1,10 +1,13 @@
-// Windows: the serial line through the Win32 communications API, free of Qt. The port
-// keeps every setting it has but the speed; a read waits for one byte at most the read
-// time-out, a write fails once the write time-out passes, and the driver's buffer is
-// discarded through PurgeComm.
+// Windows: the serial line through the Win32 communications API, free of Qt. Every open
+// sets the line's own settings (see line_settings.h), as Windows keeps whatever the last
+// program left on the port; a read waits for one byte at most the read time-out, a write
+// fails once the write time-out passes, and the driver's buffer is discarded through
+// PurgeComm.
 #include "port_line.h"
 #include "win32_comm.h"
 
+#include "line_errors.h"
+#include "line_settings.h"
 #include "link_format.h"
 #include "messages.h"
 #include "port_failures.h"
@@ -42,21 +45,63 @@ OpenFault fault_of(DWORD code) {
   }
 }
 
-// What an open port's failure means: these are how Windows reports the adapter pulled.
-bool adapter_gone(DWORD code) {
-  switch (code) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_BAD_COMMAND:
-    case ERROR_GEN_FAILURE:
-    case ERROR_NOT_READY:
-    case ERROR_OPERATION_ABORTED:
-    case ERROR_DEVICE_NOT_CONNECTED:
-    case ERROR_DEVICE_REMOVED:
-    case ERROR_INVALID_HANDLE:
-      return true;
-    default:
-      return false;
-  }
+static_assert(win32_error::ACCESS_DENIED == ERROR_ACCESS_DENIED &&
+              win32_error::INVALID_HANDLE == ERROR_INVALID_HANDLE &&
+              win32_error::NOT_READY == ERROR_NOT_READY &&
+              win32_error::BAD_COMMAND == ERROR_BAD_COMMAND &&
+              win32_error::GEN_FAILURE == ERROR_GEN_FAILURE &&
+              win32_error::OPERATION_ABORTED == ERROR_OPERATION_ABORTED &&
+              win32_error::DEVICE_NOT_CONNECTED == ERROR_DEVICE_NOT_CONNECTED &&
+              win32_error::DEVICE_REMOVED == ERROR_DEVICE_REMOVED);
+static_assert(NOPARITY == NO_PARITY && ONESTOPBIT == ONE_STOP_BIT);
+static_assert(DTR_CONTROL_DISABLE == int(ControlLine::off) &&
+              DTR_CONTROL_ENABLE == int(ControlLine::on) &&
+              DTR_CONTROL_HANDSHAKE == int(ControlLine::handshake) &&
+              RTS_CONTROL_DISABLE == int(ControlLine::off) &&
+              RTS_CONTROL_ENABLE == int(ControlLine::on) &&
+              RTS_CONTROL_HANDSHAKE == int(ControlLine::handshake) &&
+              RTS_CONTROL_TOGGLE == int(ControlLine::toggle));
+
+LineSettings settings_of(const DCB& dcb) {
+  LineSettings s;
+  s.speed = dcb.BaudRate;
+  s.byte_size = dcb.ByteSize;
+  s.parity = dcb.Parity;
+  s.stop_bits = dcb.StopBits;
+  s.binary = dcb.fBinary;
+  s.parity_check = dcb.fParity;
+  s.xon_xoff_out = dcb.fOutX;
+  s.xon_xoff_in = dcb.fInX;
+  s.cts_flow = dcb.fOutxCtsFlow;
+  s.dsr_flow = dcb.fOutxDsrFlow;
+  s.dsr_sensitive = dcb.fDsrSensitivity;
+  s.error_char = dcb.fErrorChar;
+  s.null_dropped = dcb.fNull;
+  s.abort_on_error = dcb.fAbortOnError;
+  s.dtr = static_cast<ControlLine>(dcb.fDtrControl);
+  s.rts = static_cast<ControlLine>(dcb.fRtsControl);
+  return s;
+}
+
+// `dcb` with `s`; what LineSettings does not hold (the XON/XOFF characters and limits, the
+// error and end-of-file characters) stays as the port has it, unused with these settings.
+void apply(const LineSettings& s, DCB& dcb) {
+  dcb.BaudRate = s.speed;
+  dcb.ByteSize = s.byte_size;
+  dcb.Parity = s.parity;
+  dcb.StopBits = s.stop_bits;
+  dcb.fBinary = s.binary;
+  dcb.fParity = s.parity_check;
+  dcb.fOutX = s.xon_xoff_out;
+  dcb.fInX = s.xon_xoff_in;
+  dcb.fOutxCtsFlow = s.cts_flow;
+  dcb.fOutxDsrFlow = s.dsr_flow;
+  dcb.fDsrSensitivity = s.dsr_sensitive;
+  dcb.fErrorChar = s.error_char;
+  dcb.fNull = s.null_dropped;
+  dcb.fAbortOnError = s.abort_on_error;
+  dcb.fDtrControl = static_cast<DWORD>(s.dtr);
+  dcb.fRtsControl = static_cast<DWORD>(s.rts);
 }
 
 bool on_radio_adapter(const std::string& port_name) {
@@ -108,13 +153,13 @@ class Win32SerialLine final : public SerialLine {
   }
 
  private:
-  // The speed alone: the rest stays as the port has it. Reads wait for their one byte at
-  // most the read time-out; a write has the write time-out in all.
+  // The line's own settings, whatever the port had. Reads wait for their one byte at most
+  // the read time-out; a write has the write time-out in all.
   bool configure() {
     DCB settings{};
     settings.DCBlength = sizeof settings;
     if (!calls_.get_state(handle_, &settings)) return false;
-    settings.BaudRate = BAUD;
+    apply(line_settings(settings_of(settings), BAUD), settings);
     if (!calls_.set_state(handle_, &settings)) return false;
     COMMTIMEOUTS timeouts{};
     timeouts.ReadTotalTimeoutConstant = READ_TIMEOUT_MS;
@@ -132,7 +177,11 @@ class Win32SerialLine final : public SerialLine {
 
   [[noreturn]] void fail(DWORD code) {
     const std::string detail = system_text(code);
-    if (adapter_gone(code)) throw SerialError(Outcome::link_lost, text::link_lost(name_), detail);
+    const LineError error = line_error(code);
+    if (error == LineError::device_gone)
+      throw SerialError(Outcome::link_lost, text::link_lost(name_), detail);
+    // The driver refuses every operation after an abort until its error is taken.
+    if (error == LineError::aborted) calls_.clear_error(handle_, nullptr, nullptr);
     throw SerialError(Outcome::link_lost, text::port_failed(name_, detail), detail);
   }
 

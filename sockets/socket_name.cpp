@@ -1,5 +1,7 @@
 #include "socket_name.h"
 
+#include "location_path.h"
+
 namespace tervik {
 
 namespace {
@@ -30,28 +32,14 @@ bool is_bus_path(std::string_view name) {
   return name.empty();
 }
 
-bool takes_four_digits(std::string_view& text) {
-  if (text.size() < 4) return false;
-  for (int i = 0; i < 4; ++i)
-    if (!is_digit(text[static_cast<std::size_t>(i)])) return false;
-  text.remove_prefix(4);
-  return true;
-}
-
-// Port_#NNNN.Hub_#NNNN, as Device Manager's location of a device on a hub's port reads.
-bool is_hub_location(std::string_view name) {
-  return takes(name, "Port_#") && takes_four_digits(name) && takes(name, ".Hub_#") &&
-         takes_four_digits(name) && name.empty();
-}
-
 }  // namespace
 
 bool is_socket_name(std::string_view name, SocketForm form) {
-  return form == SocketForm::bus_path ? is_bus_path(name) : is_hub_location(name);
+  return form == SocketForm::bus_path ? is_bus_path(name) : is_windows_socket(name);
 }
 
 std::string socket_example(SocketForm form) {
-  return form == SocketForm::bus_path ? "1-1.2" : "Port_#0002.Hub_#0001";
+  return form == SocketForm::bus_path ? "1-1.2" : "PCI1400-2.3";
 }
 
 }  // namespace tervik

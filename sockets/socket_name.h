@@ -10,7 +10,7 @@ namespace tervik {
 
 enum class SocketForm {
   bus_path,      // Linux: bus, root port, hub ports ("1-1", "1-1.2.3", "3-10.4")
-  hub_location,  // Windows: the adapter's location ("Port_#0003.Hub_#0002")
+  location_path,  // Windows: its location path's short form ("PCI1400-2.3", location_path.h)
 };
 
 // The form usb_socket() names sockets in on this system: one reader a platform says it.

@@ -1,21 +1,27 @@
-// Windows: the "Ports" class device whose PortName is the port, and Device Manager's
-// location of its USB device: the port's own device for usbser and the CH34x driver, its
-// parent where the port hangs below a bus driver (FTDI's). SetupAPI and CfgMgr32 only.
+// Windows: the "Ports" class device whose PortName is the port, and the location path of
+// its USB device in its short form (see location_path.h): the port's own device for
+// usbser and the CH34x driver, its parent where the port hangs below a bus driver
+// (FTDI's). SetupAPI and CfgMgr32 only.
 #include "usb_socket.h"
 
+#include "location_path.h"
 #include "socket_name.h"
+#include "windows_text.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// These need windows.h before them; initguid.h makes devguid.h define its GUIDs here.
-#include <cfgmgr32.h>
+// These need windows.h before them; initguid.h makes devguid.h and devpkey.h define their
+// GUIDs and property keys here.
 #include <initguid.h>
+#include <devpkey.h>
+#include <cfgmgr32.h>
 #include <devguid.h>
 #include <setupapi.h>
 
 #include <cctype>
+#include <cwchar>
 #include <memory>
 
 namespace tervik {
@@ -38,18 +44,41 @@ std::string port_name(HDEVINFO list, SP_DEVINFO_DATA& device) {
   return named ? upper(name) : std::string();
 }
 
-std::string location(DEVINST device) {
-  char text[256]{};
-  ULONG size = sizeof text - 1;
-  if (CM_Get_DevNode_Registry_PropertyA(device, CM_DRP_LOCATION_INFORMATION, nullptr, text,
-                                        &size, 0) != CR_SUCCESS)
-    return {};
-  return text;
+// The first of the location paths `paths` (REG_MULTI_SZ: the PCI one, often an ACPI one)
+// that names a USB socket, in its short form.
+std::string socket_in(const std::wstring& paths) {
+  for (const wchar_t* path = paths.c_str(); *path; path += std::wcslen(path) + 1)
+    if (auto socket = socket_of_location_path(utf8(path)); !socket.empty()) return socket;
+  return {};
 }
 
-// A USB device's location reads "Port_#0003.Hub_#0002"; a function below it has its own.
-bool on_a_hub_port(const std::string& where) {
-  return where.starts_with("Port_#");
+// The port's own device's socket, through SetupAPI; "" where the system gives none.
+std::string socket_of(HDEVINFO list, SP_DEVINFO_DATA& device) {
+  DEVPROPTYPE type = 0;
+  DWORD size = 0;
+  SetupDiGetDevicePropertyW(list, &device, &DEVPKEY_Device_LocationPaths, &type, nullptr, 0,
+                            &size, 0);
+  if (size == 0 || type != DEVPROP_TYPE_STRING_LIST) return {};
+  std::wstring paths(size / sizeof(wchar_t) + 2, L'\0');
+  if (!SetupDiGetDevicePropertyW(list, &device, &DEVPKEY_Device_LocationPaths, &type,
+                                 reinterpret_cast<BYTE*>(paths.data()), size, nullptr, 0))
+    return {};
+  return socket_in(paths);
+}
+
+// Another device's socket (the port's parent), through CfgMgr32.
+std::string socket_of(DEVINST device) {
+  DEVPROPTYPE type = 0;
+  ULONG size = 0;
+  if (CM_Get_DevNode_PropertyW(device, &DEVPKEY_Device_LocationPaths, &type, nullptr, &size, 0) !=
+          CR_BUFFER_SMALL ||
+      size == 0 || type != DEVPROP_TYPE_STRING_LIST)
+    return {};
+  std::wstring paths(size / sizeof(wchar_t) + 2, L'\0');
+  if (CM_Get_DevNode_PropertyW(device, &DEVPKEY_Device_LocationPaths, &type,
+                               reinterpret_cast<BYTE*>(paths.data()), &size, 0) != CR_SUCCESS)
+    return {};
+  return socket_in(paths);
 }
 
 }  // namespace
@@ -65,22 +94,23 @@ std::string usb_socket(const std::string& port) {
   device.cbSize = sizeof device;
   for (DWORD i = 0; SetupDiEnumDeviceInfo(raw, i, &device); ++i) {
     if (port_name(raw, device) != wanted) continue;
-    if (const auto own = location(device.DevInst); on_a_hub_port(own)) return own;
+    if (auto own = socket_of(raw, device); !own.empty()) return own;
     DEVINST parent = 0;
-    if (CM_Get_Parent(&parent, device.DevInst, 0) == CR_SUCCESS)
-      if (const auto where = location(parent); on_a_hub_port(where)) return where;
+    if (CM_Get_Parent(&parent, device.DevInst, 0) == CR_SUCCESS) return socket_of(parent);
     return {};
   }
   return {};
 }
 
-// A location names a device plugged in; an empty hub port has none to look up.
-std::optional<bool> usb_socket_exists(const std::string&) {
+// A location path names a device plugged in; an empty hub port has none to look up. The
+// old location form names no socket at all.
+std::optional<bool> usb_socket_exists(const std::string& socket) {
+  if (is_old_windows_socket(socket)) return false;
   return std::nullopt;
 }
 
 SocketForm system_socket_form() {
-  return SocketForm::hub_location;
+  return SocketForm::location_path;
 }
 
 }  // namespace tervik

@@ -2,6 +2,9 @@
 // went away and came back must differ from the list without it, so each list is shown.
 #include "radio_arrivals.h"
 
+#include "location_path.h"
+#include "old_socket_names.h"
+
 #include "messages.h"
 #include "port_events.h"
 #include "ports.h"
@@ -38,6 +41,7 @@ std::string plugged_port(const std::string& plugging) {
 PortTaken on_radio_sockets(const RadioSockets& sockets) {
   // The system is asked only once a socket is named: until then every socket takes radios.
   return [&sockets](const std::string& port) {
+    if (waits_for_socket_names(sockets)) return false;
     return !sockets.any_named() || sockets.takes(usb_socket(port));
   };
 }
@@ -50,10 +54,11 @@ std::optional<QString> radio_port_on(const std::vector<PortRecord>& ports, const
 }
 
 std::vector<std::string> sockets_not_found(const RadioSockets& sockets) {
-  std::vector<std::string> said;
+  std::vector<std::string> said = old_socket_notes(sockets);
   for (const bool for_radios : {true, false})
     for (const auto& socket : for_radios ? sockets.for_radios() : sockets.not_for_radios())
-      if (usb_socket_exists(socket) == false) said.push_back(text::socket_not_found(socket, for_radios));
+      if (!is_old_windows_socket(socket) && usb_socket_exists(socket) == false)
+        said.push_back(text::socket_not_found(socket, for_radios));
   return said;
 }
 

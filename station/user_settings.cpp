@@ -1,7 +1,9 @@
 #include "user_settings.h"
 
+#include "location_path.h"
 #include "messages.h"
 #include "socket_name.h"
+#include "old_socket_names.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -79,14 +81,19 @@ RadioSockets chosen_radio_sockets() {
                                    ? value.toStringList().join(',')
                                    : value.toString())
                                   .toStdString();
-    if (const std::string typo = first_non_socket(typed); !typo.empty())
-      throw SocketSettingsError(text::sockets_setting_refused(
-          key, QDir::toNativeSeparators(settings.fileName()).toStdString(), typo, socket_example()));
+    // A socket Windows named by its old location is kept, to be said and to keep the
+    // station from guessing which socket the light is on; it matches none.
+    for (const auto& socket : socket_list(typed))
+      if (!is_socket_name(socket) && !is_old_windows_socket(socket))
+        throw SocketSettingsError(text::sockets_setting_refused(
+            key, QDir::toNativeSeparators(settings.fileName()).toStdString(), socket, socket_example()));
     return socket_list(typed);
   };
   return {list("radio_sockets"), list("not_radio_sockets")};
 }
 
+// Sockets named the old way are read as they are (they match no socket, and are said) and
+// left out once the user names sockets again.
 void keep_radio_sockets(const RadioSockets& sockets) {
   const auto text = [](std::vector<std::string> list) {
     std::erase_if(list, [](const std::string& socket) { return !is_socket_name(socket); });

@@ -136,9 +136,9 @@ TEST(CliOptions, GoodCommandLines) {
   EXPECT_EQ(summary_table.table, "-");
   // Sockets as this system names them (Windows' locations under Wine).
   const bool bus = system_socket_form() == SocketForm::bus_path;
-  const std::string first = bus ? "1-1.2" : "Port_#0002.Hub_#0001",
-                    second = bus ? "1-1.1" : "Port_#0001.Hub_#0001",
-                    third = bus ? "3-10.4" : "Port_#0004.Hub_#0010";
+  const std::string first = bus ? "1-1.2" : "PCI1400-1.2",
+                    second = bus ? "1-1.1" : "PCI1400-1.1",
+                    third = bus ? "3-10.4" : "PCI1C04.0000-10.4";
   const Options chosen =
       parse({"--station", "--sockets", " " + first + "," + second + ",", "--on-result=lamp \"a b\""});
   EXPECT_EQ(chosen.sockets, (std::vector<std::string>{first, second}));

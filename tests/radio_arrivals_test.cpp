@@ -3,6 +3,7 @@
 #include "port_arrivals.h"
 #include "port_plug.h"
 #include "radio_arrivals.h"
+#include "radio_sockets.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,20 @@ TEST(RadioArrivals, APluggingIsTheNodesOwnAndNothingWithoutANode) {
   std::filesystem::remove_all(dir);
   EXPECT_FALSE(port_plug(QString::fromStdString(first.string())));
   EXPECT_FALSE(port_plug({}));
+}
+
+// The sockets never for radios named only by Windows' old location: the signal light's
+// socket is not known, so no port is taken, not even one whose socket the system does not
+// say; once a socket is named again the rule is the usual one. Each is said.
+TEST(RadioArrivals, NoPortIsTakenWhileTheSocketsNeverForRadiosAreNamedOnlyTheOldWay) {
+  RadioSockets sockets({}, {"Port_#0003.Hub_#0002"});
+  const PortTaken taken = on_radio_sockets(sockets);
+  EXPECT_FALSE(taken("/dev/pts/0"));
+  const auto said = sockets_not_found(sockets);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_NE(said[0].find("Port_#0003.Hub_#0002"), std::string::npos) << said[0];
+  sockets.choose("1-9.9", RadioSockets::Choice::other);
+  EXPECT_TRUE(taken("/dev/pts/0"));
 }
 
 }  // namespace

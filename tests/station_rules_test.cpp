@@ -352,19 +352,17 @@ TEST(RadioSockets, OnlyTheSystemsOwnSpellingIsASocket) {
   };
   for (const auto& [name, socket] : bus_paths)
     EXPECT_EQ(is_socket_name(name, SocketForm::bus_path), socket) << name;
-  const std::pair<const char*, bool> hub_locations[] = {
-      {"Port_#0003.Hub_#0002", true},   {"Port_#0000.Hub_#0000", true},
-      {"Port_#0012.Hub_#0104", true},   {"Port_#003.Hub_#0002", false},
-      {"Port_#00003.Hub_#0002", false}, {"Port_#0003.Hub_#0002.", false},
-      {"port_#0003.hub_#0002", false},  {"Port_#0003,Hub_#0002", false},
-      {"Port_#0003", false},            {"Port_#000A.Hub_#0002", false},
-      {"Port_#0003.Hub_#0002 ", false}, {"1-1.2", false},
-      {"", false},                      {"COM5", false},
+  // Windows: the location path's short form; the old location form is no socket.
+  const std::pair<const char*, bool> location_paths[] = {
+      {"PCI1400-2.3", true},           {"PCI1400-2", true},
+      {"PCI1C04.0000-1.4", true},      {"Port_#0003.Hub_#0002", false},
+      {"1-1.2", false},                {"", false},
+      {"COM5", false},                 {"PCI1400", false},
   };
-  for (const auto& [name, socket] : hub_locations)
-    EXPECT_EQ(is_socket_name(name, SocketForm::hub_location), socket) << name;
+  for (const auto& [name, socket] : location_paths)
+    EXPECT_EQ(is_socket_name(name, SocketForm::location_path), socket) << name;
   // The example the user is shown is this system's own spelling.
-  for (const auto form : {SocketForm::bus_path, SocketForm::hub_location})
+  for (const auto form : {SocketForm::bus_path, SocketForm::location_path})
     EXPECT_TRUE(is_socket_name(socket_example(form), form));
   EXPECT_TRUE(is_socket_name(socket_example()));
 }

@@ -243,6 +243,13 @@ std::string port_left_to_holders(std::string_view name, const std::vector<std::s
          ": здесь она не обновляется и в журнал не пишется.";
 }
 
+std::string socket_named_the_old_way(std::string_view socket, bool for_radios) {
+  return "Гнездо " + std::string(socket) + " в списке гнёзд " +
+         (for_radios ? "для раций" : "не для раций") +
+         " названо по прежнему расположению Windows, номер хаба в котором меняется после "
+         "перезагрузки: оно не совпадает ни с одним гнездом. Назовите гнёзда заново.";
+}
+
 std::string socket_not_found(std::string_view socket, bool for_radios) {
   return "Гнезда " + std::string(socket) + " сейчас нет в системе; оно остаётся в списке гнёзд " +
          (for_radios ? "для раций." : "не для раций.");

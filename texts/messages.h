@@ -179,6 +179,11 @@ std::string socket_not_found(std::string_view socket, bool for_radios);
 std::string sockets_option_refused(std::string_view item, std::string_view example);
 std::string sockets_setting_refused(std::string_view key, std::string_view path,
                                     std::string_view item, std::string_view example);
+// A socket the settings name by Windows' old location, whose hub number changes.
+std::string socket_named_the_old_way(std::string_view socket, bool for_radios);
+inline constexpr std::string_view RADIOS_WAIT_FOR_SOCKET_NAMES =
+    "Пока гнёзда не названы заново, рации не принимаются ни в одно гнездо: гнездо "
+    "не для раций (сигнальная лампа, реле) сейчас не известно.";
 inline constexpr std::string_view RADIO_ON_OTHER_SOCKET =
     "Порт не открыт: это гнездо не для раций. Чтобы обновлять рации здесь, выберите в меню "
     "гнезда «Гнездо для раций».";

@@ -27,10 +27,17 @@ EVERY_PROGRAM = [
     "KERNEL32.dll!PurgeComm",
     "KERNEL32.dll!ClearCommError",
     "ADVAPI32.dll!RegEnumValueW",              # SERIALCOMM: ports SetupAPI does not show
+    "SETUPAPI.dll!SetupDiGetDevicePropertyW",  # a socket's location paths
 ]
 NEVER = ["Qt6SerialPort.dll"]
 WINDOW = [
     "KERNEL32.dll!SetThreadExecutionState",    # awake while writing (the windows only)
+]
+TERMINAL = [
+    "SHELL32.dll!CommandLineToArgvW",          # the arguments as typed, not in the ANSI page
+    "KERNEL32.dll!GetCommandLineW",
+    "KERNEL32.dll!ReadConsoleW",               # a console's typing as its characters
+    "KERNEL32.dll!GetConsoleOutputCP",         # the console's code page, put back at exit
 ]
 STATION = [
     "ADVAPI32.dll!RegisterEventSourceW",       # each radio's record in the Event Log
@@ -44,7 +51,7 @@ EXPECTED = {
                            "imports": QT_CORE + QT_WINDOWS + EVERY_PROGRAM + WINDOW + STATION,
                            "absent": NEVER},
     "tervik-cli.exe": {"subsystem": "Windows CUI",
-                       "imports": QT_CORE + EVERY_PROGRAM + STATION,
+                       "imports": QT_CORE + EVERY_PROGRAM + STATION + TERMINAL,
                        "absent": QT_WINDOWS + NEVER},
 }
 

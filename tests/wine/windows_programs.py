@@ -19,6 +19,7 @@ Usage: windows_programs.py READY_DIR MINGW_TESTS_DIR LINUX_BUILD_DIR OUT_DIR [TE
 import glob
 import json
 import os
+import pty
 import re
 import shutil
 import subprocess
@@ -114,6 +115,24 @@ class Wine:
         self.reg("add", CABLE, "/v", "FriendlyName", "/d", f"USB-SERIAL CH340 ({name})")
         self.reg("add", CABLE, "/v", "Mfg", "/d", "wch.cn")
         self.reg("add", CABLE + r"\Device Parameters", "/v", "PortName", "/d", name)
+
+    def give_location_paths(self, *paths):
+        """The cable's location paths (DEVPKEY_Device_LocationPaths), where Wine's SetupAPI
+        reads a device's properties: its Properties key, the value's type the property's
+        (DEVPROP_TYPE_STRING_LIST, 0x2012) above 0xffff0000, which reg.exe cannot write."""
+        data = ("\0".join(paths) + "\0\0").encode("utf-16-le")
+        key = CABLE + r"\Properties\{A45C254E-DF1C-4EFD-8020-67D146A850E0}\0025"
+        with tempfile.NamedTemporaryFile("w", suffix=".reg", delete=False,
+                                         encoding="utf-16") as reg:
+            reg.write("Windows Registry Editor Version 5.00\r\n\r\n"
+                      f"[{key.replace('HKLM', 'HKEY_LOCAL_MACHINE')}]\r\n"
+                      f"@=hex(ffff2012):{','.join(f'{b:02x}' for b in data)}\r\n")
+        try:
+            done = self.run("regedit", "/s", reg.name)
+            if done.returncode != 0:
+                raise RuntimeError(f"regedit: {done.stdout}{done.stderr}")
+        finally:
+            os.remove(reg.name)
 
     def unplug_cable(self):
         self.run("reg", "delete", CABLE.rsplit("\\", 1)[0], "/f")
@@ -213,6 +232,25 @@ class WindowsPrograms(unittest.TestCase):
         self.assertTrue(any(re.match(r"  COM1 +----:---- +-  \\Device\\Serial0$", line)
                             for line in lines), listed.stdout)
 
+    def test_a_socket_keeps_its_name_when_its_hub_is_plugged_again(self):
+        """Windows numbers a hub by an enumeration counter in the location information
+        ("Port_#0003.Hub_#0002"), which a re-plug, a reboot or a second controller
+        changes; the location path stays, and names the socket."""
+        self.radio_on_com_port()
+        self.wine.give_location_paths("PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(2)#USB(3)",
+                                      "ACPI(_SB_)#ACPI(PCI0)#ACPI(XHC_)#ACPI(RHUB)#ACPI(HS02)")
+        names = []
+        for hub in ("0002", "0005"):  # as enumerated before the hub's re-plug, and after
+            self.wine.reg("add", CABLE, "/v", "LocationInformation", "/d",
+                          f"Port_#0003.Hub_#{hub}")
+            listed = self.wine.run("tervik-cli.exe", "--list")
+            self.assertEqual(listed.returncode, 0, listed.stderr)
+            line = next((line for line in listed.stdout.splitlines()
+                         if line[2:].startswith(PORT + " ")), "")
+            names.append(line.split()[3] if len(line.split()) > 3 else line)
+            print(f"Hub_#{hub}: {line.strip()}", flush=True)
+        self.assertEqual(names, ["PCI1400-2.3", "PCI1400-2.3"])
+
     def test_the_terminal_program_updates_the_radio_byte_for_byte_as_on_linux(self):
         radios = self.radio_on_com_port()
         started = time.monotonic()
@@ -232,6 +270,23 @@ class WindowsPrograms(unittest.TestCase):
         self.assertEqual((done.returncode, normalized(done.stdout + done.stderr, PORT)),
                          self.on_linux("--stale-acks", "3"))
 
+    def test_a_port_left_at_7e1_with_xon_xoff_still_updates_byte_for_byte(self):
+        # Windows keeps a COM port's settings from one program to the next: 7 data bits
+        # would strip the image's every byte, XON/XOFF swallow its 0x11 and 0x13. (A
+        # pseudo-terminal holds no character size or parity: Linux keeps it at 8N1 whatever
+        # Wine asks, so here only XON/XOFF stays as it was left.)
+        radios = self.radio_on_com_port()
+        tool = os.path.join(mingw_tests, "comm_state.exe")
+        left = self.wine.run(tool, PORT, "leave")
+        self.assertEqual(left.stdout.split()[1], "xon/xoff:1/1", left.stdout + left.stderr)
+        done = self.wine.run("tervik-cli.exe", "--port", PORT)
+        self.assert_exact(radios)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        after = self.wine.run(tool, PORT, "show")
+        self.assertEqual(after.stdout, "8N1 xon/xoff:0/0 cts:0 dsr:0 abort:0\n", after.stderr)
+        print(f"{PORT} left as «{left.stdout.strip()}», read back after the update as "
+              f"«{after.stdout.strip()}»", flush=True)
+
     def test_the_radio_gone_mid_write_is_the_link_lost_as_on_linux(self):
         self.radio_on_com_port("--hang-up-at-block", "40")
         done = self.wine.run("tervik-cli.exe", "--port", PORT)
@@ -240,13 +295,13 @@ class WindowsPrograms(unittest.TestCase):
         self.assertTrue(lines[-1].startswith("[ОШИБКА] " + LINK_LOST), lines)
         self.assertEqual((done.returncode, lines), self.on_linux("--hang-up-at-block", "40"))
 
-    def test_a_port_that_cannot_be_opened_says_the_systems_own_text(self):
+    def test_a_port_that_cannot_be_opened_says_the_systems_words_in_russian(self):
         done = self.wine.run("tervik-cli.exe", "--port", "COM42")
         self.assertEqual(done.returncode, 5, done.stderr)
         said = re.fullmatch(r"\[ОШИБКА\] Порт COM42 не найден\. .*\(([^()]+)\)\n", done.stderr)
         self.assertIsNotNone(said, done.stderr)
-        # FormatMessage's words, not ours: no Russian in Wine's English system text.
-        self.assertRegex(said.group(1), r"^[A-Za-z][^А-Яа-я]*$")
+        # ERROR_FILE_NOT_FOUND in the program's own words, whatever language Wine speaks.
+        self.assertEqual(said.group(1), "нет такого файла или папки")
 
     def window_log(self, last_line, timeout=RUN_SECONDS):
         """The window's log as the user copies it once the run is over: Tab from the button
@@ -343,6 +398,88 @@ class WindowsPrograms(unittest.TestCase):
                          {"TERVIK_RESULT": "done", "TERVIK_PORT": PORT, "TERVIK_EXIT_CODE": "0",
                           "TERVIK_FIRMWARE_SHA256": run["image_sha256"]})
         self.assertEqual(said.count("Команда после рации"), 1, said)
+
+    def public(self, name):
+        """`name` in C:\\users\\Public, as Linux sees it, removed if a run left it."""
+        path = os.path.join(self.wine.env["WINEPREFIX"], "drive_c", "users", "Public", name)
+        if os.path.isfile(path):
+            os.remove(path)
+        return path
+
+    def test_russian_typed_at_the_console_is_refused_with_the_layout_line(self):
+        """A Russian journal path on the command line opens that file by that name; a
+        number typed at the console in the Russian layout arrives as its letters (through
+        ReadConsoleW: Wine gives a program a console on a terminal), refused."""
+        journal = self.public("Журнал.jsonl")
+        console, typing = pty.openpty()
+        station = subprocess.Popen(
+            [WINE, "tervik-cli.exe", "--station", "--journal", r"C:\users\Public\Журнал.jsonl"],
+            env=self.wine.env, cwd=ready, stdin=typing, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, text=True)
+        os.close(typing)
+        self.addCleanup(os.close, console)
+        self.addCleanup(station.stdout.close)
+        self.addCleanup(station.wait)
+        self.addCleanup(station.kill)
+        output = ChildOutput(station.stdout)
+        output.until("Станция", RUN_SECONDS)
+        self.assertTrue(os.path.isfile(journal), os.listdir(os.path.dirname(journal)))
+        os.write(console, "Р7\r".encode())
+        said = output.until("раскладку", RUN_SECONDS)
+        self.assertIn("Номер «Р7» не принят — в номере есть русские буквы (Р): переключите "
+                      "раскладку на латинскую и введите номер ещё раз.", said)
+        self.assertNotIn("?7", said)
+
+    def test_the_console_is_left_in_its_own_code_page(self):
+        """The console is the user's cmd.exe's too: tervik-cli prints UTF-8 while it runs
+        and puts the code page back as it ends, or the next OEM tool there prints garbage.
+        (Wine gives cmd a console of its own on a terminal.)"""
+        console, terminal = pty.openpty()
+        self.addCleanup(os.close, console)
+        shown = os.path.join(mingw_tests, "console_code_page.exe")
+        done = self.wine.run("cmd", "/c", f"{shown} & tervik-cli.exe --version & {shown}",
+                             stdin=terminal)
+        os.close(terminal)
+        pages = [line for line in done.stdout.splitlines() if line.isdigit()]
+        self.assertEqual(len(pages), 2, done.stdout + done.stderr)
+        self.assertEqual(pages[0], pages[1], "the code page before and after tervik-cli")
+        self.assertNotEqual(pages[1], "65001")
+
+    def test_a_russian_journal_path_and_command_path_are_used_by_those_names(self):
+        radios = self.radio()
+        self.wine.map_port(PORT, radios.ptys[0])
+        journal = self.public("Журнал.jsonl")
+        seen = self.public("lamp.txt")
+        folder = os.path.join(os.path.dirname(journal), "Программы")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "лампа.cmd"), "w", newline="\r\n") as command:
+            command.write("@echo %TERVIK_RESULT%> C:\\users\\Public\\lamp.txt\nexit 3\n")
+        station = subprocess.Popen(
+            [WINE, "tervik-cli.exe", "--station", "--journal", r"C:\users\Public\Журнал.jsonl",
+             "--on-result", r'"C:\users\Public\Программы\лампа.cmd"'],
+            env=self.wine.env, cwd=ready, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.PIPE, text=True)
+        self.addCleanup(station.stderr.close)
+        self.addCleanup(station.wait)
+        self.addCleanup(station.kill)
+        output = ChildOutput(station.stderr)
+        output.until("Станция", RUN_SECONDS)
+        self.wine.plug_cable(PORT)
+        told = self.wine.run(os.path.join(mingw_tests, "device_arrival.exe"))
+        self.assertEqual(told.returncode, 0, "no port notifier in the station")
+        output.until("завершилась с кодом 3", RUN_SECONDS)
+        self.assert_exact(radios)
+        with open(journal, encoding="utf-8") as lines:
+            run, ended = (json.loads(line) for line in lines.read().splitlines())
+        self.assertEqual((run["result"], ended["command_exit_code"]), ("done", 3))
+        with open(seen, encoding="utf-8") as said:
+            self.assertEqual(said.read().strip(), "done")
+        summary = self.wine.run("tervik-cli.exe", "--summary", "--journal",
+                                r"C:\users\Public\Журнал.jsonl")
+        self.assertEqual(summary.returncode, 0, summary.stdout + summary.stderr)
+        self.assertIn("Всего: обновлено 1, не обновлено 0", summary.stdout)
+        print("tervik-cli.exe --summary --journal C:\\users\\Public\\Журнал.jsonl:\n"
+              + summary.stdout, flush=True)
 
     def journal_line(self, timeout=30):
         """The last line of the station's journal, where it keeps it by default."""
