@@ -1,42 +1,56 @@
 #include "table.h"
 
+#include "journal_summary.h"
 #include "journal_text.h"
+#include "line_shape.h"
+#include "xlsx_table.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 namespace tervik {
 
 namespace {
 
-// The journal's fields in the table's order, with the column's Russian name; "date" and
-// "time" are the start's, apart.
-constexpr std::pair<const char*, const char*> COLUMNS[] = {
-    {"date", "Дата"},
-    {"time", "Время"},
-    {"radio", "Номер рации"},
-    {"start", "Начало"},
-    {"end", "Конец"},
-    {"host", "Компьютер"},
-    {"socket", "Гнездо"},
-    {"label", "Имя гнезда"},
-    {"port", "Порт"},
-    {"vid", "VID"},
-    {"pid", "PID"},
-    {"serial", "Серийный номер переходника"},
-    {"manufacturer", "Изготовитель"},
-    {"product", "Устройство"},
-    {"version", "Версия программы"},
-    {"image_sha256", "SHA-256 прошивки"},
-    {"result", "Результат"},
-    {"exit_code", "Код"},
-    {"seconds", "Секунд"},
-    {"blocks", "Блоков"},
-    {"line", "Сообщение"},
+// The journal's fields in the table's order, with the column's Russian name and what a
+// workbook's cell holds; "date" and "time" are the start's, apart.
+using Kind = XlsxCell::Kind;
+struct Column {
+  const char* name;
+  const char* head;
+  Kind kind;
+};
+constexpr Column COLUMNS[] = {
+    {"date", "Дата", Kind::date},
+    {"time", "Время", Kind::time},
+    {"radio", "Номер рации", Kind::text},
+    {"start", "Начало", Kind::date_time},
+    {"end", "Конец", Kind::date_time},
+    {"host", "Компьютер", Kind::text},
+    {"socket", "Гнездо", Kind::text},
+    {"label", "Имя гнезда", Kind::text},
+    {"port", "Порт", Kind::text},
+    {"vid", "VID", Kind::text},
+    {"pid", "PID", Kind::text},
+    {"serial", "Серийный номер переходника", Kind::text},
+    {"manufacturer", "Изготовитель", Kind::text},
+    {"product", "Устройство", Kind::text},
+    {"version", "Версия программы", Kind::text},
+    {"image_sha256", "SHA-256 прошивки", Kind::text},
+    {"result", "Результат", Kind::text},
+    {"exit_code", "Код", Kind::number},
+    {"seconds", "Секунд", Kind::decimal},
+    {"blocks", "Блоков", Kind::number},
+    {"line", "Сообщение", Kind::text},
 };
 
 // Text a spreadsheet would run as a formula (or, after a tab or a carriage return, as a
@@ -52,6 +66,10 @@ QString as_text(QString field) {
 // The start's date ("2027-01-01") and time of day ("16:30:08") at the bench, as
 // spreadsheets take a date and a time: the whole stamp with its offset stays text to them.
 // Nothing where the start is not such a stamp.
+bool is_stamp(const QString& start) {
+  return is_start_stamp(start.toStdString());
+}
+
 QString start_part(const QJsonObject& line, bool date) {
   static const QRegularExpression stamp(
       QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})T(\\d{2}:\\d{2}:\\d{2})"));
@@ -76,6 +94,84 @@ QString quoted(QString field) {
                      field.contains('\r') || field.startsWith(' ') || field.endsWith(' ');
   if (!needs) return field;
   return '"' + field.replace('"', QLatin1String("\"\"")) + '"';
+}
+
+std::string utf8(const QString& text) {
+  return text.toStdString();
+}
+
+// A line's cell in a workbook: a number where the journal keeps one, the start's date and
+// time as the calendar's, every other field as its text.
+XlsxCell xlsx_cell(const QJsonObject& line, const Column& column) {
+  if (column.kind == Kind::date || column.kind == Kind::time) {
+    const QString stamp = line.value(QLatin1String("start")).toString();
+    if (!is_stamp(stamp)) return {};
+    return {column.kind, utf8(column.kind == Kind::date ? stamp.left(10) : stamp.mid(11, 8)), 0};
+  }
+  const QJsonValue value = line.value(QLatin1String(column.name));
+  if (column.kind == Kind::number || column.kind == Kind::decimal) {
+    if (value.isDouble()) return {column.kind, {}, value.toDouble()};
+    return {Kind::text, utf8(value.toString()), 0};
+  }
+  if (column.kind == Kind::date_time) return {Kind::date_time, utf8(value.toString()), 0};
+  if (column.name == std::string_view("result"))
+    return {Kind::text, utf8(result_words(value.toString())), 0};
+  if (value.isDouble()) return {Kind::text, utf8(QString::number(value.toInteger())), 0};
+  return {Kind::text, utf8(value.toString()), 0};
+}
+
+// Each line of the journal at `path`, without its '\n', numbered from 1, read a piece at a
+// time; the system's words when the read failed.
+QString each_line(const QString& path, const std::function<void(std::string_view, int)>& take) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+  constexpr qint64 PIECE = 1 << 20;
+  QByteArray rest;
+  int number = 0;
+  for (;;) {
+    QByteArray piece = file.read(PIECE);
+    if (file.error() != QFileDevice::NoError) return file.errorString();
+    if (piece.isEmpty()) break;
+    rest += piece;
+    const char* at = rest.constData();
+    const char* const end = at + rest.size();
+    for (const char* line_end; (line_end = std::find(at, end, '\n')) != end; at = line_end + 1)
+      take(std::string_view(at, static_cast<std::size_t>(line_end - at)), ++number);
+    rest.remove(0, at - rest.constData());
+  }
+  if (!rest.isEmpty()) take(std::string_view(rest.constData(), static_cast<std::size_t>(rest.size())), ++number);
+  return {};
+}
+
+void add_lines(XlsxBook& book, std::string_view line, int number, std::vector<int>& unread) {
+  const LineShape shape = line_shape(line.data(), line.data() + line.size());
+  if (shape == LineShape::empty) return;
+  const QJsonDocument parsed =
+      QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), static_cast<qsizetype>(line.size())));
+  if (!parsed.isObject()) {
+    unread.push_back(number);
+    return;
+  }
+  const QJsonObject object = parsed.object();
+  if (object.contains(QLatin1String("command_after"))) return;  // a result command's, not a radio's
+  std::vector<XlsxCell> cells;
+  cells.reserve(std::size(COLUMNS));
+  for (const auto& column : COLUMNS) cells.push_back(xlsx_cell(object, column));
+  book.add_row(cells);
+}
+
+void add_summary(XlsxBook& book, const JournalSummary& summary) {
+  std::vector<std::string> heads;
+  for (const QString& head : summary_heads()) heads.push_back(utf8(head));
+  book.add_sheet("Итоги", heads);
+  for (const auto& row : summary.rows)
+    book.add_row({{Kind::date, utf8(row.day), 0},
+                  {Kind::text, utf8(row.host), 0},
+                  {Kind::text, utf8(row.socket), 0},
+                  {Kind::number, {}, double(row.updated)},
+                  {Kind::number, {}, double(row.not_updated)},
+                  {Kind::number, {}, double(row.first_try)},
+                  {Kind::text, utf8(causes_text(row)), 0}});
 }
 
 }  // namespace
@@ -107,7 +203,7 @@ QString result_words(const QString& result) {
 JournalTable journal_table(const QByteArray& journal) {
   JournalTable table{"\xEF\xBB\xBF", {}};
   QStringList heads;
-  for (const auto& [name, head] : COLUMNS) heads << QString::fromUtf8(head);
+  for (const auto& column : COLUMNS) heads << QString::fromUtf8(column.head);
   table.csv += csv_row(heads);
   int number = 0;
   for (const QByteArray& text : journal.split('\n')) {
@@ -120,8 +216,8 @@ JournalTable journal_table(const QByteArray& journal) {
     }
     if (parsed.object().contains(QLatin1String("command_after"))) continue;  // a result command's, not a radio's
     QStringList fields;
-    for (const auto& [name, head] : COLUMNS)
-      fields << field_text(parsed.object(), QString::fromLatin1(name));
+    for (const auto& column : COLUMNS)
+      fields << field_text(parsed.object(), QString::fromLatin1(column.name));
     table.csv += csv_row(fields);
   }
   return table;
@@ -135,6 +231,48 @@ SavedTable save_journal_csv(const QString& journal, const QString& csv) {
   if (!out.open(QIODevice::WriteOnly) || out.write(table.csv) != table.csv.size() || !out.commit())
     return {out.errorString(), false, {}};
   return {{}, false, std::move(table.unread)};
+}
+
+XlsxTable journal_xlsx(const QString& journal, bool lines, const QString& since) {
+  const QTemporaryDir folder;
+  if (!folder.isValid()) return {{}, folder.errorString(), false, {}};
+  const QString path = folder.filePath(QStringLiteral("table.xlsx"));
+  XlsxTable table;
+  try {
+    XlsxBook book(QFile::encodeName(path).toStdString(), QFile::encodeName(folder.path()).toStdString());
+    if (lines) {
+      std::vector<std::string> heads;
+      for (const auto& column : COLUMNS) heads.emplace_back(column.head);
+      book.add_sheet("Журнал", heads);
+    }
+    SummaryCounter counter(since);
+    const QString failure = each_line(journal, [&](std::string_view line, int number) {
+      if (lines) add_lines(book, line, number, table.unread);
+      counter.add(line, number);
+    });
+    if (!failure.isEmpty()) return {{}, failure, true, {}};
+    const JournalSummary summary = counter.summary();
+    if (!lines) table.unread = summary.unread;
+    add_summary(book, summary);
+    book.close();
+  } catch (const XlsxError& e) {
+    return {{}, QString::fromUtf8(e.what()), false, {}};
+  }
+  QFile written(path);
+  if (!written.open(QIODevice::ReadOnly)) return {{}, written.errorString(), false, {}};
+  table.xlsx = written.readAll();
+  if (written.error() != QFileDevice::NoError) return {{}, written.errorString(), false, {}};
+  return table;
+}
+
+SavedTable save_journal_table(const QString& journal, const QString& table) {
+  if (table.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) return save_journal_csv(journal, table);
+  XlsxTable made = journal_xlsx(journal);
+  if (!made.failure.isEmpty()) return {made.failure, made.journal_unread, {}};
+  QSaveFile out(table);
+  if (!out.open(QIODevice::WriteOnly) || out.write(made.xlsx) != made.xlsx.size() || !out.commit())
+    return {out.errorString(), false, {}};
+  return {{}, false, std::move(made.unread)};
 }
 
 }  // namespace tervik
