@@ -1,7 +1,9 @@
 #include "table.h"
 
 #include "journal_summary.h"
+#include "command_record.h"
 #include "journal_text.h"
+#include "hand_over_queue.h"
 #include "line_shape.h"
 #include "xlsx_table.h"
 
@@ -13,8 +15,11 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <functional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace tervik {
@@ -28,10 +33,13 @@ struct Column {
   const char* name;
   const char* head;
   Kind kind;
+  // A workbook leaves "Время" out: its "Начало" is one cell of the date and the time,
+  // sorted and filtered as such (what CSV's text cannot be).
+  bool in_workbook = true;
 };
 constexpr Column COLUMNS[] = {
     {"date", "Дата", Kind::date},
-    {"time", "Время", Kind::time},
+    {"time", "Время", Kind::time, false},
     {"radio", "Номер рации", Kind::text},
     {"start", "Начало", Kind::date_time},
     {"end", "Конец", Kind::date_time},
@@ -121,8 +129,8 @@ XlsxCell xlsx_cell(const QJsonObject& line, const Column& column) {
 }
 
 // Each line of the journal at `path`, without its '\n', numbered from 1, read a piece at a
-// time; the system's words when the read failed.
-QString each_line(const QString& path, const std::function<void(std::string_view, int)>& take) {
+// time, until `take` says no more; the system's words when the read failed.
+QString each_line(const QString& path, const std::function<bool(std::string_view, int)>& take) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return file.errorString();
   constexpr qint64 PIECE = 1 << 20;
@@ -136,28 +144,109 @@ QString each_line(const QString& path, const std::function<void(std::string_view
     const char* at = rest.constData();
     const char* const end = at + rest.size();
     for (const char* line_end; (line_end = std::find(at, end, '\n')) != end; at = line_end + 1)
-      take(std::string_view(at, static_cast<std::size_t>(line_end - at)), ++number);
+      if (!take(std::string_view(at, static_cast<std::size_t>(line_end - at)), ++number)) return {};
     rest.remove(0, at - rest.constData());
   }
   if (!rest.isEmpty()) take(std::string_view(rest.constData(), static_cast<std::size_t>(rest.size())), ++number);
   return {};
 }
 
-void add_lines(XlsxBook& book, std::string_view line, int number, std::vector<int>& unread) {
+// A number as this program writes it after `"name":`; nothing where it is not there so.
+std::optional<double> written_number(std::string_view line, std::string_view key) {
+  const std::size_t at = line.find(key);
+  if (at == std::string_view::npos) return std::nullopt;
+  double value = 0;
+  const char* from = line.data() + at + key.size();
+  const auto [end, error] = std::from_chars(from, line.data() + line.size(), value);
+  if (error != std::errc() || end == from || (*end != ',' && *end != '}')) return std::nullopt;
+  return value;
+}
+
+// The cells of a line as this program writes it (each field there, no spaces, no escapes),
+// read straight off its bytes: a year's journal is mostly such lines. False for any other,
+// which is parsed whole.
+bool written_cells(std::string_view line, std::vector<XlsxCell>& cells) {
+  std::string key;
+  for (const auto& column : COLUMNS) {
+    if (!column.in_workbook) continue;
+    key.assign(1, '"').append(column.kind == Kind::date || column.kind == Kind::time ? "start" : column.name);
+    key += "\":";
+    if (column.kind == Kind::number || column.kind == Kind::decimal) {
+      const auto number = written_number(line, key);
+      if (!number) return false;
+      cells.push_back({column.kind, {}, *number});
+      continue;
+    }
+    key += '"';
+    const auto text = written_string(line, key);
+    if (!text) return false;
+    if (column.kind == Kind::date || column.kind == Kind::time) {
+      if (!is_start_stamp(*text)) return false;
+      cells.push_back({column.kind, std::string(column.kind == Kind::date ? text->substr(0, 10) : text->substr(11, 8)), 0});
+    } else if (column.name == std::string_view("result")) {
+      cells.push_back({Kind::text, utf8(result_words(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())))), 0});
+    } else {
+      cells.push_back({column.kind, std::string(*text), 0});
+    }
+  }
+  return true;
+}
+
+// A line's row in the workbook; none for an empty line, a result command's, or one that is
+// no JSON object (then in `unread`).
+std::vector<XlsxCell> line_cells(std::string_view line, int number, std::vector<int>& unread) {
   const LineShape shape = line_shape(line.data(), line.data() + line.size());
-  if (shape == LineShape::empty) return;
+  if (shape == LineShape::empty) return {};
+  std::vector<XlsxCell> cells;
+  cells.reserve(std::size(COLUMNS));
+  if (shape == LineShape::object && !is_command_line(line) && written_cells(line, cells)) return cells;
+  cells.clear();
   const QJsonDocument parsed =
       QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), static_cast<qsizetype>(line.size())));
   if (!parsed.isObject()) {
     unread.push_back(number);
-    return;
+    return {};
   }
   const QJsonObject object = parsed.object();
-  if (object.contains(QLatin1String("command_after"))) return;  // a result command's, not a radio's
-  std::vector<XlsxCell> cells;
-  cells.reserve(std::size(COLUMNS));
-  for (const auto& column : COLUMNS) cells.push_back(xlsx_cell(object, column));
-  book.add_row(cells);
+  if (object.contains(QLatin1String("command_after"))) return {};  // a result command's, not a radio's
+  for (const auto& column : COLUMNS)
+    if (column.in_workbook) cells.push_back(xlsx_cell(object, column));
+  return cells;
+}
+
+// What the reading thread hands the writing one: rows, and at the end how the read went.
+struct ReadPiece {
+  std::vector<std::vector<XlsxCell>> rows;
+  bool last = false;
+  QString failure;  // the journal's read failed
+  JournalSummary summary;
+  std::vector<int> unread;  // the lines that are no line, of the table with its lines
+};
+
+// Reads the journal at `journal` on the thread it is called on, in pieces onto `queue`,
+// until the end or until the taker gives up.
+void read_in_pieces(HandOverQueue<ReadPiece>& queue, const QString& journal, bool lines,
+                    const QString& since) {
+  constexpr std::size_t ROWS_A_PIECE = 2000;
+  ReadPiece piece;
+  SummaryCounter counter(since);
+  std::vector<int> unread;
+  bool taken = true;
+  const QString failure = each_line(journal, [&](std::string_view line, int number) {
+    counter.add(line, number);
+    if (!lines) return true;
+    std::vector<XlsxCell> cells = line_cells(line, number, unread);
+    if (!cells.empty()) piece.rows.push_back(std::move(cells));
+    if (piece.rows.size() < ROWS_A_PIECE) return true;
+    taken = queue.put(std::exchange(piece, {}));
+    return taken;
+  });
+  if (!taken) return;
+  piece.last = true;
+  piece.failure = failure;
+  piece.summary = counter.summary();
+  piece.unread = lines ? std::move(unread) : piece.summary.unread;
+  queue.put(std::move(piece));
 }
 
 void add_summary(XlsxBook& book, const JournalSummary& summary) {
@@ -238,24 +327,30 @@ XlsxTable journal_xlsx(const QString& journal, bool lines, const QString& since)
   if (!folder.isValid()) return {{}, folder.errorString(), false, {}};
   const QString path = folder.filePath(QStringLiteral("table.xlsx"));
   XlsxTable table;
+  // The journal is read and its lines' cells made on a thread of their own while this one
+  // writes the rows: the library's writing alone takes most of the time.
+  HandOverQueue<ReadPiece> queue(8);
+  const std::jthread reader([&queue, journal, lines, since] { read_in_pieces(queue, journal, lines, since); });
   try {
     XlsxBook book(QFile::encodeName(path).toStdString(), QFile::encodeName(folder.path()).toStdString());
     if (lines) {
       std::vector<std::string> heads;
-      for (const auto& column : COLUMNS) heads.emplace_back(column.head);
+      for (const auto& column : COLUMNS)
+        if (column.in_workbook) heads.emplace_back(column.head);
       book.add_sheet("Журнал", heads);
     }
-    SummaryCounter counter(since);
-    const QString failure = each_line(journal, [&](std::string_view line, int number) {
-      if (lines) add_lines(book, line, number, table.unread);
-      counter.add(line, number);
-    });
-    if (!failure.isEmpty()) return {{}, failure, true, {}};
-    const JournalSummary summary = counter.summary();
-    if (!lines) table.unread = summary.unread;
-    add_summary(book, summary);
+    for (;;) {
+      ReadPiece piece = queue.take();
+      for (const auto& row : piece.rows) book.add_row(row);
+      if (!piece.last) continue;
+      if (!piece.failure.isEmpty()) return {{}, piece.failure, true, {}};
+      table.unread = std::move(piece.unread);
+      add_summary(book, piece.summary);
+      break;
+    }
     book.close();
   } catch (const XlsxError& e) {
+    queue.give_up();
     return {{}, QString::fromUtf8(e.what()), false, {}};
   }
   QFile written(path);

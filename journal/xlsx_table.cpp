@@ -20,11 +20,13 @@ std::size_t characters(const std::string& text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-std::string fitting(const std::string& text) {
-  if (text.size() <= MOST_IN_A_CELL) return text;
+// `text`, or where it is longer than a cell holds its beginning, kept in `cut`.
+const char* fitting(const std::string& text, std::string& cut) {
+  if (text.size() <= MOST_IN_A_CELL) return text.c_str();
   std::size_t end = MOST_IN_A_CELL;
   while (end > 0 && (text[end] & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
+  cut = text.substr(0, end);
+  return cut.c_str();
 }
 
 bool digits(const std::string& text, std::size_t at, std::size_t count, int& value) {
@@ -116,8 +118,9 @@ void XlsxBook::add_sheet(const std::string& name, const std::vector<std::string>
   row_ = 0;
   widths_.assign(heads.size(), NARROWEST);
   for (std::size_t column = 0; column < heads.size(); ++column) {
+    std::string cut;
     check(worksheet_write_string(sheet_, 0, static_cast<lxw_col_t>(column),
-                                 fitting(heads[column]).c_str(), bold_));
+                                 fitting(heads[column], cut), bold_));
     widths_[column] = std::max(widths_[column], characters(heads[column]) + 2);  // the filter's arrow
   }
   worksheet_freeze_panes(sheet_, 1, 0);
@@ -160,7 +163,12 @@ void XlsxBook::write_cell(int column, const XlsxCell& cell) {
       [[fallthrough]];  // no date: its text as it is
     case XlsxCell::Kind::text:
       if (cell.text.empty()) return;
-      check(worksheet_write_string(sheet_, row, col, fitting(cell.text).c_str(), nullptr));
+      {
+        std::string cut;
+        check(worksheet_write_string(sheet_, row, col, fitting(cell.text, cut), nullptr));
+      }
+      // Counted only where it might be wider: a text has no more characters than bytes.
+      if (cell.text.size() + 1 <= widths_[static_cast<std::size_t>(column)]) return;
       width = characters(cell.text);
       break;
   }

@@ -55,11 +55,12 @@ def check_sample(path):
 
     expect("sheets", [sheet["name"] for sheet in book["sheets"]], ["Журнал", "Итоги"])
     lines, summary = book["sheets"]
-    expect("heads", [cell["value"] for cell in lines["rows"][0]][:5],
-           ["Дата", "Время", "Номер рации", "Начало", "Конец"])
+    # The start's time of day is in "Начало", a date-time cell: no "Время" column.
+    expect("heads", [cell["value"] for cell in lines["rows"][0]][:4],
+           ["Дата", "Номер рации", "Начало", "Конец"])
     expect("heads bold", all(cell["bold"] for cell in lines["rows"][0]), True)
     expect("frozen", lines["freeze"], "A2")
-    expect("filter", lines["filter"], "A1:U3")
+    expect("filter", lines["filter"], "A1:T3")
     expect("rows", len(lines["rows"]), 3)  # the heads and two radios; no command, no bad line
     first = lines["rows"][1]
 
@@ -78,7 +79,6 @@ def check_sample(path):
             ("Версия программы", "s", "3.25"),
             ("Результат", "s", "обновлена"),
             ("Дата", "d", "2027-01-05T00:00:00"),
-            ("Время", "d", "16:30:08"),
             ("Начало", "d", "2027-01-05T16:30:08"),
             ("Конец", "d", "2027-01-05T16:30:22"),
             ("Секунд", "n", 14.2),
@@ -89,7 +89,7 @@ def check_sample(path):
            "-2+3")
     expect("an empty serial, a blank cell", lines["rows"][2][column(lines, "Серийный номер переходника")]["type"], None)
     widths = lines["widths"]
-    sha = "P"  # the 16th column
+    sha = "O"  # the 15th column
     expect("SHA-256 column fits its 64 digits", (widths.get(sha) or 0) >= 60, True)
     expect("date column fits", (widths.get("A") or 0) >= 10, True)
 
