@@ -60,8 +60,8 @@ def check_sample(path):
            ["Дата", "Номер рации", "Начало", "Конец"])
     expect("heads bold", all(cell["bold"] for cell in lines["rows"][0]), True)
     expect("frozen", lines["freeze"], "A2")
-    expect("filter", lines["filter"], "A1:T3")
-    expect("rows", len(lines["rows"]), 3)  # the heads and two radios; no command, no bad line
+    expect("filter", lines["filter"], "A1:T4")
+    expect("rows", len(lines["rows"]), 4)  # the heads and three radios; no command, no bad line
     first = lines["rows"][1]
 
     def cell(head):
@@ -88,6 +88,11 @@ def check_sample(path):
     expect("second radio's socket name", lines["rows"][2][column(lines, "Имя гнезда")]["value"],
            "-2+3")
     expect("an empty serial, a blank cell", lines["rows"][2][column(lines, "Серийный номер переходника")]["type"], None)
+    # A line another tool wrote (spaces, an escaped quote): parsed whole, the same types.
+    third = lines["rows"][3]
+    expect("third radio", [(third[column(lines, head)]["type"], third[column(lines, head)]["value"])
+                           for head in ["Номер рации", "Имя гнезда", "Начало", "Секунд", "Код"]],
+           [("s", "007"), ("s", 'Стол "3"'), ("d", "2027-01-05T17:02:11"), ("n", 14), ("n", 0)])
     widths = lines["widths"]
     sha = "O"  # the 15th column
     expect("SHA-256 column fits its 64 digits", (widths.get(sha) or 0) >= 60, True)
@@ -99,8 +104,8 @@ def check_sample(path):
            ["Дата", "Компьютер", "Гнездо", "Обновлено", "Не обновлено", "С первой попытки",
             "Причины"])
     expect("summary row", [(cell["type"], cell["value"]) for cell in summary["rows"][1]],
-           [("d", "2027-01-05T00:00:00"), ("s", "masterskaya"), ("s", "1-2"), ("n", 1), ("n", 1),
-            ("n", 1), ("s", "рация не ответила — 1")])
+           [("d", "2027-01-05T00:00:00"), ("s", "masterskaya"), ("s", "1-2"), ("n", 2), ("n", 1),
+            ("n", 2), ("s", "рация не ответила — 1")])
     for fault in faults:
         print(f"{path}: {fault}", file=sys.stderr)
     if not faults:
