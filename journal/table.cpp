@@ -114,14 +114,14 @@ XlsxCell xlsx_cell(const QJsonObject& line, const Column& column) {
   if (column.kind == Kind::date || column.kind == Kind::time) {
     const QString stamp = line.value(QLatin1String("start")).toString();
     if (!is_stamp(stamp)) return {};
-    return {column.kind, utf8(column.kind == Kind::date ? stamp.left(10) : stamp.mid(11, 8)), 0};
+    return XlsxCell::calendar(utf8(column.kind == Kind::date ? stamp.left(10) : stamp.mid(11, 8)), column.kind);
   }
   const QJsonValue value = line.value(QLatin1String(column.name));
   if (column.kind == Kind::number || column.kind == Kind::decimal) {
     if (value.isDouble()) return {column.kind, {}, value.toDouble()};
     return {Kind::text, utf8(value.toString()), 0};
   }
-  if (column.kind == Kind::date_time) return {Kind::date_time, utf8(value.toString()), 0};
+  if (column.kind == Kind::date_time) return XlsxCell::calendar(utf8(value.toString()), Kind::date_time);
   if (column.name == std::string_view("result"))
     return {Kind::text, utf8(result_words(value.toString())), 0};
   if (value.isDouble()) return {Kind::text, utf8(QString::number(value.toInteger())), 0};
@@ -182,9 +182,12 @@ bool written_cells(std::string_view line, std::vector<XlsxCell>& cells) {
     if (!text) return false;
     if (column.kind == Kind::date || column.kind == Kind::time) {
       if (!is_start_stamp(*text)) return false;
-      cells.push_back({column.kind, std::string(column.kind == Kind::date ? text->substr(0, 10) : text->substr(11, 8)), 0});
+      cells.push_back(XlsxCell::calendar(
+          std::string(column.kind == Kind::date ? text->substr(0, 10) : text->substr(11, 8)), column.kind));
     } else if (column.name == std::string_view("result")) {
       cells.push_back({Kind::text, utf8(result_words(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())))), 0});
+    } else if (column.kind == Kind::date_time) {
+      cells.push_back(XlsxCell::calendar(std::string(*text), Kind::date_time));
     } else {
       cells.push_back({column.kind, std::string(*text), 0});
     }
@@ -254,7 +257,7 @@ void add_summary(XlsxBook& book, const JournalSummary& summary) {
   for (const QString& head : summary_heads()) heads.push_back(utf8(head));
   book.add_sheet("Итоги", heads);
   for (const auto& row : summary.rows)
-    book.add_row({{Kind::date, utf8(row.day), 0},
+    book.add_row({XlsxCell::calendar(utf8(row.day), Kind::date),
                   {Kind::text, utf8(row.host), 0},
                   {Kind::text, utf8(row.socket), 0},
                   {Kind::number, {}, double(row.updated)},

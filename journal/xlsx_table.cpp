@@ -87,6 +87,12 @@ bool spreadsheet_serial(const std::string& text, XlsxCell::Kind kind, double& se
   }
 }
 
+XlsxCell XlsxCell::calendar(const std::string& text, Kind kind) {
+  double serial = 0;
+  if (spreadsheet_serial(text, kind, serial)) return {kind, {}, serial};
+  return {Kind::text, text, 0};
+}
+
 XlsxBook::XlsxBook(const std::string& path, const std::string& temporary_folder) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
@@ -137,7 +143,6 @@ void XlsxBook::write_cell(int column, const XlsxCell& cell) {
   const auto row = static_cast<lxw_row_t>(row_);
   const auto col = static_cast<lxw_col_t>(column);
   std::size_t width = 0;
-  double serial = 0;
   switch (cell.kind) {
     case XlsxCell::Kind::blank:
       return;
@@ -151,16 +156,14 @@ void XlsxBook::write_cell(int column, const XlsxCell& cell) {
       break;
     case XlsxCell::Kind::date:
     case XlsxCell::Kind::time:
-    case XlsxCell::Kind::date_time:
-      if (spreadsheet_serial(cell.text, cell.kind, serial)) {
-        lxw_format* format = cell.kind == XlsxCell::Kind::date   ? date_
-                             : cell.kind == XlsxCell::Kind::time ? time_
-                                                                 : date_time_;
-        check(worksheet_write_number(sheet_, row, col, serial, format));
-        width = cell.kind == XlsxCell::Kind::date ? 10 : cell.kind == XlsxCell::Kind::time ? 8 : 19;
-        break;
-      }
-      [[fallthrough]];  // no date: its text as it is
+    case XlsxCell::Kind::date_time: {
+      lxw_format* format = cell.kind == XlsxCell::Kind::date   ? date_
+                           : cell.kind == XlsxCell::Kind::time ? time_
+                                                               : date_time_;
+      check(worksheet_write_number(sheet_, row, col, cell.number, format));
+      width = cell.kind == XlsxCell::Kind::date ? 10 : cell.kind == XlsxCell::Kind::time ? 8 : 19;
+      break;
+    }
     case XlsxCell::Kind::text:
       if (cell.text.empty()) return;
       {

@@ -18,9 +18,14 @@ namespace tervik {
 struct XlsxCell {
   enum class Kind { blank, text, number, decimal, date, time, date_time };
   Kind kind = Kind::blank;
-  std::string text;   // text; or, for a date "2027-01-01", a time "16:30:08", a date and
-                      // time "2027-01-01T16:30:08" (anything after the seconds ignored)
-  double number = 0;  // number (shown as it is) and decimal (one digit after the point)
+  std::string text;   // text
+  // number (shown as it is), decimal (one digit after the point), or a date's, a time's
+  // or a date and time's serial number (spreadsheet_serial)
+  double number = 0;
+
+  // A date "2027-01-01", a time "16:30:08" or a date and time "2027-01-01T16:30:08"
+  // (anything after the seconds ignored) of `kind`; the text as it is where it is none.
+  static XlsxCell calendar(const std::string& text, Kind kind);
 };
 
 // The workbook could not be written: Russian words for why.
