@@ -230,7 +230,7 @@ struct ReadPiece {
 // until the end or until the taker gives up.
 void read_in_pieces(HandOverQueue<ReadPiece>& queue, const QString& journal, bool lines,
                     const QString& since) {
-  constexpr std::size_t ROWS_A_PIECE = 2000;
+  constexpr std::size_t ROWS_A_PIECE = 250;
   ReadPiece piece;
   SummaryCounter counter(since);
   std::vector<int> unread;
