@@ -157,8 +157,10 @@ std::optional<double> written_number(std::string_view line, std::string_view key
   if (at == std::string_view::npos) return std::nullopt;
   double value = 0;
   const char* from = line.data() + at + key.size();
-  const auto [end, error] = std::from_chars(from, line.data() + line.size(), value);
-  if (error != std::errc() || end == from || (*end != ',' && *end != '}')) return std::nullopt;
+  const char* const line_end = line.data() + line.size();
+  const auto [end, error] = std::from_chars(from, line_end, value);
+  if (error != std::errc() || end == from || end == line_end || (*end != ',' && *end != '}'))
+    return std::nullopt;
   return value;
 }
 
@@ -334,6 +336,12 @@ XlsxTable journal_xlsx(const QString& journal, bool lines, const QString& since)
   // writes the rows: the library's writing alone takes most of the time.
   HandOverQueue<ReadPiece> queue(8);
   const std::jthread reader([&queue, journal, lines, since] { read_in_pieces(queue, journal, lines, since); });
+  // However this thread leaves (a failure, an exception), the reader stops before it is
+  // joined, never waiting for room in a queue no one takes from.
+  struct GiveUp {
+    HandOverQueue<ReadPiece>& queue;
+    ~GiveUp() { queue.give_up(); }
+  } const give_up_when_done{queue};
   try {
     XlsxBook book(QFile::encodeName(path).toStdString(), QFile::encodeName(folder.path()).toStdString());
     if (lines) {
@@ -353,7 +361,6 @@ XlsxTable journal_xlsx(const QString& journal, bool lines, const QString& since)
     }
     book.close();
   } catch (const XlsxError& e) {
-    queue.give_up();
     return {{}, QString::fromUtf8(e.what()), false, {}};
   }
   QFile written(path);
