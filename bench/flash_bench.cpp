@@ -708,6 +708,17 @@ std::vector<Row> journal_rows() {
   rows.push_back({"tervik-cli --summary, the same 200,000 lines, whole process",
                   fmt("%.3f s", summary.seconds), "<= 0.5 s",
                   summary.found && summary.seconds <= 0.5});
+  // The year's journal as a workbook for a spreadsheet: its lines and its summary, typed
+  // cells, written straight to a temporary file (the library's constant-memory mode).
+  const std::string workbook = dir.filePath("year.xlsx").toStdString();
+  const auto xlsx = bench::time_cli(TERVIK_CLI, {"--journal", year, "--xlsx", workbook}, 3);
+  rows.push_back({"tervik-cli --xlsx, the same 200,000 lines (" +
+                      fmt("%.0f MB", static_cast<double>(QFileInfo(QString::fromStdString(workbook)).size()) / 1e6) +
+                      " of workbook), whole process",
+                  fmt("%.3f s", xlsx.seconds), "<= 3 s", xlsx.found && xlsx.seconds <= 3});
+  rows.push_back({"tervik-cli --xlsx: peak memory, 200,000 lines",
+                  fmt("%.1f MiB", static_cast<double>(xlsx.peak_kib) / 1024), "<= 100 MB",
+                  xlsx.found && xlsx.peak_kib * 1024.0 <= 100e6});
   rows.push_back({"tervik-cli --find: peak memory, 200,000 lines / 20,000 lines",
                   fmt("%.1f", static_cast<double>(big.peak_kib) / 1024) + " / " +
                       fmt("%.1f MiB", static_cast<double>(small.peak_kib) / 1024),

@@ -42,12 +42,14 @@ int run_station(std::FILE* out, std::FILE* err, bool terminal, JournalFile* jour
 int check(std::string port, const RadioSockets& sockets, std::FILE* out);
 // Writes the table of the journal at `journal` (the station window's when "") to `table`
 // ("-": standard output), whole or not at all.
-int save_table(const std::string& journal, const std::string& table, std::FILE* out,
+// `xlsx`: a workbook for Excel or LibreOffice Calc, its summary on a sheet of its own;
+// else CSV.
+int save_table(const std::string& journal, const std::string& table, bool xlsx, std::FILE* out,
                std::FILE* err);
 // Prints what the journal's days brought (`since`: "2027-01-01", "" for all), or writes it
 // as a table to `table` ("-": standard output) when that is given.
 int print_summary(const std::string& journal, const std::string& since, const std::string& table,
-                  std::FILE* out, std::FILE* err);
+                  bool xlsx, std::FILE* out, std::FILE* err);
 // Prints the lines of the radio numbered `number` in the journal at `journal` (the
 // station window's when ""), newest first: DONE when there are any, RADIO_NOT_FOUND when
 // none.

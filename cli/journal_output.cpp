@@ -3,6 +3,7 @@
 #include "console.h"
 #include "journal_text.h"
 #include "messages.h"
+#include "table.h"
 
 #include <QSaveFile>
 
@@ -32,6 +33,25 @@ bool write_table(const QByteArray& csv, const std::string& table, std::FILE* out
   std::fprintf(err, "tervik-cli: %s\n",
                text::csv_not_saved(table, file.errorString().toStdString()).c_str());
   return false;
+}
+
+bool write_workbook(const QString& journal, bool lines, const std::string& since,
+                    const std::string& table, std::FILE* out, std::FILE* err) {
+  const XlsxTable made = journal_xlsx(journal, lines, QString::fromStdString(since));
+  if (made.journal_unread) {
+    std::fprintf(err, "tervik-cli: %s\n",
+                 text::journal_not_read(journal.toStdString(), made.failure.toStdString()).c_str());
+    return false;
+  }
+  if (!made.failure.isEmpty()) {
+    std::fprintf(err, "tervik-cli: %s\n",
+                 text::csv_not_saved(table, made.failure.toStdString()).c_str());
+    return false;
+  }
+  if (!write_table(made.xlsx, table, out, err)) return false;
+  if (!made.unread.empty())
+    std::fprintf(err, "tervik-cli: %s\n", text::journal_lines_unread(made.unread).c_str());
+  return true;
 }
 
 }  // namespace tervik::cli

@@ -67,9 +67,10 @@ int main(int argc, char** argv) {
       options.command == Command::summary) {
     QCoreApplication application(argc, argv);  // these read the journal, never append to it
     if (options.command == Command::summary)
-      return print_summary(options.journal, options.since, options.table, stdout, stderr);
+      return print_summary(options.journal, options.since, options.table, options.xlsx, stdout,
+                           stderr);
     return options.command == Command::table
-               ? save_table(options.journal, options.table, stdout, stderr)
+               ? save_table(options.journal, options.table, options.xlsx, stdout, stderr)
                : find_radio(options.radio, options.journal, stdout, stderr);
   }
   // A list of sockets or a result command that cannot be is said before anything starts;

@@ -114,11 +114,14 @@ Options parse(const std::vector<std::string>& args) {
       if (journal) throw UsageError("Параметр --journal указан дважды.");
       journal = value();
       if (journal->empty()) throw UsageError("Параметру --journal не хватает значения.");
-    } else if (arg == "--csv") {
-      if (table) throw UsageError("Параметр --csv указан дважды.");
+    } else if (arg == "--csv" || arg == "--xlsx") {
+      if (table && options.xlsx != (arg == "--xlsx"))
+        throw UsageError("Параметры --csv и --xlsx нельзя сочетать: таблица одна.");
+      if (table) throw UsageError("Параметр " + arg + " указан дважды.");
       choose(Command::table, arg);
+      options.xlsx = arg == "--xlsx";
       table = value();
-      if (table->empty()) throw UsageError("Параметру --csv не хватает значения.");
+      if (table->empty()) throw UsageError("Параметру " + arg + " не хватает значения.");
     } else if (arg == "--radio" || arg == "--find") {
       if (radio) throw UsageError("Номер рации указан дважды.");
       if (arg == "--find") choose(Command::find, arg);
@@ -149,7 +152,7 @@ Options parse(const std::vector<std::string>& args) {
       throw UsageError("Лишнее слово в командной строке: «" + arg + "».");
     }
   }
-  // --summary takes --csv for where its table goes, and no other command.
+  // --summary takes --csv or --xlsx for where its table goes, and no other command.
   if (summary) {
     if (chosen && *chosen != Command::table)
       throw UsageError("Параметр --summary нельзя сочетать с другими командами.");

@@ -16,7 +16,8 @@ struct Options {
   std::vector<std::string> ports;
   std::optional<double> wait_seconds;  // --timeout, with --wait
   std::string journal;  // --journal, with an update, --wait, --station or --csv
-  std::string table;    // --csv: where the journal's (or the summary's) table goes; "-" standard output
+  std::string table;    // --csv or --xlsx: where the journal's (or the summary's) table goes; "-" standard output
+  bool xlsx = false;    // the table is a workbook (--xlsx), not CSV
   std::string since;    // --since, with --summary: the first day counted ("2027-01-01")
   std::string radio;    // --radio (one radio's number) or --find (the number looked for)
   bool require_radio = false;  // --require-radio, with --station

@@ -1,5 +1,5 @@
-// --csv: the journal as a table for a spreadsheet, and nothing else: no port is looked at
-// and the journal is only read.
+// --csv and --xlsx: the journal as a table for a spreadsheet, and nothing else: no port is
+// looked at and the journal is only read.
 #include "commands.h"
 #include "exit_codes.h"
 #include "journal_output.h"
@@ -9,8 +9,12 @@
 
 namespace tervik::cli {
 
-int save_table(const std::string& journal_named, const std::string& table, std::FILE* out,
-               std::FILE* err) {
+int save_table(const std::string& journal_named, const std::string& table, bool xlsx,
+               std::FILE* out, std::FILE* err) {
+  if (xlsx)
+    return write_workbook(journal_named_or_station(journal_named), true, "", table, out, err)
+               ? DONE
+               : BAD_USAGE;
   const auto journal = read_journal(journal_named_or_station(journal_named), err);
   if (!journal) return BAD_USAGE;
   const JournalTable read = journal_table(*journal);

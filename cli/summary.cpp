@@ -1,5 +1,5 @@
 // --summary: what the journal's days brought, per day, computer and socket, as lines or
-// (with --csv) as a table. The journal is only read; no port is looked at.
+// (with --csv or --xlsx) as a table. The journal is only read; no port is looked at.
 #include "commands.h"
 #include "exit_codes.h"
 #include "journal_output.h"
@@ -35,7 +35,11 @@ void print_lines(const JournalSummary& summary, std::FILE* out) {
 }  // namespace
 
 int print_summary(const std::string& journal_named, const std::string& since,
-                  const std::string& table, std::FILE* out, std::FILE* err) {
+                  const std::string& table, bool xlsx, std::FILE* out, std::FILE* err) {
+  if (xlsx)
+    return write_workbook(journal_named_or_station(journal_named), false, since, table, out, err)
+               ? DONE
+               : BAD_USAGE;
   const auto journal = read_journal(journal_named_or_station(journal_named), err);
   if (!journal) return BAD_USAGE;
   const JournalSummary summary = summarize_journal(*journal, QString::fromStdString(since));

@@ -75,41 +75,55 @@ SummaryRow row_of(std::string_view group, const Counts& counts) {
 
 }  // namespace
 
-JournalSummary summarize_journal(const QByteArray& journal, const QString& since, int first_line) {
-  JournalSummary summary;
-  const std::string first_day = since.toStdString();
-  std::map<std::string, Counts> groups;
+struct SummaryCounter::Groups {
+  std::map<std::string, Counts> counts;
   std::unordered_set<std::string> tried;  // radios by number that had a run already
+};
+
+SummaryCounter::SummaryCounter(const QString& since)
+    : first_day_(since.toStdString()), groups_(std::make_unique<Groups>()) {}
+
+SummaryCounter::~SummaryCounter() = default;
+
+void SummaryCounter::add(std::string_view line, int number) {
+  const LineShape shape = line_shape(line.data(), line.data() + line.size());
+  if (shape == LineShape::other) unread_.push_back(number);
+  // A result command's line follows its radio's run, which is counted already.
+  if (shape != LineShape::object || is_command_line(line)) return;
+  const RunFields run = fields_of(line);
+  if (!is_start_stamp(run.start) || run.result.empty()) {
+    unread_.push_back(number);
+  } else if (first_day_.empty() || run.start.compare(0, 10, first_day_) >= 0) {
+    Counts& counts = groups_->counts[group_of(run)];
+    const bool first = run.radio.empty() || groups_->tried.insert(radio_number_key(run.radio)).second;
+    if (run.result == "done") {
+      ++counts.updated;
+      if (first) ++counts.first_try;
+    } else {
+      ++counts.not_updated;
+      ++counts.causes[run.result];
+    }
+  }
+}
+
+JournalSummary SummaryCounter::summary() const {
+  JournalSummary summary;
+  for (const auto& [group, counts] : groups_->counts) summary.rows.push_back(row_of(group, counts));
+  summary.unread = unread_;
+  return summary;
+}
+
+JournalSummary summarize_journal(const QByteArray& journal, const QString& since, int first_line) {
+  SummaryCounter counter(since);
   int number = first_line - 1;
   const char* at = journal.constData();
   const char* const end = at + journal.size();
   while (at < end) {
     const char* line_end = std::find(at, end, '\n');
-    ++number;
-    const LineShape shape = line_shape(at, line_end);
-    if (shape == LineShape::other) summary.unread.push_back(number);
-    // A result command's line follows its radio's run, which is counted already.
-    if (shape == LineShape::object &&
-        !is_command_line(std::string_view(at, static_cast<std::size_t>(line_end - at)))) {
-      const RunFields run = fields_of(std::string_view(at, static_cast<std::size_t>(line_end - at)));
-      if (!is_start_stamp(run.start) || run.result.empty()) {
-        summary.unread.push_back(number);
-      } else if (first_day.empty() || run.start.compare(0, 10, first_day) >= 0) {
-        Counts& counts = groups[group_of(run)];
-        const bool first = run.radio.empty() || tried.insert(radio_number_key(run.radio)).second;
-        if (run.result == "done") {
-          ++counts.updated;
-          if (first) ++counts.first_try;
-        } else {
-          ++counts.not_updated;
-          ++counts.causes[run.result];
-        }
-      }
-    }
+    counter.add(std::string_view(at, static_cast<std::size_t>(line_end - at)), ++number);
     at = line_end + 1;
   }
-  for (const auto& [group, counts] : groups) summary.rows.push_back(row_of(group, counts));
-  return summary;
+  return counter.summary();
 }
 
 QString causes_text(const SummaryRow& row) {
@@ -118,11 +132,16 @@ QString causes_text(const SummaryRow& row) {
   return said.join(QStringLiteral(", "));
 }
 
+QStringList summary_heads() {
+  return {QStringLiteral("Дата"),         QStringLiteral("Компьютер"),
+          QStringLiteral("Гнездо"),       QStringLiteral("Обновлено"),
+          QStringLiteral("Не обновлено"), QStringLiteral("С первой попытки"),
+          QStringLiteral("Причины")};
+}
+
 QByteArray summary_table(const JournalSummary& summary) {
   QByteArray csv = "\xEF\xBB\xBF";
-  csv += csv_row({QStringLiteral("Дата"), QStringLiteral("Компьютер"), QStringLiteral("Гнездо"),
-                  QStringLiteral("Обновлено"), QStringLiteral("Не обновлено"),
-                  QStringLiteral("С первой попытки"), QStringLiteral("Причины")});
+  csv += csv_row(summary_heads());
   for (const auto& row : summary.rows)
     csv += csv_row({row.day, csv_text(row.host), csv_text(row.socket), QString::number(row.updated),
                     QString::number(row.not_updated), QString::number(row.first_try),

@@ -5,7 +5,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,8 +40,27 @@ struct JournalSummary {
 JournalSummary summarize_journal(const QByteArray& journal, const QString& since,
                                  int first_line = 1);
 
+// The same, a line at a time: for a reader that goes through the journal in pieces.
+class SummaryCounter {
+ public:
+  explicit SummaryCounter(const QString& since);
+  ~SummaryCounter();
+  void add(std::string_view line, int number);  // `line` without its '\n'; `number` from 1
+  JournalSummary summary() const;
+
+ private:
+  struct Groups;
+  std::string first_day_;
+  std::unique_ptr<Groups> groups_;
+  std::vector<int> unread_;
+};
+
 // A row's causes as one text: "рация не ответила — 2, связь потеряна — 1".
 QString causes_text(const SummaryRow& row);
+
+// The summary table's column names, in its order: a day, computer and socket, then the
+// three counts and the causes.
+QStringList summary_heads();
 
 // The summary as a table for a spreadsheet, as the journal's table is written.
 QByteArray summary_table(const JournalSummary& summary);

@@ -52,7 +52,7 @@ void JournalKeeping::keep_at(const QString& path) {
 }
 
 QStringList JournalKeeping::save_table(const QString& table) const {
-  const SavedTable saved = save_journal_csv(path_, table);
+  const SavedTable saved = save_journal_table(path_, table);
   const std::string where = native(table).toStdString();
   if (saved.journal_unread)
     return {said(text::journal_not_read(native(path_).toStdString(), saved.failure.toStdString()))};

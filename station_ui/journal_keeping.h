@@ -41,7 +41,8 @@ class JournalKeeping {
   // the user to be told once. Nothing is counted where the journal cannot be read.
   std::vector<int> count_today(const QDate& day);
   const DayCounts& today() const { return counter_.counts(); }
-  // The journal saved as a table at `table`: what to tell the user, a line or two.
+  // The journal saved as a table at `table` (a workbook, or CSV where the name ends in
+  // ".csv"): what to tell the user, a line or two.
   QStringList save_table(const QString& table) const;
 
  private:

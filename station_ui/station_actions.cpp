@@ -48,9 +48,17 @@ StationServices station_services() {
                                         QStringLiteral("Журнал (*.jsonl);;Все файлы (*)"), nullptr,
                                         QFileDialog::DontConfirmOverwrite);  // it is appended to
   };
-  services.csv_path = [](QWidget* root, const QString& suggested) {
-    return QFileDialog::getSaveFileName(root, QStringLiteral("Сохранить журнал как CSV"), suggested,
-                                        QStringLiteral("Таблица CSV (*.csv)"));
+  services.table_path = [](QWidget* root, const QString& suggested) {
+    // The workbook first, for people; CSV still there for scripts. The chosen filter's
+    // suffix is added to a name typed without one.
+    const QString xlsx = QStringLiteral("Таблица Excel (*.xlsx)");
+    const QString csv = QStringLiteral("Таблица CSV для программ (*.csv)");
+    QString chosen = xlsx;
+    QString path = QFileDialog::getSaveFileName(root, QStringLiteral("Сохранить журнал как таблицу"),
+                                                suggested, xlsx + QStringLiteral(";;") + csv, &chosen);
+    const QString suffix = chosen == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += suffix;
+    return path;
   };
   services.open_folder = [](const QString& folder) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
@@ -137,10 +145,10 @@ void StationWindow::open_journal_folder() {
     say(QString::fromStdString(text::folder_not_shown(QDir::toNativeSeparators(folder).toStdString())));
 }
 
-void StationWindow::save_csv() {
+void StationWindow::save_table() {
   const QString suggested = QDir::home().filePath(
-      QStringLiteral("tervik-zhurnal-%1.csv").arg(QDate::currentDate().toString(Qt::ISODate)));
-  const QString path = services_.csv_path(root, suggested);
+      QStringLiteral("tervik-zhurnal-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate)));
+  const QString path = services_.table_path(root, suggested);
   if (path.isEmpty()) return;
   for (const QString& line : journal_.save_table(path)) say(line);
 }

@@ -248,7 +248,7 @@ QWidget* StationWindow::build_buttons() {
   journal_line->addStretch(1);
   button(journal_line, QStringLiteral("Файл журнала…"), &StationWindow::choose_journal);
   button(journal_line, QStringLiteral("Открыть папку журнала"), &StationWindow::open_journal_folder);
-  button(journal_line, QStringLiteral("Сохранить журнал как CSV…"), &StationWindow::save_csv);
+  button(journal_line, QStringLiteral("Сохранить журнал как таблицу…"), &StationWindow::save_table);
   return rows;
 }
 

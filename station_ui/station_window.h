@@ -54,7 +54,8 @@ struct StationServices {
   std::function<bool(QWidget* root, std::size_t writing)> confirm_interrupt;
   // Where to keep the journal, or where to save its table: "" means not at all.
   std::function<QString(QWidget* root, const QString& now)> journal_path;
-  std::function<QString(QWidget* root, const QString& suggested)> csv_path;
+  // The table: a workbook (.xlsx) unless the user chose CSV.
+  std::function<QString(QWidget* root, const QString& suggested)> table_path;
   // The command after each radio's result, as the user types it; nothing when cancelled.
   std::function<std::optional<QString>(QWidget* root, const QString& now)> result_command;
   // Shows the folder in the desktop's file manager; false when none would.
@@ -86,7 +87,7 @@ class StationWindow : public QObject, public BatchView {
   void start();  // "Начать"
   void choose_journal();
   void open_journal_folder();
-  void save_csv();
+  void save_table();  // "Сохранить журнал как таблицу…"
   void choose_result_command();  // "Команда после рации…"
   void rename(const std::string& socket, const QString& typed);
   // A radio's number, scanned or typed into the number field.

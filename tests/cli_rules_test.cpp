@@ -47,6 +47,12 @@ TEST(CliOptions, BadCommandLinesAreRefused) {
       {"--port", "ttyUSB0", "--csv", "a.csv"},
       {"--csv", "a.csv", "--wait", "--timeout", "3"},
       {"--csv", "a.csv", "--timeout", "3"},
+      {"--xlsx"},
+      {"--xlsx", "a.xlsx", "--xlsx", "b.xlsx"},
+      {"--xlsx", "a.xlsx", "--csv", "a.csv"},  // one table
+      {"--csv", "a.csv", "--xlsx", "a.xlsx"},
+      {"--xlsx", "a.xlsx", "--station"},
+      {"--port", "ttyUSB0", "--xlsx", "a.xlsx"},
       {"--radio"},
       {"--radio", ""},
       {"--radio", "   "},
@@ -111,6 +117,15 @@ TEST(CliOptions, GoodCommandLines) {
   EXPECT_EQ(table.command, Command::table);
   EXPECT_EQ(table.table, "-");
   EXPECT_EQ(table.journal, "radios.jsonl");
+  EXPECT_FALSE(table.xlsx);
+  const Options workbook = parse({"--journal", "radios.jsonl", "--xlsx=radios.xlsx"});
+  EXPECT_EQ(workbook.command, Command::table);
+  EXPECT_EQ(workbook.table, "radios.xlsx");
+  EXPECT_TRUE(workbook.xlsx);
+  const Options summary_book = parse({"--summary", "--xlsx", "-", "--since", "2027-01-01"});
+  EXPECT_EQ(summary_book.command, Command::summary);
+  EXPECT_TRUE(summary_book.xlsx);
+  EXPECT_EQ(summary_book.table, "-");
   const Options window_journal = parse({"--csv=radios.csv"});
   EXPECT_EQ(window_journal.table, "radios.csv");
   EXPECT_EQ(window_journal.journal, "");  // the station window's

@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "cli_process.h"
 #include "csv_table.h"
+#include "xlsx_book.h"
 #include "journal_lines.h"
 #include "other_program.h"
 #include "pty_radio.h"
@@ -344,6 +345,60 @@ TEST(CliTable, TheJournalAsATable) {
   EXPECT_EQ(again.readAll(), lines);  // only read
 }
 
+// --xlsx: the same journal as a workbook, as a spreadsheet program reads it back: typed
+// cells (a number where the journal keeps one, every identifier text, a formula-looking
+// text text), the summary on its own sheet; to standard output with "-"; --summary --xlsx
+// the summary alone.
+TEST(CliTable, TheJournalAsAWorkbook) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  QFile file(journal);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "{\"start\":\"2027-01-05T16:30:08+03:00\",\"socket\":\"1-2\",\"radio\":\"0012345\","
+      "\"product\":\"=1+1\",\"result\":\"done\",\"seconds\":14.2,\"host\":\"b\"}\n"
+      "{\"socket\":\"1-1.2\", cut off\n");
+  file.close();
+  const QString table = dir.filePath("radios.xlsx");
+  const CliRun saved = cli({"--journal", journal, "--xlsx", table});
+  EXPECT_EQ(saved.code, DONE) << saved.err.toStdString();
+  EXPECT_EQ(saved.out.trimmed(), QString::fromStdString(text::csv_saved(table.toStdString())));
+  EXPECT_EQ(saved.err.trimmed().toStdString(), "tervik-cli: " + text::journal_lines_unread({2}));
+  const test::XlsxBook book = test::read_xlsx(table);
+  ASSERT_TRUE(book.failure.isEmpty()) << book.failure.toStdString();
+  EXPECT_EQ(book.sheet_names(), (QStringList{"Журнал", "Итоги"}));
+  EXPECT_EQ(book.data_rows("Журнал"), 1);
+  const auto cell = [&](const char* head) { return book.cell("Журнал", 0, QString::fromUtf8(head)); };
+  EXPECT_EQ(cell("Устройство").value("type").toString(), "s");
+  EXPECT_EQ(cell("Устройство").value("value").toString(), "=1+1");
+  EXPECT_EQ(cell("Номер рации").value("value").toString(), "0012345");
+  EXPECT_EQ(cell("Номер рации").value("type").toString(), "s");
+  EXPECT_EQ(cell("Секунд").value("type").toString(), "n");
+  EXPECT_EQ(cell("Секунд").value("value").toDouble(), 14.2);
+  EXPECT_EQ(cell("Начало").value("type").toString(), "d");
+  EXPECT_EQ(cell("Начало").value("value").toString(), "2027-01-05T16:30:08");
+  EXPECT_EQ(cell("Результат").value("value").toString(), "обновлена");
+  EXPECT_EQ(book.cell("Итоги", 0, "Обновлено").value("value").toInt(), 1);
+
+  // To standard output: a workbook's bytes, the same rows.
+  auto piped = start_cli({"--journal", journal, "--xlsx", "-"});
+  ASSERT_TRUE(piped->waitForFinished(20000));
+  const QByteArray bytes = piped->readAllStandardOutput();
+  EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+  QFile out(dir.filePath("piped.xlsx"));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(bytes);
+  out.close();
+  EXPECT_EQ(test::read_xlsx(out.fileName()).book, book.book);
+
+  const QString summary = dir.filePath("summary.xlsx");
+  EXPECT_EQ(cli({"--journal", journal, "--summary", "--since", "2027-01-01", "--xlsx", summary}).code, DONE);
+  const test::XlsxBook days = test::read_xlsx(summary);
+  EXPECT_EQ(days.sheet_names(), QStringList{"Итоги"}) << days.failure.toStdString();
+  EXPECT_EQ(days.cell("Итоги", 0, "Дата").value("type").toString(), "d");
+  EXPECT_EQ(days.cell("Итоги", 0, "Гнездо").value("value").toString(), "1-2");
+}
+
 // The days of a journal, as lines and as a table, from the program itself; a journal that
 // is not there is bad usage, as for the table.
 TEST(CliTable, TheSummaryOfAJournal) {
@@ -373,7 +428,8 @@ TEST(CliTable, TheSummaryOfAJournal) {
   EXPECT_EQ(cli({"--journal", dir.filePath("none.jsonl"), "--summary"}).code, BAD_USAGE);
   // A journal that opens but fails to read (EIO from /proc/self/mem's first byte) is no
   // empty journal: said, for the summary and the table alike.
-  for (const QStringList& asked : {QStringList{"--summary"}, QStringList{"--csv", "-"}}) {
+  for (const QStringList& asked : {QStringList{"--summary"}, QStringList{"--csv", "-"},
+                                   QStringList{"--xlsx", "-"}, QStringList{"--summary", "--xlsx", "-"}}) {
     const CliRun failed = cli(QStringList{"--journal", "/proc/self/mem"} + asked);
     EXPECT_EQ(failed.code, BAD_USAGE) << asked.join(' ').toStdString() << ": "
                                       << failed.out.toStdString();
@@ -399,6 +455,10 @@ TEST(CliTable, WhatCannotBeReadOrWrittenIsBadUsageAndLeavesNoFile) {
        text::journal_not_read(dir.filePath("none.jsonl").toStdString(), "No such file or directory")},
       {{"--journal", journal, "--csv", dir.filePath("no/folder/t.csv")},
        text::csv_not_saved(dir.filePath("no/folder/t.csv").toStdString(), "No such file or directory")},
+      {{"--journal", dir.filePath("none.jsonl"), "--xlsx", dir.filePath("t.xlsx")},
+       text::journal_not_read(dir.filePath("none.jsonl").toStdString(), "No such file or directory")},
+      {{"--journal", journal, "--xlsx", dir.filePath("no/folder/t.xlsx")},
+       text::csv_not_saved(dir.filePath("no/folder/t.xlsx").toStdString(), "No such file or directory")},
   };
   for (const auto& c : cases) {
     const CliRun run = cli(c.args);

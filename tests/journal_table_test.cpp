@@ -4,9 +4,12 @@
 #include "csv_table.h"
 #include "table.h"
 #include "messages.h"
+#include "xlsx_table.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -33,6 +36,69 @@ QByteArray journal_line(const QJsonObject& fields) {
 
 // Every start a spreadsheet takes for a formula, in every text column: a leading
 // apostrophe, the rest as it was; the journal itself is not touched.
+// A workbook's dates are the spreadsheet's serial numbers: days since 30 December 1899 and
+// the fraction of the day; anything that is no date of the calendar is none.
+TEST(XlsxTable, DatesAsTheSpreadsheetCountsThem) {
+  using Kind = XlsxCell::Kind;
+  const struct {
+    const char* text;
+    Kind kind;
+    bool is_date;
+    double serial;
+  } cases[] = {
+      {"2027-01-05", Kind::date, true, 46392},
+      {"1900-03-01", Kind::date, true, 61},
+      {"2028-02-29", Kind::date, true, 46812},
+      {"16:30:08", Kind::time, true, (16 * 3600 + 30 * 60 + 8) / 86400.0},
+      {"00:00:00", Kind::time, true, 0},
+      {"2027-01-05T16:30:08+03:00", Kind::date_time, true, 46392 + (16 * 3600 + 30 * 60 + 8) / 86400.0},
+      {"2027-01-05T16:30:08", Kind::date_time, true, 46392 + (16 * 3600 + 30 * 60 + 8) / 86400.0},
+      {"2027-02-29", Kind::date, false, 0},
+      {"2027-13-01", Kind::date, false, 0},
+      {"1899-12-31", Kind::date, false, 0},
+      {"2027-1-05", Kind::date, false, 0},
+      {"24:00:00", Kind::time, false, 0},
+      {"16:60:00", Kind::time, false, 0},
+      {"2027-01-05 16:30:08", Kind::date_time, false, 0},
+      {"2027-01-05T16:30", Kind::date_time, false, 0},
+      {"bad", Kind::date_time, false, 0},
+      {"", Kind::date, false, 0},
+      {"2027-01-05", Kind::text, false, 0},
+  };
+  for (const auto& c : cases) {
+    double serial = -1;
+    EXPECT_EQ(spreadsheet_serial(c.text, c.kind, serial), c.is_date) << c.text;
+    if (c.is_date) {
+      EXPECT_NEAR(serial, c.serial, 1e-9) << c.text;
+    }
+  }
+}
+
+// A workbook that cannot be had: a journal that cannot be read is said as the journal's,
+// a table that cannot be written as the table's, and no file is left behind.
+TEST(XlsxTable, WhatCannotBeReadOrWrittenIsSaid) {
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  QFile file(journal);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(journal_line({}) + "\n");
+  file.close();
+  const XlsxTable missing = journal_xlsx(dir.filePath("none.jsonl"));
+  EXPECT_TRUE(missing.journal_unread);
+  EXPECT_FALSE(missing.failure.isEmpty());
+  EXPECT_TRUE(missing.xlsx.isEmpty());
+  const XlsxTable made = journal_xlsx(journal);
+  EXPECT_TRUE(made.failure.isEmpty()) << made.failure.toStdString();
+  EXPECT_TRUE(made.xlsx.startsWith("PK\x03\x04"));
+  const SavedTable nowhere = save_journal_table(journal, dir.filePath("no/folder/t.xlsx"));
+  EXPECT_FALSE(nowhere.failure.isEmpty());
+  EXPECT_FALSE(nowhere.journal_unread);
+  const SavedTable saved = save_journal_table(journal, dir.filePath("t.xlsx"));
+  EXPECT_TRUE(saved.failure.isEmpty()) << saved.failure.toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+            (QStringList{"radios.jsonl", "t.xlsx"}));
+}
+
 TEST(JournalTable, AFormulaStaysText) {
   const char* starts[] = {"=1+1", "+1+1", "-1+1", "@SUM(A1)", "\t=1+1", "\r=1+1"};
   const std::pair<const char*, const char*> columns[] = {

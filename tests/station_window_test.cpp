@@ -24,6 +24,7 @@
 #include "tile.h"
 #include "user_settings.h"
 #include "x_keyboard.h"
+#include "xlsx_book.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -126,7 +127,10 @@ struct Station {
       return interrupt;
     };
     services.journal_path = [this](QWidget*, const QString&) { return next_journal; };
-    services.csv_path = [this](QWidget*, const QString&) { return csv; };
+    services.table_path = [this](QWidget*, const QString& suggested) {
+      table_suggested = suggested;
+      return csv;
+    };
     services.open_folder = [this](const QString& folder) {
       opened = folder;
       return folder_opens;
@@ -241,6 +245,7 @@ struct Station {
   std::optional<QString> command_typed;  // "Команда после рации…" answered so
   int awake_held = 0;  // sleep inhibitors held
   QString next_journal, csv, opened;
+  QString table_suggested;  // the name the table's dialog offered
   qint64 clock_ms = 1'000'000;  // the window's clock for keys
   QDate day = QDate::currentDate();  // the day it is for the window
   std::map<std::string, int> awaited;  // by socket: the radio the waits are for
@@ -547,7 +552,7 @@ class StationWindowTest : public QObject {
     QVERIFY(station.result_in("1-1.3"));
     radio->stop();
     station.unplug("1-1.3", 1);
-    station.window->save_csv();
+    station.window->save_table();
     const auto table = [&] {
       QFile file(station.csv);
       file.open(QIODevice::ReadOnly);
@@ -566,10 +571,26 @@ class StationWindowTest : public QObject {
     QVERIFY(journal.open(QIODevice::Append));
     journal.write("{\"socket\": \"1-1.9\", cut off\n");
     journal.close();
-    station.window->save_csv();
+    station.window->save_table();
     QCOMPARE(table().data_rows(), 1);
     const QStringList lines = station.window->events->toPlainText().split('\n');
     QCOMPARE(lines.last(), q(text::journal_lines_unread({2})));
+    // The same journal as a workbook, the name the dialog offers: typed cells as a
+    // spreadsheet program reads them, the summary beside the lines.
+    QVERIFY2(station.table_suggested.endsWith(QStringLiteral(".xlsx")), qPrintable(station.table_suggested));
+    station.csv = home_.filePath("table.xlsx");
+    station.window->save_table();
+    const test::XlsxBook book = test::read_xlsx(station.csv);
+    QVERIFY2(book.failure.isEmpty(), qPrintable(book.failure));
+    QCOMPARE(book.sheet_names(), (QStringList{"Журнал", "Итоги"}));
+    QCOMPARE(book.data_rows("Журнал"), 1);
+    QCOMPARE(book.cell("Журнал", 0, "Гнездо").value("value").toString(), QStringLiteral("1-1.3"));
+    QCOMPARE(book.cell("Журнал", 0, "Гнездо").value("type").toString(), QStringLiteral("s"));
+    QCOMPARE(book.cell("Журнал", 0, "Начало").value("type").toString(), QStringLiteral("d"));
+    QCOMPARE(book.cell("Журнал", 0, "Результат").value("value").toString(), QStringLiteral("обновлена"));
+    QCOMPARE(book.cell("Итоги", 0, "Обновлено").value("value").toInt(), 1);
+    QCOMPARE(station.window->events->toPlainText().split('\n').mid(lines.size()).first(),
+             q(text::csv_saved(station.csv.toStdString())));
     station.window->open_journal_folder();
     QCOMPARE(station.opened, home_.path());
     // A desktop without a file manager: said, with the folder's path.
