@@ -239,10 +239,13 @@ TEST(CliProgram, ASocketOrACommandThatCannotBeIsRefusedBeforeAnythingStarts) {
   }
   for (const QString& command : {lamp + " \"red lamp\"", QStringLiteral("sh -c true")}) {
     auto taken = start_cli({"--station", "--journal", journal, "--on-result", command}, home);
-    const QString said = read_until(taken, QProcess::StandardError, "Станция");
-    interrupt(taken);
-    const CliRun run = finish(std::move(taken));
-    EXPECT_EQ(run.code, DONE) << command.toStdString() << said.toStdString() << run.err.toStdString();
+    // Taken: the station waits for radios (how it ends on Ctrl-C is tried elsewhere).
+    const QString waiting = QString::fromStdString(std::string(text::STATION_WAITING));
+    const QString said = read_until(taken, QProcess::StandardError, waiting);
+    EXPECT_TRUE(said.contains(waiting)) << command.toStdString() << said.toStdString();
+    EXPECT_EQ(taken->state(), QProcess::Running) << command.toStdString() << said.toStdString();
+    taken->kill();
+    taken->waitForFinished();
     EXPECT_TRUE(QFile::exists(journal));
     QFile::remove(journal);
   }

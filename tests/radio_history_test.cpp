@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -206,7 +208,8 @@ TEST(RadioHistory, AReadThatFailsIsSaidNeverAnEmptyJournal) {
     const RadioHistory history = radio_history(failing, "24A0137");
     EXPECT_FALSE(history.failure.isEmpty()) << how;
     EXPECT_EQ(updated_before(history, "24A0137"),
-              text::repeat_not_checked("24A0137", "/proc/self/mem", history.failure.toStdString()))
+              text::repeat_not_checked("24A0137", QDir::toNativeSeparators(failing).toStdString(),
+                                       history.failure.toStdString()))
         << how;
   }
   QTemporaryDir dir;
