@@ -5,7 +5,11 @@ set(CPACK_PACKAGE_VENDOR "The Tervik developers")
 set(CPACK_PACKAGE_CONTACT "The Tervik developers <tervik@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "firmware update for a handheld radio over a USB cable")
-set(CPACK_STRIP_FILES TRUE)
+if(MINGW)
+  set(CPACK_TERVIK_STRIP ${CMAKE_STRIP})  # packaging/windows/strip_programs.cmake
+else()
+  set(CPACK_STRIP_FILES TRUE)
+endif()
 
 # Debian.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -49,7 +53,8 @@ endif()
 # own): Russian pages only, per machine in Program Files\Tervik, two Start menu entries,
 # its uninstaller in Apps; the release workflow and scripts/package windows both use it.
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows/nsis)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows/nsis/installer_files.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows/strip_programs.cmake
+                            ${CMAKE_CURRENT_LIST_DIR}/windows/nsis/installer_files.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows/sorted_zip.cmake)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Tervik)
 # One key for every version: a newer installer finds the older one's uninstaller there.

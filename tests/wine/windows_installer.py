@@ -127,6 +127,8 @@ class Machine(Wine):
 
 
 class Installer(unittest.TestCase):
+    maxDiff = None  # a list of what is missing or left behind, whole
+
     @classmethod
     def setUpClass(cls):
         cls.display = Display()
@@ -276,10 +278,8 @@ class Installer(unittest.TestCase):
         # last program has ended.
         self.wine.wait()
         self.wine.boot()
-        left = []
-        for folder, _, names in os.walk(self.installed):
-            left += [os.path.join(folder, name) for name in names]
-        self.assertEqual(left, [], "program files the uninstaller left")
+        left = sorted(files_under(self.installed)) if os.path.isdir(self.installed) else []
+        self.assertEqual(left, [], f"program files the uninstaller left in {INSTALL_DIR}")
         self.assertFalse(os.path.exists(self.installed), f"{INSTALL_DIR} left behind")
         for entry in ENTRIES:
             self.assertFalse(os.path.exists(self.wine.unix(START_MENU + "\\" + entry)),
