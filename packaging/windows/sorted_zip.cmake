@@ -2,7 +2,8 @@
 # names. CPack adds them in the order the file system lists the staging folder, which
 # differs from one file system to another; the order of names is the same everywhere,
 # so two builds of one commit give the same zip. The times are SOURCE_DATE_EPOCH's when
-# it is set, as in CPack's own archives.
+# it is set, as in CPack's own archives, and a zip's entries say them in local time: UTC
+# here, whatever the machine's time zone.
 if(NOT CPACK_GENERATOR STREQUAL "ZIP")
   return()
 endif()
@@ -13,7 +14,8 @@ set(list_file ${CPACK_TOPLEVEL_DIRECTORY}/zip_files.txt)
 file(WRITE ${list_file} "${listed}\n")
 foreach(zip IN LISTS CPACK_PACKAGE_FILES)
   file(REMOVE ${zip})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0
+                          ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
                           --files-from=${list_file}
                   WORKING_DIRECTORY ${CPACK_TOPLEVEL_DIRECTORY} RESULT_VARIABLE failed)
   if(failed)
