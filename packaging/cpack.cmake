@@ -5,7 +5,11 @@ set(CPACK_PACKAGE_VENDOR "The Tervik developers")
 set(CPACK_PACKAGE_CONTACT "The Tervik developers <tervik@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "firmware update for a handheld radio over a USB cable")
-set(CPACK_STRIP_FILES TRUE)
+if(MINGW)
+  set(CPACK_TERVIK_STRIP ${CMAKE_STRIP})  # packaging/windows/strip_programs.cmake
+else()
+  set(CPACK_STRIP_FILES TRUE)
+endif()
 
 # Debian.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -40,15 +44,30 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra0, sound-theme-freedesktop")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+if(NOT WIN32)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
 
-# Windows.
+# Windows: the zip and the installer, the same folder in each. The installer is the
+# project's own NSIS script (packaging/windows/nsis/NSIS.template.in, found before CPack's
+# own): Russian pages only, per machine in Program Files\Tervik, two Start menu entries,
+# its uninstaller in Apps; the release workflow and scripts/package windows both use it.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows/nsis)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows/strip_programs.cmake
+                            ${CMAKE_CURRENT_LIST_DIR}/windows/nsis/installer_files.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows/sorted_zip.cmake)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Tervik)
-set(CPACK_NSIS_DISPLAY_NAME "Tervik ${PROJECT_VERSION}")
+# One key for every version: a newer installer finds the older one's uninstaller there.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tervik)
+set(CPACK_NSIS_DISPLAY_NAME "Tervik")
 set(CPACK_NSIS_PACKAGE_NAME "Tervik")
 set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_LIST_DIR}/windows/tervik.ico)
-set(CPACK_NSIS_INSTALLED_ICON_NAME bin/tervik.exe)
-set(CPACK_PACKAGE_EXECUTABLES tervik "Tervik" tervik-station "Tervik — станция")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# Where the programs are in the installed folder: the top of MinGW's ready folder, bin with
+# Qt's deployment script (MSVC).
+if(MINGW)
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+else()
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
+endif()
 
 include(CPack)

@@ -17,20 +17,21 @@ if(MINGW)
   # One folder, the programs at its top (packaging/windows/ready_folder.cmake).
   install(TARGETS tervik tervik-station tervik-cli RUNTIME DESTINATION .)
   include(${CMAKE_CURRENT_LIST_DIR}/windows/ready_folder.cmake)
-  return()
-endif()
-
-install(TARGETS tervik tervik-station tervik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        BUNDLE DESTINATION .)
-
-if(WIN32)
+elseif(WIN32)
+  install(TARGETS tervik tervik-station tervik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          BUNDLE DESTINATION .)
   # A folder that runs on its own: every Qt library and plugin the program needs
   # (platform, styles) beside the executable, and Qt's translations, so that its standard
   # menus and buttons speak Russian.
   qt_generate_deploy_app_script(TARGET tervik OUTPUT_SCRIPT deploy_script)
   install(SCRIPT ${deploy_script})
   # The station window needs nothing the window does not: the same folder serves it.
-elseif(UNIX AND NOT APPLE)
+else()
+  install(TARGETS tervik tervik-station tervik-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          BUNDLE DESTINATION .)
+endif()
+
+if(UNIX AND NOT APPLE)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/tervik.desktop
                 ${CMAKE_CURRENT_LIST_DIR}/tervik-station.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds what the test command shipped a second time, somewhere else and otherwise, and
 # holds every artifact to the first build's bytes: the amd64 and the arm64 .deb (through
-# scripts/package, without the tests) and the Windows executables MinGW made (the core's
-# with their tests, and the three programs). The second build runs from a copy of the tree
+# scripts/package, without the tests), the Windows executables MinGW made (the core's
+# with their tests, and the three programs) and the Windows zip and installer (scripts/package
+# windows). The second build runs from a copy of the tree
 # at another path, under umask 002, another time zone, a UTF-8 locale, another HOME and
 # host name, with one compile at a time; its four builds run side by side. A difference
 # fails, with diffoscope's report of where.
@@ -44,7 +45,7 @@ mingw() {
 what=amd64.deb log=../amd64.log built amd64 & a=$!
 what=arm64.deb log=../arm64.log built scripts/package arm64 & b=$!
 what="MinGW executables" log=../mingw.log built mingw & c=$!
-what="Windows programs" log=../windows.log built scripts/build windows & d=$!
+what="Windows programs, zip and installer" log=../windows.log built scripts/package windows & d=$!
 status=0
 for job in $a $b $c $d; do wait "$job" || status=1; done
 exit $status
@@ -69,12 +70,14 @@ different=0
 echo "rebuild: the first build's SHA-256, then the second's"
 same_bytes "$first_amd64" "$(ls "$copy"/build/tervik_*_amd64.deb)" || different=1
 same_bytes "$first_arm64" "$(ls "$copy"/build-arm64/tervik_*_arm64.deb)" || different=1
-# What a MinGW build made: not CMake's compiler probes nor the programs of Wine's own prefix.
+# What a MinGW build made: not CMake's compiler probes nor the programs of Wine's own prefix,
+# nor the installer and CPack's staging of it (the packages are compared below).
 compared=0
 same_executables() {
   local first=$1 second=$2 exe executables=()
   mapfile -t executables < <(cd "$first" &&
-    find . \( -path ./CMakeFiles -o -path ./wineprefix \) -prune -o -name '*.exe' -print | sed 's|^\./||' | sort)
+    find . \( -path ./CMakeFiles -o -path ./wineprefix -o -path ./_CPack_Packages \) -prune -o \
+      -name '*.exe' ! -name 'tervik-*-win64.exe' -print | sed 's|^\./||' | sort)
   [ ${#executables[@]} -gt 0 ] || { echo "rebuild: no Windows executables in $first" >&2; exit 1; }
   for exe in "${executables[@]}"; do
     same_bytes "$first/$exe" "$second/$exe" || different=1
@@ -83,8 +86,13 @@ same_executables() {
 }
 same_executables "$first_mingw" "$copy/build-mingw"
 same_executables "$first_windows" "$copy/build-windows"
+for package in "$first_windows"/tervik-*-win64.zip "$first_windows"/tervik-*-win64.exe; do
+  [ -f "$package" ] || { echo "rebuild: no $(basename "$package") in $first_windows" >&2; exit 1; }
+  same_bytes "$package" "$copy/build-windows/$(basename "$package")" || different=1
+done
 if [ $different -ne 0 ]; then
   echo "rebuild: FAILED: a second build of the same sources is not the same bytes" >&2
   exit 1
 fi
-echo "rebuild: every artifact the same bytes ($compared Windows executables, two packages)"
+echo "rebuild: every artifact the same bytes ($compared Windows executables, two packages," \
+  "the Windows zip and installer)"

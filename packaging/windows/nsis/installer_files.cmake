@@ -1,0 +1,45 @@
+# Run by CPack once the files are installed in its staging folder, before makensis: the
+# installer's file list in the name order, written out for NSIS.template.in. The installer
+# then holds its files in an order of their names, not of the staging folder's, and its
+# uninstaller removes exactly those, folders last, deepest first.
+if(NOT CPACK_GENERATOR STREQUAL "NSIS")
+  return()
+endif()
+set(staged ${CPACK_TEMPORARY_DIRECTORY})
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${staged} ${staged}/*)
+file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${staged} ${staged}/*)
+set(folders "")
+foreach(entry IN LISTS entries)
+  if(IS_DIRECTORY ${staged}/${entry})
+    list(APPEND folders ${entry})
+  endif()
+endforeach()
+
+set(install "!macro TERVIK_INSTALL_FILES\n")
+set(current "-")
+foreach(file IN LISTS files)
+  get_filename_component(folder ${file} DIRECTORY)
+  if(NOT "${folder}" STREQUAL "${current}")
+    string(REPLACE "/" "\\" target "$INSTDIR/${folder}")
+    string(REGEX REPLACE "\\\\$" "" target "${target}")
+    string(APPEND install "  SetOutPath \"${target}\"\n")
+    set(current "${folder}")
+  endif()
+  string(REPLACE "/" "\\" name ${file})
+  string(APPEND install "  File \"\${INST_DIR}\\${name}\"\n")
+endforeach()
+string(APPEND install "!macroend\n")
+
+set(remove "!macro TERVIK_DELETE_FILES\n")
+foreach(file IN LISTS files)
+  string(REPLACE "/" "\\" name ${file})
+  string(APPEND remove "  Delete \"$INSTDIR\\${name}\"\n")
+endforeach()
+list(REVERSE folders)  # a folder's subfolders sort after it
+foreach(folder IN LISTS folders)
+  string(REPLACE "/" "\\" name ${folder})
+  string(APPEND remove "  RMDir \"$INSTDIR\\${name}\"\n")
+endforeach()
+string(APPEND remove "!macroend\n")
+
+file(WRITE ${CPACK_TOPLEVEL_DIRECTORY}/installer_files.nsh "${install}${remove}")
