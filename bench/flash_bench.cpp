@@ -34,6 +34,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <chrono>
@@ -198,8 +199,18 @@ struct CliFigures {
   double cpu = 0;      // the process's CPU time, user and system
   bool ok = false;     // exit code 0 and every radio holds the image
   long peak_kib = 0;   // the process's peak resident memory
+  int threads = 0;     // the most threads the process had at once
   double update() const { return total - started; }
 };
+
+// The threads of process `pid` now (0 once it is gone).
+int threads_of(pid_t pid) {
+  QFile status(QString("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+  return 0;
+}
 
 // tervik-cli at the real line rate, as a workshop starts it: a process of its own, its
 // output into a pipe as into a log file; timed from its start, from its first line, to
@@ -208,6 +219,10 @@ struct CliFigures {
 // With `radios` above one, that many virtual radios, one --port each, in one process.
 CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}, int radios = 1) {
   if (command.empty()) command = {TERVIK_CLI};
+  if (const char* wrap = std::getenv("TERVIK_BENCH_WRAP")) {
+    const auto words = QString(wrap).split(' ');
+    for (auto w = words.rbegin(); w != words.rend(); ++w) command.insert(command.begin(), w->toStdString());
+  }
   std::vector<std::unique_ptr<test::PtyRadio>> all;
   for (int i = 0; i < radios; ++i) {
     all.push_back(std::make_unique<test::PtyRadio>(test::RadioFaults{.line_baud = BAUD}));
@@ -231,14 +246,28 @@ CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}, int radi
     _exit(127);
   }
   close(out[1]);
+  // The process's threads, looked at five times a second until it has ended.
+  std::atomic<bool> ended{false};
+  std::thread counter([&] {
+    while (!ended) {
+      f.threads = std::max(f.threads, threads_of(pid));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
   char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+  std::FILE* kept = std::getenv("TERVIK_BENCH_OUTPUT") ? std::fopen(std::getenv("TERVIK_BENCH_OUTPUT"), "w") : nullptr;
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
     if (f.started == 0) f.started = seconds_since(t0);
+    if (kept) std::fwrite(buffer, 1, static_cast<std::size_t>(n), kept);
+  }
+  if (kept) std::fclose(kept);
   close(out[0]);
   int status = 0;
   rusage ru{};
   wait4(pid, &status, 0, &ru);
   f.total = seconds_since(t0);
+  ended = true;
+  counter.join();
   f.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
           static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
   f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && radio.stop().image() == FW();
@@ -742,6 +771,20 @@ int main(int argc, char** argv) {
   if (mode == "--station-window-soak") return station_window_soak_child(argc, argv);
   QCoreApplication application(argc, argv);
   std::vector<Row> rows;
+  if (mode == "--only-many") {  // one radio and many through one tervik-cli, fastest of each
+    const int many = argc > 2 ? std::atoi(argv[2]) : 32;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 2;
+    for (int r = 0; r < runs; ++r) {
+      const auto one = time_cli_at_line_rate({}, 1);
+      const auto lots = time_cli_at_line_rate({}, many);
+      std::printf("one %.3f s (%d threads, %.3f %% CPU)  %d: %.3f s (%d threads, %.3f %% CPU a radio) "
+                  "ratio %.4f %s\n", one.total, one.threads, one.cpu / one.total * 100, many,
+                  lots.total, lots.threads, lots.cpu / lots.total / many * 100, lots.total / one.total,
+                  one.ok && lots.ok ? "ok" : "FAILED");
+      std::fflush(stdout);
+    }
+    return 0;
+  }
   if (mode == "--only-journal") {
     print_table(journal_rows());
     return 0;

@@ -2,6 +2,7 @@
 
 #include "heap_arenas.h"
 #include "messages.h"
+#include "ports.h"
 #include "radio_facts.h"
 #include "system_log.h"
 
@@ -50,7 +51,8 @@ int Batch::at_stake() const {
 
 void Batch::start(const std::string& port, const std::string& number) {
   const int radio = static_cast<int>(records_.size());
-  records_.push_back(radio_record_for(port));
+  if (!ports_) ports_ = find_ports();
+  records_.push_back(radio_record_for(port, *ports_));
   records_.back().radio = number;
   view_.started(radio, records_.back());
   at_stake_[radio] = false;
@@ -68,6 +70,7 @@ void Batch::set_number(const std::string& port, const std::string& number) {
 }
 
 void Batch::take_news() {
+  ports_.reset();  // a radio started from now on may be on a port plugged in since
   for (auto& news : q_.take()) {
     if (const auto* line = std::get_if<LogLine>(&news.what)) {
       view_.line(news.radio, line->text);

@@ -10,6 +10,7 @@
 #include "locked_file.h"
 #include "mailbox.h"
 #include "number_keeper.h"
+#include "ports.h"
 #include "radio_record.h"
 #include "radio_run.h"
 #include "result_commands.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,6 +111,10 @@ class Batch final : public RadioStarter {
   std::map<int, bool> at_stake_;  // of the runs going
   HubWatch hubs_;
   std::map<int, RunOver> held_;  // runs that lost their link, while their hub is judged
+  // The port list for the radios started since the last take_news(): a burst of arrivals
+  // (or every --port) reads it once, not once a radio, so that the last run does not
+  // wait behind the device tree walked for each one before it.
+  std::optional<std::vector<PortRecord>> ports_;
   bool taking_ = true;
   bool leave_to_holders_ = false;
   std::set<int> left_;  // radios left to other programs
