@@ -785,6 +785,19 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (mode == "--only-many-window") {  // one radio and many through the station window
+    const int many = argc > 2 ? std::atoi(argv[2]) : 32;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 2;
+    for (int r = 0; r < runs; ++r) {
+      const auto one = station_window_run(argv[0], 1);
+      const auto lots = station_window_run(argv[0], many);
+      std::printf("window: one %.3f s run %.3f s  %d: %.3f s run %.3f s, CPU %.3f %% a radio; "
+                  "whole runs %.4f  %s\n", one.total, one.run(), many, lots.total, lots.run(),
+                  lots.cpu_per_radio * 100, lots.run() / one.run(), one.ok && lots.ok ? "ok" : "FAILED");
+      std::fflush(stdout);
+    }
+    return 0;
+  }
   if (mode == "--only-journal") {
     print_table(journal_rows());
     return 0;

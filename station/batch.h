@@ -74,6 +74,10 @@ class Batch final : public RadioStarter {
   void set_number(const std::string& port, const std::string& number) override;
   // Takes what the runs posted since the last look, and tells the view.
   void take_news();
+  // Called on a run's thread as its end is posted, so that the owner takes the news at
+  // once rather than at its next look; may be called from any run's thread, and must only
+  // hand the news over to the owner's thread.
+  void wake_on_end(std::function<void()> wake) { q_.set_wake(std::move(wake)); }
 
   // Whether new radios are still taken: not after stop_taking(), nor after the journal
   // failed; take_again() takes them again.

@@ -83,6 +83,10 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
   if (batch_.command()) say(QString::fromStdString(text::command_set(batch_.command()->typed)));
   connect(&look_, &QTimer::timeout, this, [this] { look(); });
   look_.start(100);
+  // A run's end is taken at once, not at the next look: its journal line and its tile.
+  batch_.wake_on_end([this] {
+    QMetaObject::invokeMethod(this, [this] { batch_.take_news(); }, Qt::QueuedConnection);
+  });
   connect(&follow_journal_, &QTimer::timeout, this, [this] {
     count_today();
     show_state();
