@@ -9,6 +9,12 @@
 
 namespace tervik {
 
+namespace {
+
+constexpr qint64 PIECE = 4 << 20;
+
+}  // namespace
+
 DayCounter::DayCounter(QString journal, QString host)
     : journal_(std::move(journal)), host_(std::move(host)) {}
 
@@ -25,12 +31,19 @@ QString DayCounter::catch_up(const QString& day) {
   }
   if (file.size() == read_) return {};
   if (!file.seek(read_)) return file.errorString();
-  QByteArray got = file.readAll();
-  if (file.error() != QFileDevice::NoError) return file.errorString();
-  // A last line without its line end is still being written: counted once it is whole.
-  got.truncate(got.lastIndexOf('\n') + 1);
-  read_ += got.size();
-  count(got);
+  // In pieces of whole lines: a journal of years is never in memory at once.
+  QByteArray kept;  // the start of a line cut by the end of the last piece
+  for (;;) {
+    QByteArray got = kept + file.read(PIECE);
+    if (file.error() != QFileDevice::NoError) return file.errorString();
+    if (got.size() == kept.size()) break;
+    // A last line without its line end is still being written: counted once it is whole.
+    const qsizetype whole = got.lastIndexOf('\n') + 1;
+    kept = got.mid(whole);
+    got.truncate(whole);
+    read_ += got.size();
+    count(got);
+  }
   return {};
 }
 
