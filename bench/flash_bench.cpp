@@ -717,6 +717,45 @@ std::vector<Row> station_rows(const char* self, double one_radio, double cli_one
   return rows;
 }
 
+// Five years of a busy centre (1,000,000 lines): --find and --summary for the whole
+// process, fastest of five (and the median); the station window's start on it; and a
+// year written by another tool with spaces against the program's own `year`.
+std::vector<Row> five_year_rows(const QTemporaryDir& dir, const std::string& number,
+                                const std::string& year) {
+  const std::string five = dir.filePath("five.jsonl").toStdString();
+  const std::string spaced = dir.filePath("spaced.jsonl").toStdString();
+  bench::write_year_of_lines(five, 1000000, number);
+  bench::write_year_of_lines(spaced, 200000, number, true);
+  const auto find = bench::time_find(TERVIK_CLI, five, number, 5);
+  const auto summary = bench::time_cli(TERVIK_CLI, {"--summary", "--journal", five}, 5);
+  const auto own = bench::time_find(TERVIK_CLI, year, number, 7);
+  const auto other = bench::time_find(TERVIK_CLI, spaced, number, 7);
+  std::vector<Row> rows;
+  rows.push_back({"tervik-cli --find, five years: 1,000,000 lines (" +
+                      fmt("%.0f MB", static_cast<double>(QFileInfo(QString::fromStdString(five)).size()) / 1e6) +
+                      "), whole process, fastest / median of 5",
+                  fmt("%.3f", find.fastest) + " / " + fmt("%.3f s", find.seconds), "<= 0.3 s",
+                  find.found && find.fastest <= 0.3});
+  rows.push_back({"tervik-cli --find, five years: peak memory", fmt("%.1f MiB", find.peak_kib / 1024.0),
+                  "", true});
+  rows.push_back({"tervik-cli --summary, five years, whole process, fastest / median of 5",
+                  fmt("%.3f", summary.fastest) + " / " + fmt("%.3f s", summary.seconds), "<= 2 s",
+                  summary.found && summary.fastest <= 2});
+  rows.push_back({"tervik-cli --find, 200,000 lines with spaces (another tool's) / the program's own, "
+                  "fastest of 7 each",
+                  fmt("%.3f", other.fastest) + " / " + fmt("%.3f s", own.fastest) + " = " +
+                      fmt("%.2f", other.fastest / own.fastest),
+                  "<= 2", other.found && own.found && other.fastest <= 2 * own.fastest});
+  const auto open = bench::time_window_open(five);
+  rows.push_back({"station window on five years: today's counts (its thread) / the index read whole",
+                  fmt("%.2f", open.counts_s) + " / " + fmt("%.2f s", open.index_s), "<= 2 s",
+                  open.index_s <= 2 && open.counts_s <= 2});
+  rows.push_back({"station window on five years: memory the index and the counts hold / peak",
+                  fmt("%.1f", open.added_kib / 1024.0) + " / " + fmt("%.1f MiB", open.peak_kib / 1024.0),
+                  "<= 100 MB", open.added_kib * 1024.0 <= 100e6 && open.peak_kib * 1024.0 <= 100e6});
+  return rows;
+}
+
 // A busy centre's year (200,000 lines) against a tenth of it: --find's time for the
 // whole process, and memory that does not grow with the journal.
 std::vector<Row> journal_rows() {
@@ -756,6 +795,7 @@ std::vector<Row> journal_rows() {
                   fmt("%.1f", static_cast<double>(window.index_kib) / 1024) + " / " +
                       fmt("%.1f MiB", static_cast<double>(window_small.index_kib) / 1024),
                   "(a figure)", true});
+  for (auto& row : five_year_rows(dir, number, year)) rows.push_back(row);
   return rows;
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace tervik {
@@ -31,18 +32,22 @@ QString DayCounter::catch_up(const QString& day) {
   }
   if (file.size() == read_) return {};
   if (!file.seek(read_)) return file.errorString();
-  // In pieces of whole lines: a journal of years is never in memory at once.
-  QByteArray kept;  // the start of a line cut by the end of the last piece
+  // In pieces of whole lines, through one buffer: a journal of years is never in memory
+  // at once.
+  QByteArray buffer;
+  qsizetype kept = 0;  // the start of a line cut by the end of the last piece
   for (;;) {
-    QByteArray got = kept + file.read(PIECE);
-    if (file.error() != QFileDevice::NoError) return file.errorString();
-    if (got.size() == kept.size()) break;
+    buffer.resize(kept + PIECE);
+    const qint64 got = file.read(buffer.data() + kept, PIECE);
+    if (got < 0) return file.errorString();
+    if (got == 0) break;
+    const qsizetype size = kept + got;
     // A last line without its line end is still being written: counted once it is whole.
-    const qsizetype whole = got.lastIndexOf('\n') + 1;
-    kept = got.mid(whole);
-    got.truncate(whole);
-    read_ += got.size();
-    count(got);
+    const qsizetype whole = QByteArrayView(buffer.constData(), size).lastIndexOf('\n') + 1;
+    count(QByteArray::fromRawData(buffer.constData(), whole));
+    read_ += whole;
+    kept = size - whole;
+    std::memmove(buffer.data(), buffer.constData() + whole, static_cast<std::size_t>(kept));
   }
   return {};
 }

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -102,7 +103,10 @@ JournalSummary summarize_journal(const QByteArray& journal, const QString& since
   const char* at = journal.constData();
   const char* const end = at + journal.size();
   while (at < end) {
-    const char* line_end = std::find(at, end, '\n');
+    // memchr: a line is some 500 bytes, and a byte-by-byte find would cost more than
+    // all the rest of an earlier day's line.
+    const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    const char* line_end = newline ? newline : end;
     ++number;
     const LineShape shape = line_shape(at, line_end);
     if (shape == LineShape::other) summary.unread.push_back(number);
