@@ -27,6 +27,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QEventLoop>
@@ -642,6 +645,80 @@ int station_window_soak_child(int argc, char** argv) {
   return 0;
 }
 
+// Child, under umockdev-wrapper: a day at the bench through one station window, never
+// restarted. `radios` radios, eight at a time on two hubs of four, fast radios; every
+// tenth radio's number is not scanned, the rest are before they are plugged in. Faults:
+// every fifth cable pulled at block 20; in every tenth round one radio never answers, and
+// in every tenth other one leaves block 30 unanswered. A socket's adapter comes back on
+// its node, but after a pulled cable (whose line is gone for good) on a new one. Prints
+// the resident KiB after the first eight and after the last, the descriptors likewise,
+// the journal's lines, those that are whole JSON objects, the radios updated by their
+// images, and whether the window's day counts are the journal's.
+int station_window_day_child(int argc, char** argv, int radios) {
+  constexpr int AT_ONCE = 8;
+  WindowBench bench(argc, argv, 2);
+  WindowBench::rest(1000);
+  const qint64 self = QCoreApplication::applicationPid();
+  const auto descriptors = [self] { return bench::open_descriptors(self, "/dev/ptmx"); };
+  long rss_first = 0, rss_last = 0, fds_first = 0, fds_last = 0;
+  int done = 0, plugged = 0, fresh = AT_ONCE;
+  std::vector<int> tty(AT_ONCE);
+  std::vector<bool> made(AT_ONCE, false);
+  for (int slot = 0; slot < AT_ONCE; ++slot) tty[static_cast<std::size_t>(slot)] = slot;
+  const int rounds = (radios + AT_ONCE - 1) / AT_ONCE;
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<std::unique_ptr<test::PtyRadio>> plugged_now;
+    std::vector<bool> cut;
+    for (int slot = 0; slot < AT_ONCE && plugged < radios; ++slot, ++plugged) {
+      const int n = plugged;
+      test::RadioFaults faults;
+      if (n % 5 == 1) faults.hang_up_at_block = 20;
+      if (round % 10 == 4 && slot == 2) faults.never_ready = true;
+      if (round % 10 == 9 && slot == 3) faults.drop_block_ack = 30;
+      if (n % 10 != 9) bench.station().scanned(QStringLiteral("24D%1").arg(n, 6, 10, QLatin1Char('0')));
+      const auto s = static_cast<std::size_t>(slot);
+      plugged_now.push_back(
+          bench::plug_adapter(bench.testbed(), slot / 4 + 1, slot % 4 + 1, tty[s], faults, made[s]));
+      made[s] = true;
+      cut.push_back(faults.hang_up_at_block >= 0);
+      WindowBench::wait([] { return false; }, 30);
+    }
+    WindowBench::wait([&] { return bench.journal_lines() >= plugged; }, 15000, 50);
+    if (std::getenv("DAY_TRACE")) std::fprintf(stderr, "round %d: %ld lines\n", round, bench.journal_lines());
+    for (auto& radio : plugged_now) done += radio->stop().image() == FW();
+    for (std::size_t slot = 0; slot < plugged_now.size(); ++slot) {
+      bench::pull_adapter(bench.testbed(), static_cast<int>(slot) / 4 + 1, static_cast<int>(slot) % 4 + 1,
+                          tty[slot]);
+      if (cut[slot] || !std::getenv("DAY_REUSE")) tty[slot] = fresh++, made[slot] = false;
+      WindowBench::rest(30);
+    }
+    WindowBench::rest(200);  // the runs' threads are joined, the lists looked at
+    if (round == 0) rss_first = bench::resident_kib(self), fds_first = descriptors();
+  }
+  WindowBench::rest(1500);  // the day's counts follow the journal each second
+  rss_last = bench::resident_kib(self);
+  fds_last = descriptors();
+  QFile journal(bench.station().journal_path());
+  journal.open(QIODevice::ReadOnly);
+  long lines = 0, whole = 0, updated = 0;
+  for (const QByteArray& line : journal.readAll().split('\n')) {
+    if (line.isEmpty()) continue;
+    ++lines;
+    const QJsonObject object = QJsonDocument::fromJson(line).object();
+    whole += !object.isEmpty();
+    updated += object.value("result").toString() == QLatin1String("done");
+  }
+  const QString counted = QString::fromStdString(
+      text::station_counts(static_cast<std::size_t>(updated), static_cast<std::size_t>(lines - updated)));
+  const bool same = bench.station().counts->text().startsWith(counted);
+  std::printf("%ld %ld %ld %ld %ld %ld %d %ld %d\n", rss_first, rss_last, fds_first, fds_last, lines,
+              whole, done, updated, same ? 1 : 0);
+  if (!same)
+    std::fprintf(stderr, "counts: %s / journal: %s\n", qPrintable(bench.station().counts->text()),
+                 qPrintable(counted));
+  return 0;
+}
+
 void print_table(const std::vector<Row>& rows) {
   std::printf("| figure | measured | target | met |\n|---|---|---|---|\n");
   for (const auto& r : rows)
@@ -666,6 +743,37 @@ StationWindowFigures station_window_run(const char* self, int radios) {
   if (child.exitCode() != 0 || figures.size() != 5) return {};
   return {figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble(),
           static_cast<int>(figures[3].toDouble()) == radios, figures[4].toDouble()};
+}
+
+// A day at the bench through one station window (see station_window_day_child).
+std::vector<Row> day_rows(const char* self, int radios) {
+  QProcess child;
+  child.setProcessEnvironment(offscreen_environment());
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QElapsedTimer took;
+  took.start();
+  child.start(UMOCKDEV_WRAPPER, {self, "--station-window-day", QString::number(radios)});
+  child.waitForFinished(3600000);
+  const auto f = child.readAllStandardOutput().trimmed().split(' ');
+  const double minutes = static_cast<double>(took.elapsed()) / 60000;
+  if (child.exitCode() != 0 || f.size() != 9)
+    return {{"station window, a day at the bench", "FAILED", "", false}};
+  const long rss_first = f[0].toLong(), rss_last = f[1].toLong(), lines = f[4].toLong();
+  const std::string n = std::to_string(radios);
+  return {
+      {"station window, a day: " + n + " radios, 8 at a time, faults mixed in, never restarted (" +
+           fmt("%.1f min", minutes) + "): journal lines / whole JSON objects / radios updated",
+       f[4].toStdString() + " / " + f[5].toStdString() + " / " + f[6].toStdString(),
+       n + " / " + n + " / the journal's done " + f[7].toStdString(),
+       lines == radios && f[5].toLong() == radios && f[6].toLong() == f[7].toLong()},
+      {"station window, a day: resident memory after the first eight / after the last",
+       fmt("%.2f", rss_first / 1024.0) + " / " + fmt("%.2f MiB", rss_last / 1024.0), "within 2 MB",
+       rss_first > 0 && std::abs(rss_last - rss_first) * 1024.0 <= 2e6},
+      {"station window, a day: descriptors open after the first eight / after the last",
+       f[2].toStdString() + " / " + f[3].toStdString(), "equal", f[2] == f[3]},
+      {"station window, a day: the day's counts / the journal's", f[8] == "1" ? "the same" : "DIFFER",
+       "the same", f[8] == "1"},
+  };
 }
 
 // The median of three runs (by their time), and whether every run updated every radio.
@@ -809,6 +917,9 @@ int main(int argc, char** argv) {
   if (mode == "--soak") return tervik::bench::station_soak_child();
   if (mode == "--station-window" && argc > 2) return station_window_child(argc, argv, std::atoi(argv[2]));
   if (mode == "--station-window-soak") return station_window_soak_child(argc, argv);
+  if (mode == "--station-window-day")
+    return station_window_day_child(argc, argv, argc > 2 ? std::atoi(argv[2]) : 1000);
+
   QCoreApplication application(argc, argv);
   std::vector<Row> rows;
   if (mode == "--only-many") {  // one radio and many through one tervik-cli, fastest of each
@@ -836,6 +947,10 @@ int main(int argc, char** argv) {
                   lots.cpu_per_radio * 100, lots.run() / one.run(), one.ok && lots.ok ? "ok" : "FAILED");
       std::fflush(stdout);
     }
+    return 0;
+  }
+  if (mode == "--only-day-table") {
+    print_table(day_rows(argv[0], argc > 2 ? std::atoi(argv[2]) : 1000));
     return 0;
   }
   if (mode == "--only-journal") {
