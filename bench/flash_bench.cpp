@@ -745,6 +745,38 @@ StationWindowFigures station_window_run(const char* self, int radios) {
           static_cast<int>(figures[3].toDouble()) == radios, figures[4].toDouble()};
 }
 
+// A workshop's four hubs of eight: 32 radios at line rate through one tervik-cli (32
+// --ports) and through the station window, each against one radio alone in the same
+// pairing, the fastest of two pairings; the CPU a radio and the threads the process had.
+std::vector<Row> many_rows(const char* self) {
+  CliFigures one, many;
+  double ratio = 1e9;
+  for (int run = 0; run < 2; ++run) {
+    const auto a = time_cli_at_line_rate({}, 1);
+    const auto b = time_cli_at_line_rate({}, 32);
+    if (a.ok && b.ok && b.total / a.total < ratio) ratio = b.total / a.total, one = a, many = b;
+  }
+  StationWindowFigures window_one, window_many;
+  double window_ratio = 1e9;
+  for (int run = 0; run < 2; ++run) {
+    const auto a = station_window_run(self, 1);
+    const auto b = station_window_run(self, 32);
+    if (a.ok && b.ok && b.run() / a.run() < window_ratio)
+      window_ratio = b.run() / a.run(), window_one = a, window_many = b;
+  }
+  return {
+      {"command line: 32 radios, 32 --ports / one radio alone, whole process (fastest of 2 pairings)",
+       fmt("%.4f", ratio), "<= 1.01", ratio <= 1.01},
+      {"command line: 32 radios, CPU of the process / wall, per radio; threads at most",
+       fmt("%.3f %%", many.cpu / many.total / 32 * 100) + "; " + std::to_string(many.threads), "<= 1 %",
+       many.cpu / many.total / 32 <= 0.01},
+      {"station window: 32 radios / one, first start to last end (fastest of 2 pairings)",
+       fmt("%.4f", window_ratio), "<= 1.01", window_ratio <= 1.01},
+      {"station window: 32 radios, CPU of the window (less its virtual radios) / wall, per radio",
+       fmt("%.3f %%", window_many.cpu_per_radio * 100), "<= 1 %", window_many.cpu_per_radio <= 0.01},
+  };
+}
+
 // A day at the bench through one station window (see station_window_day_child).
 std::vector<Row> day_rows(const char* self, int radios) {
   QProcess child;
@@ -936,6 +968,10 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (mode == "--only-many-table") {
+    print_table(many_rows(argv[0]));
+    return 0;
+  }
   if (mode == "--only-many-window") {  // one radio and many through the station window
     const int many = argc > 2 ? std::atoi(argv[2]) : 32;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 2;
@@ -1071,6 +1107,8 @@ int main(int argc, char** argv) {
   for (auto& row : plug_rows(argv[0])) rows.push_back(row);
   for (auto& row : soak_rows(argv[0])) rows.push_back(row);
   for (auto& row : station_rows(argv[0], wire.total, cli.total)) rows.push_back(row);
+  for (auto& row : many_rows(argv[0])) rows.push_back(row);
+  for (auto& row : day_rows(argv[0], 1000)) rows.push_back(row);
   for (auto& row : journal_rows()) rows.push_back(row);
 
   print_table(rows);
