@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QEventLoop>
@@ -694,6 +695,11 @@ int station_window_day_child(int argc, char** argv, int radios) {
     }
     WindowBench::rest(200);  // the runs' threads are joined, the lists looked at
     if (round == 0) rss_first = bench::resident_kib(self), fds_first = descriptors();
+    if (std::getenv("DAY_TRACE") && (round == 0 || round == rounds - 1)) {
+      std::fprintf(stderr, "events %d blocks, rss %ld\n", bench.station().events->blockCount(),
+                   bench::resident_kib(self));
+      std::system(("ls -l /proc/" + std::to_string(self) + "/fd | grep -v ptmx | awk '{print $NF}' | sort >&2").c_str());
+    }
   }
   WindowBench::rest(1500);  // the day's counts follow the journal each second
   rss_last = bench::resident_kib(self);

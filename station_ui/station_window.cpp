@@ -42,6 +42,8 @@ namespace tervik {
 
 namespace {
 
+constexpr int EVENT_LINES_KEPT = 300;
+
 QString words(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -165,6 +167,9 @@ void StationWindow::build() {
   events = new QPlainTextEdit(root);
   events->setReadOnly(true);
   events->setMaximumHeight(110);
+  // A day's radios say some two lines each: the panel keeps the last of them, the journal
+  // every radio, so that a window open from morning to evening does not grow with them.
+  events->setMaximumBlockCount(EVENT_LINES_KEPT);
   events->setTabChangesFocus(true);
   events->setAccessibleName(QStringLiteral("События станции"));
   journal_label = new QLabel(root);
