@@ -27,6 +27,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QEventLoop>
@@ -34,6 +38,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <chrono>
@@ -198,8 +203,18 @@ struct CliFigures {
   double cpu = 0;      // the process's CPU time, user and system
   bool ok = false;     // exit code 0 and every radio holds the image
   long peak_kib = 0;   // the process's peak resident memory
+  int threads = 0;     // the most threads the process had at once
   double update() const { return total - started; }
 };
+
+// The threads of process `pid` now (0 once it is gone).
+int threads_of(pid_t pid) {
+  QFile status(QString("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+  return 0;
+}
 
 // tervik-cli at the real line rate, as a workshop starts it: a process of its own, its
 // output into a pipe as into a log file; timed from its start, from its first line, to
@@ -208,6 +223,10 @@ struct CliFigures {
 // With `radios` above one, that many virtual radios, one --port each, in one process.
 CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}, int radios = 1) {
   if (command.empty()) command = {TERVIK_CLI};
+  if (const char* wrap = std::getenv("TERVIK_BENCH_WRAP")) {
+    const auto words = QString(wrap).split(' ');
+    for (auto w = words.rbegin(); w != words.rend(); ++w) command.insert(command.begin(), w->toStdString());
+  }
   std::vector<std::unique_ptr<test::PtyRadio>> all;
   for (int i = 0; i < radios; ++i) {
     all.push_back(std::make_unique<test::PtyRadio>(test::RadioFaults{.line_baud = BAUD}));
@@ -231,14 +250,28 @@ CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}, int radi
     _exit(127);
   }
   close(out[1]);
+  // The process's threads, looked at five times a second until it has ended.
+  std::atomic<bool> ended{false};
+  std::thread counter([&] {
+    while (!ended) {
+      f.threads = std::max(f.threads, threads_of(pid));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
   char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+  std::FILE* kept = std::getenv("TERVIK_BENCH_OUTPUT") ? std::fopen(std::getenv("TERVIK_BENCH_OUTPUT"), "w") : nullptr;
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
     if (f.started == 0) f.started = seconds_since(t0);
+    if (kept) std::fwrite(buffer, 1, static_cast<std::size_t>(n), kept);
+  }
+  if (kept) std::fclose(kept);
   close(out[0]);
   int status = 0;
   rusage ru{};
   wait4(pid, &status, 0, &ru);
   f.total = seconds_since(t0);
+  ended = true;
+  counter.join();
   f.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
           static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
   f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && radio.stop().image() == FW();
@@ -613,6 +646,85 @@ int station_window_soak_child(int argc, char** argv) {
   return 0;
 }
 
+// Child, under umockdev-wrapper: a day at the bench through one station window, never
+// restarted. `radios` radios, eight at a time on two hubs of four, fast radios; every
+// tenth radio's number is not scanned, the rest are before they are plugged in. Faults:
+// every fifth cable pulled at block 20; in every tenth round one radio never answers, and
+// in every tenth other one leaves block 30 unanswered. A socket's adapter comes back on
+// its node, but after a pulled cable (whose line is gone for good) on a new one. Prints
+// the resident KiB after the first eight and after the last, the descriptors likewise,
+// the journal's lines, those that are whole JSON objects, the radios updated by their
+// images, and whether the window's day counts are the journal's.
+int station_window_day_child(int argc, char** argv, int radios) {
+  constexpr int AT_ONCE = 8;
+  WindowBench bench(argc, argv, 2);
+  WindowBench::rest(1000);
+  const qint64 self = QCoreApplication::applicationPid();
+  const auto descriptors = [self] { return bench::open_descriptors(self, "/dev/ptmx"); };
+  long rss_first = 0, rss_last = 0, fds_first = 0, fds_last = 0;
+  int done = 0, plugged = 0, fresh = AT_ONCE;
+  std::vector<int> tty(AT_ONCE);
+  std::vector<bool> made(AT_ONCE, false);
+  for (int slot = 0; slot < AT_ONCE; ++slot) tty[static_cast<std::size_t>(slot)] = slot;
+  const int rounds = (radios + AT_ONCE - 1) / AT_ONCE;
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<std::unique_ptr<test::PtyRadio>> plugged_now;
+    std::vector<bool> cut;
+    for (int slot = 0; slot < AT_ONCE && plugged < radios; ++slot, ++plugged) {
+      const int n = plugged;
+      test::RadioFaults faults;
+      if (n % 5 == 1) faults.hang_up_at_block = 20;
+      if (round % 10 == 4 && slot == 2) faults.never_ready = true;
+      if (round % 10 == 9 && slot == 3) faults.drop_block_ack = 30;
+      if (n % 10 != 9) bench.station().scanned(QStringLiteral("24D%1").arg(n, 6, 10, QLatin1Char('0')));
+      const auto s = static_cast<std::size_t>(slot);
+      plugged_now.push_back(
+          bench::plug_adapter(bench.testbed(), slot / 4 + 1, slot % 4 + 1, tty[s], faults, made[s]));
+      made[s] = true;
+      cut.push_back(faults.hang_up_at_block >= 0);
+      WindowBench::wait([] { return false; }, 30);
+    }
+    WindowBench::wait([&] { return bench.journal_lines() >= plugged; }, 15000, 50);
+    if (std::getenv("DAY_TRACE")) std::fprintf(stderr, "round %d: %ld lines\n", round, bench.journal_lines());
+    for (auto& radio : plugged_now) done += radio->stop().image() == FW();
+    for (std::size_t slot = 0; slot < plugged_now.size(); ++slot) {
+      bench::pull_adapter(bench.testbed(), static_cast<int>(slot) / 4 + 1, static_cast<int>(slot) % 4 + 1,
+                          tty[slot]);
+      if (cut[slot] || !std::getenv("DAY_REUSE")) tty[slot] = fresh++, made[slot] = false;
+      WindowBench::rest(30);
+    }
+    WindowBench::rest(200);  // the runs' threads are joined, the lists looked at
+    if (round == 0) rss_first = bench::resident_kib(self), fds_first = descriptors();
+    if (std::getenv("DAY_TRACE") && (round == 0 || round == rounds - 1)) {
+      std::fprintf(stderr, "events %d blocks, rss %ld\n", bench.station().events->blockCount(),
+                   bench::resident_kib(self));
+      std::system(("ls -l /proc/" + std::to_string(self) + "/fd | grep -v ptmx | awk '{print $NF}' | sort >&2").c_str());
+    }
+  }
+  WindowBench::rest(1500);  // the day's counts follow the journal each second
+  rss_last = bench::resident_kib(self);
+  fds_last = descriptors();
+  QFile journal(bench.station().journal_path());
+  journal.open(QIODevice::ReadOnly);
+  long lines = 0, whole = 0, updated = 0;
+  for (const QByteArray& line : journal.readAll().split('\n')) {
+    if (line.isEmpty()) continue;
+    ++lines;
+    const QJsonObject object = QJsonDocument::fromJson(line).object();
+    whole += !object.isEmpty();
+    updated += object.value("result").toString() == QLatin1String("done");
+  }
+  const QString counted = QString::fromStdString(
+      text::station_counts(static_cast<std::size_t>(updated), static_cast<std::size_t>(lines - updated)));
+  const bool same = bench.station().counts->text().startsWith(counted);
+  std::printf("%ld %ld %ld %ld %ld %ld %d %ld %d\n", rss_first, rss_last, fds_first, fds_last, lines,
+              whole, done, updated, same ? 1 : 0);
+  if (!same)
+    std::fprintf(stderr, "counts: %s / journal: %s\n", qPrintable(bench.station().counts->text()),
+                 qPrintable(counted));
+  return 0;
+}
+
 void print_table(const std::vector<Row>& rows) {
   std::printf("| figure | measured | target | met |\n|---|---|---|---|\n");
   for (const auto& r : rows)
@@ -637,6 +749,69 @@ StationWindowFigures station_window_run(const char* self, int radios) {
   if (child.exitCode() != 0 || figures.size() != 5) return {};
   return {figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble(),
           static_cast<int>(figures[3].toDouble()) == radios, figures[4].toDouble()};
+}
+
+// A workshop's four hubs of eight: 32 radios at line rate through one tervik-cli (32
+// --ports) and through the station window, each against one radio alone in the same
+// pairing, the fastest of two pairings; the CPU a radio and the threads the process had.
+std::vector<Row> many_rows(const char* self) {
+  CliFigures one, many;
+  double ratio = 1e9;
+  for (int run = 0; run < 2; ++run) {
+    const auto a = time_cli_at_line_rate({}, 1);
+    const auto b = time_cli_at_line_rate({}, 32);
+    if (a.ok && b.ok && b.total / a.total < ratio) ratio = b.total / a.total, one = a, many = b;
+  }
+  StationWindowFigures window_one, window_many;
+  double window_ratio = 1e9;
+  for (int run = 0; run < 2; ++run) {
+    const auto a = station_window_run(self, 1);
+    const auto b = station_window_run(self, 32);
+    if (a.ok && b.ok && b.run() / a.run() < window_ratio)
+      window_ratio = b.run() / a.run(), window_one = a, window_many = b;
+  }
+  return {
+      {"command line: 32 radios, 32 --ports / one radio alone, whole process (fastest of 2 pairings)",
+       fmt("%.4f", ratio), "<= 1.01", ratio <= 1.01},
+      {"command line: 32 radios, CPU of the process / wall, per radio; threads at most",
+       fmt("%.3f %%", many.cpu / many.total / 32 * 100) + "; " + std::to_string(many.threads), "<= 1 %",
+       many.cpu / many.total / 32 <= 0.01},
+      {"station window: 32 radios / one, first start to last end (fastest of 2 pairings)",
+       fmt("%.4f", window_ratio), "<= 1.01", window_ratio <= 1.01},
+      {"station window: 32 radios, CPU of the window (less its virtual radios) / wall, per radio",
+       fmt("%.3f %%", window_many.cpu_per_radio * 100), "<= 1 %", window_many.cpu_per_radio <= 0.01},
+  };
+}
+
+// A day at the bench through one station window (see station_window_day_child).
+std::vector<Row> day_rows(const char* self, int radios) {
+  QProcess child;
+  child.setProcessEnvironment(offscreen_environment());
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QElapsedTimer took;
+  took.start();
+  child.start(UMOCKDEV_WRAPPER, {self, "--station-window-day", QString::number(radios)});
+  child.waitForFinished(3600000);
+  const auto f = child.readAllStandardOutput().trimmed().split(' ');
+  const double minutes = static_cast<double>(took.elapsed()) / 60000;
+  if (child.exitCode() != 0 || f.size() != 9)
+    return {{"station window, a day at the bench", "FAILED", "", false}};
+  const long rss_first = f[0].toLong(), rss_last = f[1].toLong(), lines = f[4].toLong();
+  const std::string n = std::to_string(radios);
+  return {
+      {"station window, a day: " + n + " radios, 8 at a time, faults mixed in, never restarted (" +
+           fmt("%.1f min", minutes) + "): journal lines / whole JSON objects / radios updated",
+       f[4].toStdString() + " / " + f[5].toStdString() + " / " + f[6].toStdString(),
+       n + " / " + n + " / the journal's done " + f[7].toStdString(),
+       lines == radios && f[5].toLong() == radios && f[6].toLong() == f[7].toLong()},
+      {"station window, a day: resident memory after the first eight / after the last",
+       fmt("%.2f", rss_first / 1024.0) + " / " + fmt("%.2f MiB", rss_last / 1024.0), "within 2 MB",
+       rss_first > 0 && std::abs(rss_last - rss_first) * 1024.0 <= 2e6},
+      {"station window, a day: descriptors open after the first eight / after the last",
+       f[2].toStdString() + " / " + f[3].toStdString(), "equal", f[2] == f[3]},
+      {"station window, a day: the day's counts / the journal's", f[8] == "1" ? "the same" : "DIFFER",
+       "the same", f[8] == "1"},
+  };
 }
 
 // The median of three runs (by their time), and whether every run updated every radio.
@@ -685,6 +860,45 @@ std::vector<Row> station_rows(const char* self, double one_radio, double cli_one
   rows.push_back({"command line: ten radios, ten --ports / one radio alone, whole run",
                   fmt("%.4f", cli_ten.total / cli_one), "<= 1.02",
                   cli_ten_ok && cli_ten.total / cli_one <= 1.02});
+  return rows;
+}
+
+// Five years of a busy centre (1,000,000 lines): --find and --summary for the whole
+// process, fastest of five (and the median); the station window's start on it; and a
+// year written by another tool with spaces against the program's own `year`.
+std::vector<Row> five_year_rows(const QTemporaryDir& dir, const std::string& number,
+                                const std::string& year) {
+  const std::string five = dir.filePath("five.jsonl").toStdString();
+  const std::string spaced = dir.filePath("spaced.jsonl").toStdString();
+  bench::write_year_of_lines(five, 1000000, number);
+  bench::write_year_of_lines(spaced, 200000, number, true);
+  const auto find = bench::time_find(TERVIK_CLI, five, number, 5);
+  const auto summary = bench::time_cli(TERVIK_CLI, {"--summary", "--journal", five}, 5);
+  const auto own = bench::time_find(TERVIK_CLI, year, number, 7);
+  const auto other = bench::time_find(TERVIK_CLI, spaced, number, 7);
+  std::vector<Row> rows;
+  rows.push_back({"tervik-cli --find, five years: 1,000,000 lines (" +
+                      fmt("%.0f MB", static_cast<double>(QFileInfo(QString::fromStdString(five)).size()) / 1e6) +
+                      "), whole process, fastest / median of 5",
+                  fmt("%.3f", find.fastest) + " / " + fmt("%.3f s", find.seconds), "<= 0.3 s",
+                  find.found && find.fastest <= 0.3});
+  rows.push_back({"tervik-cli --find, five years: peak memory", fmt("%.1f MiB", find.peak_kib / 1024.0),
+                  "", true});
+  rows.push_back({"tervik-cli --summary, five years, whole process, fastest / median of 5",
+                  fmt("%.3f", summary.fastest) + " / " + fmt("%.3f s", summary.seconds), "<= 2 s",
+                  summary.found && summary.fastest <= 2});
+  rows.push_back({"tervik-cli --find, 200,000 lines with spaces (another tool's) / the program's own, "
+                  "fastest of 7 each",
+                  fmt("%.3f", other.fastest) + " / " + fmt("%.3f s", own.fastest) + " = " +
+                      fmt("%.2f", other.fastest / own.fastest),
+                  "<= 2", other.found && own.found && other.fastest <= 2 * own.fastest});
+  const auto open = bench::time_window_open(five);
+  rows.push_back({"station window on five years: today's counts (its thread) / the index read whole",
+                  fmt("%.2f", open.counts_s) + " / " + fmt("%.2f s", open.index_s), "<= 2 s",
+                  open.index_s <= 2 && open.counts_s <= 2});
+  rows.push_back({"station window on five years: memory the index and the counts hold / peak",
+                  fmt("%.1f", open.added_kib / 1024.0) + " / " + fmt("%.1f MiB", open.peak_kib / 1024.0),
+                  "<= 100 MB", open.added_kib * 1024.0 <= 100e6 && open.peak_kib * 1024.0 <= 100e6});
   return rows;
 }
 
@@ -738,6 +952,7 @@ std::vector<Row> journal_rows() {
                   fmt("%.1f", static_cast<double>(window.index_kib) / 1024) + " / " +
                       fmt("%.1f MiB", static_cast<double>(window_small.index_kib) / 1024),
                   "(a figure)", true});
+  for (auto& row : five_year_rows(dir, number, year)) rows.push_back(row);
   return rows;
 }
 
@@ -751,8 +966,46 @@ int main(int argc, char** argv) {
   if (mode == "--soak") return tervik::bench::station_soak_child();
   if (mode == "--station-window" && argc > 2) return station_window_child(argc, argv, std::atoi(argv[2]));
   if (mode == "--station-window-soak") return station_window_soak_child(argc, argv);
+  if (mode == "--station-window-day")
+    return station_window_day_child(argc, argv, argc > 2 ? std::atoi(argv[2]) : 1000);
+
   QCoreApplication application(argc, argv);
   std::vector<Row> rows;
+  if (mode == "--only-many") {  // one radio and many through one tervik-cli, fastest of each
+    const int many = argc > 2 ? std::atoi(argv[2]) : 32;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 2;
+    for (int r = 0; r < runs; ++r) {
+      const auto one = time_cli_at_line_rate({}, 1);
+      const auto lots = time_cli_at_line_rate({}, many);
+      std::printf("one %.3f s (%d threads, %.3f %% CPU)  %d: %.3f s (%d threads, %.3f %% CPU a radio) "
+                  "ratio %.4f %s\n", one.total, one.threads, one.cpu / one.total * 100, many,
+                  lots.total, lots.threads, lots.cpu / lots.total / many * 100, lots.total / one.total,
+                  one.ok && lots.ok ? "ok" : "FAILED");
+      std::fflush(stdout);
+    }
+    return 0;
+  }
+  if (mode == "--only-many-table") {
+    print_table(many_rows(argv[0]));
+    return 0;
+  }
+  if (mode == "--only-many-window") {  // one radio and many through the station window
+    const int many = argc > 2 ? std::atoi(argv[2]) : 32;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 2;
+    for (int r = 0; r < runs; ++r) {
+      const auto one = station_window_run(argv[0], 1);
+      const auto lots = station_window_run(argv[0], many);
+      std::printf("window: one %.3f s run %.3f s  %d: %.3f s run %.3f s, CPU %.3f %% a radio; "
+                  "whole runs %.4f  %s\n", one.total, one.run(), many, lots.total, lots.run(),
+                  lots.cpu_per_radio * 100, lots.run() / one.run(), one.ok && lots.ok ? "ok" : "FAILED");
+      std::fflush(stdout);
+    }
+    return 0;
+  }
+  if (mode == "--only-day-table") {
+    print_table(day_rows(argv[0], argc > 2 ? std::atoi(argv[2]) : 1000));
+    return 0;
+  }
   if (mode == "--only-journal") {
     print_table(journal_rows());
     return 0;
@@ -871,6 +1124,8 @@ int main(int argc, char** argv) {
   for (auto& row : plug_rows(argv[0])) rows.push_back(row);
   for (auto& row : soak_rows(argv[0])) rows.push_back(row);
   for (auto& row : station_rows(argv[0], wire.total, cli.total)) rows.push_back(row);
+  for (auto& row : many_rows(argv[0])) rows.push_back(row);
+  for (auto& row : day_rows(argv[0], 1000)) rows.push_back(row);
   for (auto& row : journal_rows()) rows.push_back(row);
 
   print_table(rows);

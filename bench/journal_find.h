@@ -9,13 +9,16 @@ namespace tervik::bench {
 
 struct FindFigures {
   double seconds = 0;  // the whole process, the median of its runs
+  double fastest = 0;  // and the fastest of them
   long peak_kib = 0;   // its largest resident set
   bool found = false;  // every run printed the radio's lines and ended 0
 };
 
 // Writes a journal of `lines` lines (every radio numbered, one of them `number` three
-// times) to `path`.
-void write_year_of_lines(const std::string& path, long lines, const std::string& number);
+// times) to `path`; `spaced`: as another tool writes JSON, a space after each colon and
+// comma.
+void write_year_of_lines(const std::string& path, long lines, const std::string& number,
+                         bool spaced = false);
 // `cli` --find `number` --journal `path`, `runs` times.
 FindFigures time_find(const std::string& cli, const std::string& path, const std::string& number,
                       int runs);
@@ -35,5 +38,15 @@ struct WindowFindFigures {
   bool found = false;       // every answer held the radio's three lines
 };
 WindowFindFigures time_window_find(const std::string& path, const std::string& number, int asks);
+
+// The station window's start on a journal: its look-up made and its index read in the
+// background, and today's counts read on the window's thread, as the window does both.
+struct WindowOpenFigures {
+  double counts_s = 0;  // today's counts, on the window's thread
+  double index_s = 0;   // from the start to the index read whole
+  long added_kib = 0;   // the resident memory both added
+  long peak_kib = 0;    // the process's peak resident memory over it, less before
+};
+WindowOpenFigures time_window_open(const std::string& path);
 
 }  // namespace tervik::bench

@@ -78,12 +78,19 @@ test::RadioFaults soak_faults(int n) {
 }
 
 std::unique_ptr<test::PtyRadio> plug_adapter(UMockdevTestbed* testbed, int h, int s, int n,
-                                             test::RadioFaults faults) {
-  umockdev_testbed_add_from_string(testbed, adapter_description(h, s, n).c_str(), nullptr);
+                                             test::RadioFaults faults, bool again) {
+  std::string description = adapter_description(h, s, n);
+  if (again) {
+    const std::string node = "N: ttyUSB" + std::to_string(n) + "\n";
+    description.erase(description.find(node), node.size());
+  }
+  umockdev_testbed_add_from_string(testbed, description.c_str(), nullptr);
   const std::string device = "/dev/ttyUSB" + std::to_string(n);
   auto radio = std::make_unique<test::PtyRadio>(
       faults, std::make_unique<test::Pty>(umockdev_testbed_get_dev_fd(testbed, device.c_str()),
                                           device));
+  if (again)  // as a cable plugged in again: its USB device announced too
+    umockdev_testbed_uevent(testbed, ("/sys" + ROOT + "/1-" + std::to_string(h) + "/" + socket_of(h, s)).c_str(), "add");
   umockdev_testbed_uevent(testbed, ("/sys" + tty_path(h, s, n)).c_str(), "add");
   return radio;
 }

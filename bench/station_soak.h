@@ -22,8 +22,10 @@ std::string hub_description(int h);
 test::RadioFaults soak_faults(int n);
 // The radio-cable adapter on socket `s` of hub `h` plugged in, its tty ttyUSB`n`, a
 // virtual radio with `faults` on its node; udev says "add".
+// `again`: the same adapter plugged in once more, on the node umockdev made for it the
+// first time (it makes one only once a process).
 std::unique_ptr<test::PtyRadio> plug_adapter(UMockdevTestbed* testbed, int h, int s, int n,
-                                             test::RadioFaults faults);
+                                             test::RadioFaults faults, bool again = false);
 // That adapter pulled out: udev's "remove", and its devices gone.
 void pull_adapter(UMockdevTestbed* testbed, int h, int s, int n);
 // A process's resident set (KiB), and its open descriptors but those that lead to

@@ -74,21 +74,30 @@ struct TerminalBatch {
   TerminalBatch(std::FILE* out, std::FILE* err, bool terminal, JournalFile* journal)
       : screen(out, err, terminal, block_count(FW().size()), terminal_columns),
         view(screen),
-        batch(view, stop_requests, journal, open_terminal_line) {}
+        batch(view, stop_requests, journal, open_terminal_line) {
+    // A run's end is taken at once, not at the next look: its journal line and result,
+    // and the exit after the last one.
+    batch.wake_on_end([this] {
+      QMetaObject::invokeMethod(&waker, [this] { if (on_end) on_end(); }, Qt::QueuedConnection);
+    });
+  }
 
   // Until it is over: the news taken ten times a second, the elapsed times moved on.
   void run(const std::function<bool()>& over) {
     QEventLoop loop;
     QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    const auto take = [&] {
       give_up_closed_outputs();
       batch.take_news();
       stay_awake();
       screen.tick();
       if (over()) loop.quit();
-    });
+    };
+    QObject::connect(&look, &QTimer::timeout, &loop, take);
+    on_end = take;
     look.start(100);
     loop.exec();
+    on_end = nullptr;
     screen.typing("");  // what was still being typed goes with the station
     screen.summary(batch.records());
     // The last word: where the lines the journal never took went.
@@ -108,6 +117,8 @@ struct TerminalBatch {
     }
   }
 
+  QObject waker;  // first: it outlives the runs, which wake it from their threads
+  std::function<void()> on_end;  // while run() runs
   StationScreen screen;
   ScreenView view;
   Batch batch;

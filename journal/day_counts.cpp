@@ -5,9 +5,16 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace tervik {
+
+namespace {
+
+constexpr qint64 PIECE = 4 << 20;
+
+}  // namespace
 
 DayCounter::DayCounter(QString journal, QString host)
     : journal_(std::move(journal)), host_(std::move(host)) {}
@@ -25,12 +32,23 @@ QString DayCounter::catch_up(const QString& day) {
   }
   if (file.size() == read_) return {};
   if (!file.seek(read_)) return file.errorString();
-  QByteArray got = file.readAll();
-  if (file.error() != QFileDevice::NoError) return file.errorString();
-  // A last line without its line end is still being written: counted once it is whole.
-  got.truncate(got.lastIndexOf('\n') + 1);
-  read_ += got.size();
-  count(got);
+  // In pieces of whole lines, through one buffer: a journal of years is never in memory
+  // at once.
+  QByteArray buffer;
+  qsizetype kept = 0;  // the start of a line cut by the end of the last piece
+  for (;;) {
+    buffer.resize(kept + PIECE);
+    const qint64 got = file.read(buffer.data() + kept, PIECE);
+    if (got < 0) return file.errorString();
+    if (got == 0) break;
+    const qsizetype size = kept + got;
+    // A last line without its line end is still being written: counted once it is whole.
+    const qsizetype whole = QByteArrayView(buffer.constData(), size).lastIndexOf('\n') + 1;
+    count(QByteArray::fromRawData(buffer.constData(), whole));
+    read_ += whole;
+    kept = size - whole;
+    std::memmove(buffer.data(), buffer.constData() + whole, static_cast<std::size_t>(kept));
+  }
   return {};
 }
 

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -43,6 +45,23 @@ RunFields fields_of(std::string_view line) {
       QJsonDocument::fromJson(QByteArray(line.data(), static_cast<qsizetype>(line.size()))).object();
   return {json_text(object, "start"), json_text(object, "host"), json_text(object, "socket"),
           json_text(object, "radio"), json_text(object, "result")};
+}
+
+// A run this program wrote (its start first) on a day before `first_day`: counted on none
+// of the days asked for, and its other fields need no reading. Five years of journal
+// before today cost the window's day counts a look at each line's start.
+// One that names no result is read on, as every line is: it is said unread.
+bool earlier_run(std::string_view line, const std::string& first_day) {
+  if (first_day.empty() || line.size() <= START.size() || line[0] != '{' ||
+      line.substr(1, START.size()) != START)
+    return false;
+  const std::string_view start = line.substr(START.size() + 1);
+  if (!is_start_stamp(start) || start.compare(0, first_day.size(), first_day) >= 0) return false;
+  // The result is near the line's end: a search that skips ahead, not a look at each quote.
+  static const std::boyer_moore_horspool_searcher result_key(RESULT.begin(), RESULT.end());
+  const auto at = std::search(line.begin(), line.end(), result_key);
+  return at != line.end() && at + static_cast<std::ptrdiff_t>(RESULT.size()) != line.end() &&
+         at[static_cast<std::ptrdiff_t>(RESULT.size())] != '"';
 }
 
 // Day, computer and socket, each ended by a zero byte: sorts as the three would.
@@ -88,6 +107,7 @@ SummaryCounter::~SummaryCounter() = default;
 void SummaryCounter::add(std::string_view line, int number) {
   const LineShape shape = line_shape(line.data(), line.data() + line.size());
   if (shape == LineShape::other) unread_.push_back(number);
+  if (shape == LineShape::object && earlier_run(line, first_day_)) return;
   // A result command's line follows its radio's run, which is counted already.
   if (shape != LineShape::object || is_command_line(line)) return;
   const RunFields run = fields_of(line);
@@ -119,7 +139,11 @@ JournalSummary summarize_journal(const QByteArray& journal, const QString& since
   const char* at = journal.constData();
   const char* const end = at + journal.size();
   while (at < end) {
-    const char* line_end = std::find(at, end, '\n');
+    // memchr: a line is some 500 bytes, and a byte-by-byte find would cost more than
+    // all the rest of an earlier day's line.
+    const auto* newline = static_cast<const char*>(std::memchr(at, '
+', static_cast<std::size_t>(end - at)));
+    const char* line_end = newline ? newline : end;
     counter.add(std::string_view(at, static_cast<std::size_t>(line_end - at)), ++number);
     at = line_end + 1;
   }

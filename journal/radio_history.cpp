@@ -9,7 +9,7 @@
 namespace tervik {
 
 RadioHistory radio_history(const QString& journal, const std::string& number) {
-  return JournalIndex(journal).history(number);
+  return JournalIndex(journal, number).history(number);
 }
 
 const QJsonObject* last_done(const RadioHistory& history) {

@@ -1,7 +1,7 @@
 // A radio's history: its lines in a journal, found by its number whatever the case of its
 // letters. The journal is read once from start to end, through one buffer, by the same
-// index a window keeps (see JournalIndex): sixteen bytes a line besides the radio's own
-// lines, and a busy centre's year of lines in a fraction of a second.
+// index a window keeps (see JournalIndex), which keeps only this radio's lines: five
+// years of a busy centre's lines in a fraction of a second.
 #pragma once
 
 #include <QJsonObject>

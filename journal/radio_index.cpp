@@ -1,7 +1,7 @@
 #include "radio_index.h"
 
-#include "command_record.h"
 #include "line_shape.h"
+#include "number_field.h"
 #include "number_rules.h"
 
 #include <QFile>
@@ -18,7 +18,6 @@ namespace tervik {
 
 namespace {
 
-constexpr std::string_view FAST_FIELD = "\"radio\":\"";
 constexpr qint64 PIECE = 1 << 20;
 
 QJsonObject parsed_object(const char* from, const char* to) {
@@ -26,16 +25,22 @@ QJsonObject parsed_object(const char* from, const char* to) {
 }
 
 // The radio's number in a journal line that is a JSON object, as the comparison key; none
-// when the line names no radio. This program writes `"radio":"…"` with no spaces, and such
-// a line is read without parsing it; a line another tool wrote (spaces, another order) is
-// parsed whole, so that none is ever missed.
+// when the line names no radio. The field is found as it is written, with or without
+// spaces, in whatever order; only a number with an escape in it (or a field that is no
+// plain string) has the line parsed whole, so that none is ever missed.
 std::optional<std::string> number_key_of(const char* from, const char* to) {
   const std::string_view line(from, static_cast<std::size_t>(to - from));
-  if (const auto number = written_string(line, FAST_FIELD)) return radio_number_key(*number);
-  if (line.find("\"radio\"") == std::string_view::npos) return std::nullopt;
+  const NumberField field = number_field(line);
+  if (field.found == NumberField::Found::none) return std::nullopt;
+  if (field.found == NumberField::Found::plain) return radio_number_key(field.number);
   const QJsonValue radio = parsed_object(from, to).value("radio");
   if (!radio.isString()) return std::nullopt;
   return radio_number_key(radio.toString().toStdString());
+}
+
+// A line after a radio's result that tells how the command after it ended: no run.
+bool command_line(const QJsonObject& line) {
+  return line.contains(QLatin1String("command_after"));
 }
 
 // Whether `line` is the radio whose number has the comparison key `key`.
@@ -52,20 +57,29 @@ std::size_t hashed(const std::string& key) {
 
 JournalIndex::JournalIndex(QString journal) : journal_(std::move(journal)) {}
 
+JournalIndex::JournalIndex(QString journal, const std::string& number)
+    : journal_(std::move(journal)), only_(radio_number_key(number)) {}
+
+// A command's line names its radio too: it is indexed, and left out once read (see
+// history()), which costs a parse of that radio's lines alone, not a search of every line.
 void JournalIndex::take_line(const char* from, const char* to, qint64 offset) {
   ++lines_;
   const LineShape shape = line_shape(from, to);
   if (shape == LineShape::other) unread_.push_back(lines_);
   if (shape != LineShape::object) return;
-  if (is_command_line(std::string_view(from, static_cast<std::size_t>(to - from)))) return;  // no run of its own
-  if (const auto key = number_key_of(from, to); key && !key->empty())
-    entries_.emplace_back(hashed(*key), offset);
+  const auto key = number_key_of(from, to);
+  if (!key || key->empty() || (only_ && *key != *only_)) return;
+  entries_.emplace_back(hashed(*key), offset);
 }
 
 QString JournalIndex::catch_up() {
   QFile file(journal_);
   if (!file.open(QIODevice::ReadOnly)) return file.errorString();
-  if (file.size() < indexed_) *this = JournalIndex(journal_);  // replaced or cut: anew
+  if (file.size() < indexed_) {  // replaced or cut: anew, for the same radios
+    JournalIndex anew(journal_);
+    anew.only_ = only_;
+    *this = std::move(anew);
+  }
   if (!file.seek(indexed_)) return file.errorString();
   std::vector<char> buffer(static_cast<std::size_t>(PIECE));
   std::size_t kept = 0;  // the start of a line cut by the end of the last piece
@@ -124,7 +138,7 @@ RadioHistory JournalIndex::history(const std::string& number) {
         return history;
       }
       const QJsonObject line = QJsonDocument::fromJson(text).object();
-      if (numbered(line, key)) history.lines.push_back(line);
+      if (numbered(line, key) && !command_line(line)) history.lines.push_back(line);
     }
   }
   take_tail(history, key);
@@ -141,7 +155,7 @@ void JournalIndex::take_tail(RadioHistory& history, const std::string& key) cons
   const QJsonObject line = parsed_object(from, to);
   if (line.isEmpty())
     history.unread.push_back(lines_ + 1);
-  else if (numbered(line, key) && !line.contains(QLatin1String("command_after")))
+  else if (numbered(line, key) && !command_line(line))
     history.lines.push_back(line);
 }
 

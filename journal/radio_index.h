@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ namespace tervik {
 class JournalIndex {
  public:
   explicit JournalIndex(QString journal);
+  // An index of one radio's lines alone (`number`, its letters' case aside), for a single
+  // question: nothing is kept for the other lines.
+  JournalIndex(QString journal, const std::string& number);
 
   // Reads the whole lines written since the last look; a last line without its line end
   // is kept aside and read again at each look. Returns the system's words when the
@@ -48,6 +52,7 @@ class JournalIndex {
   std::size_t sorted_ = 0;
   std::vector<int> unread_;
   std::string tail_;  // the last line, while it has no line end
+  std::optional<std::string> only_;  // the one radio's comparison key, if only one
 };
 
 }  // namespace tervik

@@ -2,6 +2,7 @@
 
 #include "heap_arenas.h"
 #include "messages.h"
+#include "ports.h"
 #include "radio_facts.h"
 #include "system_log.h"
 
@@ -56,7 +57,8 @@ int Batch::at_stake() const {
 
 void Batch::start(const std::string& port, const std::string& number) {
   const int radio = static_cast<int>(records_.size());
-  records_.push_back(radio_record_for(port));
+  if (!ports_) ports_ = find_ports();
+  records_.push_back(radio_record_for(port, *ports_));
   records_.back().radio = number;
   view_.started(radio, records_.back());
   at_stake_[radio] = false;
@@ -74,6 +76,7 @@ void Batch::set_number(const std::string& port, const std::string& number) {
 }
 
 void Batch::take_news() {
+  ports_.reset();  // a radio started from now on may be on a port plugged in since
   for (auto& news : q_.take()) {
     if (const auto* line = std::get_if<LogLine>(&news.what)) {
       view_.line(news.radio, line->text);

@@ -10,6 +10,7 @@
 #include "locked_file.h"
 #include "mailbox.h"
 #include "number_keeper.h"
+#include "ports.h"
 #include "radio_record.h"
 #include "radio_run.h"
 #include "result_commands.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,6 +81,10 @@ class Batch final : public RadioStarter {
   // Takes what the runs posted since the last look, and tells the view; offers the lines
   // waiting for the journal again every few seconds.
   void take_news();
+  // Called on a run's thread as its end is posted, so that the owner takes the news at
+  // once rather than at its next look; may be called from any run's thread, and must only
+  // hand the news over to the owner's thread.
+  void wake_on_end(std::function<void()> wake) { q_.set_wake(std::move(wake)); }
 
   // Whether new radios are taken: not after stop_taking() (until take_again()), nor while
   // lines wait for the journal.
@@ -133,6 +139,10 @@ class Batch final : public RadioStarter {
   std::map<int, bool> at_stake_;  // of the runs going
   HubWatch hubs_;
   std::map<int, RunOver> held_;  // runs that lost their link, while their hub is judged
+  // The port list for the radios started since the last take_news(): a burst of arrivals
+  // (or every --port) reads it once, not once a radio, so that the last run does not
+  // wait behind the device tree walked for each one before it.
+  std::optional<std::vector<PortRecord>> ports_;
   bool taking_ = true;
   bool leave_to_holders_ = false;
   std::set<int> left_;  // radios left to other programs

@@ -21,13 +21,17 @@ bool same_port(const PortRecord& record, const std::string& port) {
 }  // namespace
 
 RadioRecord radio_record_for(const std::string& port) {
+  return radio_record_for(port, find_ports());
+}
+
+RadioRecord radio_record_for(const std::string& port, const std::vector<PortRecord>& ports) {
   RadioRecord radio;
   mark_start(radio);
   radio.host = QSysInfo::machineHostName().toStdString();
   radio.port = port;
   radio.socket = usb_socket(port);
   if (!radio.socket.empty()) radio.label = SocketLabels().label(radio.socket);
-  for (const auto& record : find_ports()) {
+  for (const auto& record : ports) {
     if (!same_port(record, port)) continue;
     radio.vid = record.vid;
     radio.pid = record.pid;

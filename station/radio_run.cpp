@@ -49,7 +49,7 @@ void RadioRun::run() {
     over.final_line = e.what();
     if (over.tally.outcome == Outcome::port_held) over.holders = named_holders(port_);
   }
-  q_.post({radio_, std::move(over)});
+  q_.post_urgent({radio_, std::move(over)});
 }
 
 }  // namespace tervik

@@ -44,6 +44,8 @@ namespace tervik {
 
 namespace {
 
+constexpr int EVENT_LINES_KEPT = 300;
+
 QString words(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -85,6 +87,10 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
   if (batch_.command()) say(QString::fromStdString(text::command_set(batch_.command()->typed)));
   connect(&look_, &QTimer::timeout, this, [this] { look(); });
   look_.start(100);
+  // A run's end is taken at once, not at the next look: its journal line and its tile.
+  batch_.wake_on_end([this] {
+    QMetaObject::invokeMethod(this, [this] { batch_.take_news(); }, Qt::QueuedConnection);
+  });
   connect(&follow_journal_, &QTimer::timeout, this, [this] {
     count_today();
     show_state();
@@ -167,6 +173,9 @@ void StationWindow::build() {
   events = new QPlainTextEdit(root);
   events->setReadOnly(true);
   events->setMaximumHeight(110);
+  // A day's radios say some two lines each: the panel keeps the last of them, the journal
+  // every radio, so that a window open from morning to evening does not grow with them.
+  events->setMaximumBlockCount(EVENT_LINES_KEPT);
   events->setTabChangesFocus(true);
   events->setAccessibleName(QStringLiteral("События станции"));
   journal_label = new QLabel(root);

@@ -131,6 +131,39 @@ TEST(RadioHistory, EveryLineThatNamesTheRadioIsFound) {
   }
 }
 
+// However a line spells its number's field, it is the radio's, and nothing else is: the
+// line of the command after a result names the radio but is no run of it; a number
+// quoted inside another field's text, a number that is no string, a key that only ends
+// in "radio" name none, and hide none that follows.
+TEST(RadioHistory, OnlyARunsOwnNumberFieldCounts) {
+  const std::pair<const char*, bool> cases[] = {
+      {"{\"start\":\"2026-12-01T09:00:00+03:00\",\"radio\":\"24A0137\"}", true},
+      {"{\"start\": \"2026-12-01T09:00:00+03:00\",\t\"radio\"\t:\t\"24A0137\"}", true},
+      {"{\"start\":\"2026-12-01T09:00:00+03:00\",\"radio\":\"24A\\u00301\\u00337\"}", true},
+      {"{\"label\":\"the radio\",\"x\":{\"a\":1},\"radio\":\"24a0137\"}", true},
+      {"{\"time\":\"2026-12-01T09:00:05+03:00\",\"command_after\":\"2026-12-01T09:00:00+03:00\","
+       "\"radio\":\"24A0137\",\"command_end\":\"exited\"}", false},
+      {"{\"label\":\"\\\"radio\\\":\\\"24A0137\\\"\",\"radio\":\"OTHER\"}", false},
+      {"{\"label\":\"\\\"radio\\\":\\\"24A0137\\\"\"}", false},
+      {"{\"radio\":null,\"label\":\"24A0137\"}", false},
+      {"{\"my\\\"radio\":\"24A0137\"}", false},
+      {"{\"my\\\"radio\":\"OTHER\",\"radio\":\"24A0137\"}", true},
+      {"{\"radio\":24,\"radio_b\":\"24A0137\"}", false},
+  };
+  for (const auto& [text, found] : cases) {
+    SCOPED_TRACE(text);
+    for (const auto& [how, radio_history] : FINDERS) {
+      SCOPED_TRACE(how);
+      QTemporaryDir dir;
+      const QString journal = journal_of(dir, QByteArray(text) + "\n");
+      const RadioHistory history = radio_history(journal, "24A0137");
+      EXPECT_TRUE(history.failure.isEmpty());
+      EXPECT_TRUE(history.unread.empty());
+      EXPECT_EQ(history.lines.size(), found ? 1u : 0u);
+    }
+  }
+}
+
 // A journal whose last line was cut, then one more radio written by this program: the new
 // line is found, the cut one said by its number.
 TEST(RadioHistory, AnUnfinishedLastLineCostsTheNextRadioNothing) {

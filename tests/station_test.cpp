@@ -31,8 +31,10 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace tervik::cli {
 namespace {
@@ -118,6 +120,43 @@ TEST(CliStation, SeveralRadiosEachEndInTheirOwnClass) {
   for (const auto& line : run.out.split('\n', Qt::SkipEmptyParts))
     EXPECT_TRUE(stamped.match(line).hasMatch()) << line.toStdString();
   EXPECT_TRUE(run.out.contains("]  [OK] Готово!")) << run.out.toStdString();
+}
+
+// A workshop's four hubs of eight at once, each radio on its own line and answering at
+// once: every image arrives whole, every radio has its one journal line and its own
+// port's, and the summary counts them all.
+TEST(CliStation, ThirtyTwoRadiosAtOnceEachWhole) {
+  constexpr int RADIOS = 32;
+  std::vector<std::unique_ptr<PtyRadio>> radios;
+  QStringList arguments;
+  for (int i = 0; i < RADIOS; ++i) {
+    radios.push_back(std::make_unique<PtyRadio>());
+    radios.back()->release_program_end();
+    arguments << "--port" << name(*radios.back());
+  }
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("radios.jsonl");
+  arguments << "--journal" << journal;
+
+  const CliRun run = cli(arguments);
+  EXPECT_EQ(run.code, 0) << run.out.toStdString() << run.err.toStdString();
+  std::multiset<QString> ports;
+  for (const auto& radio : radios) {
+    const auto& model = radio->stop();
+    EXPECT_TRUE(model.image() == FW()) << radio->device() << ": " << model.image().size() << " bytes";
+    EXPECT_TRUE(model.problems().empty()) << radio->device() << ": " << model.problems().front();
+    ports.insert(name(*radio));
+  }
+  const auto lines = journal_lines(journal);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(RADIOS)) << run.out.toStdString();
+  std::multiset<QString> journalled;
+  for (const auto& line : lines) {
+    journalled.insert(line["port"].toString());
+    EXPECT_EQ(line["result"], "done") << line["port"].toString().toStdString();
+    EXPECT_EQ(line["blocks"].toInt(), 154);
+  }
+  EXPECT_EQ(journalled, ports);
+  EXPECT_TRUE(run.out.contains("Итог: обновлено — 32, не обновлено — 0.")) << run.out.toStdString();
 }
 
 TEST(CliStation, TheSamePortTwiceOpensNothing) {
