@@ -141,8 +141,7 @@ JournalSummary summarize_journal(const QByteArray& journal, const QString& since
   while (at < end) {
     // memchr: a line is some 500 bytes, and a byte-by-byte find would cost more than
     // all the rest of an earlier day's line.
-    const auto* newline = static_cast<const char*>(std::memchr(at, '
-', static_cast<std::size_t>(end - at)));
+    const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
     const char* line_end = newline ? newline : end;
     counter.add(std::string_view(at, static_cast<std::size_t>(line_end - at)), ++number);
     at = line_end + 1;

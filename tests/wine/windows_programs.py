@@ -224,13 +224,20 @@ class WindowsPrograms(unittest.TestCase):
 
     def test_the_port_list_names_the_com_port_with_its_description(self):
         self.radio_on_com_port()
-        listed = self.wine.run("tervik-cli.exe", "--list")
-        self.assertEqual(listed.returncode, 0, listed.stderr)
-        lines = listed.stdout.splitlines()
+        # Wine's mount manager makes the console's COM1 some moments after the prefix boots
+        # (slower on a busy machine): the list is asked again until it is there, or 30 s.
+        console_port = re.compile(r"  COM1 +----:---- +-  \\Device\\Serial0$")
+        deadline = time.monotonic() + 30
+        while True:
+            listed = self.wine.run("tervik-cli.exe", "--list")
+            self.assertEqual(listed.returncode, 0, listed.stderr)
+            lines = listed.stdout.splitlines()
+            if any(console_port.match(line) for line in lines) or time.monotonic() > deadline:
+                break
+            time.sleep(1)
         self.assertIn(f"* {PORT}           1A86:7523  -  USB-SERIAL CH340", lines, listed.stdout)
         # A port only the registry names is described by its driver's device.
-        self.assertTrue(any(re.match(r"  COM1 +----:---- +-  \\Device\\Serial0$", line)
-                            for line in lines), listed.stdout)
+        self.assertTrue(any(console_port.match(line) for line in lines), listed.stdout)
 
     def test_a_socket_keeps_its_name_when_its_hub_is_plugged_again(self):
         """Windows numbers a hub by an enumeration counter in the location information
