@@ -345,10 +345,9 @@ TEST(CliStation, CtrlCOverSeveralRadios) {
 TEST(CliStation, InTheBackgroundOfAShellItRuns) {
   const QString station = test::cli_command().join(' ') + " --station";
   auto p = test::new_process();
-  p->start("script", {"-qec",
-                      "bash -mc '" + station + " & sleep 2; jobs -l; kill -INT %1; wait %1; "
-                      "echo \"ended with $?\"'",
-                      "/dev/null"});
+  p->start("script", test::on_a_terminal("bash -mc '" + station +
+                                         " & sleep 2; jobs -l; kill -INT %1; wait %1; "
+                                         "echo \"ended with $?\"'"));
   ASSERT_TRUE(p->waitForFinished(30000));
   const QString said = QString::fromUtf8(p->readAllStandardOutput());
   EXPECT_TRUE(said.contains("ended with 0")) << said.toStdString();
@@ -363,7 +362,7 @@ TEST(CliStation, OnATerminalTheNumberBeingTypedIsShown) {
   const QString station =
       test::cli_command().join(' ') + " --station --journal " + dir.filePath("radios.jsonl");
   auto p = test::new_process();
-  p->start("script", {"-qec", station, "/dev/null"});  // stdin and stdout a terminal
+  p->start("script", test::on_a_terminal(station));  // stdin and stdout a terminal
   ASSERT_TRUE(p->waitForStarted());
   QString seen = test::read_until(p, QProcess::StandardOutput, "Ctrl-C — больше не принимать новые.");
   ASSERT_TRUE(seen.contains("Станция:")) << seen.toStdString();

@@ -90,10 +90,17 @@ inline Running start_cli(const QStringList& args, const QProcessEnvironment& ext
   return start_program(program, command + args, extra);
 }
 
+// script(1)'s arguments that run `command` on a terminal of its own. script runs it
+// through $SHELL, and a shell that stays in between (dash does) would die of a Ctrl-C
+// typed there, before the program had its say: `exec` leaves the program alone on it.
+inline QStringList on_a_terminal(const QString& command) {
+  return {"-qec", "exec " + command, "/dev/null"};
+}
+
 // The program under test with a terminal for its output: script(1) gives it one.
 inline Running start_cli_on_terminal(const QStringList& args) {
   Running p = new_process();
-  p->start("script", {"-qec", (cli_command() + args).join(' '), "/dev/null"});
+  p->start("script", on_a_terminal((cli_command() + args).join(' ')));
   p->waitForStarted();
   return p;
 }
