@@ -31,9 +31,4 @@ std::vector<std::string> old_socket_notes(const RadioSockets& sockets) {
   return said;
 }
 
-std::vector<std::string> without_old_names(std::vector<std::string> sockets) {
-  std::erase_if(sockets, named_the_old_way);
-  return sockets;
-}
-
 }  // namespace tervik

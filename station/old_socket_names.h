@@ -21,8 +21,4 @@ bool waits_for_socket_names(const RadioSockets& sockets);
 // station does until they are named again. None where there are none.
 std::vector<std::string> old_socket_notes(const RadioSockets& sockets);
 
-// `sockets` without those named the old way, as the settings keep them once the user has
-// named sockets again.
-std::vector<std::string> without_old_names(std::vector<std::string> sockets);
-
 }  // namespace tervik

@@ -48,7 +48,7 @@ TEST(OldSocketNames, KeepEveryRadioOutWhileTheSocketsNeverForRadiosAreKnownOnlyS
   }
 }
 
-TEST(OldSocketNames, AreSaidWithTheirListAndLeftOutOnceSocketsAreNamedAgain) {
+TEST(OldSocketNames, AreSaidWithTheirList) {
   const auto notes = old_socket_notes(RadioSockets({}, {OLD}));
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[0],
@@ -58,7 +58,6 @@ TEST(OldSocketNames, AreSaidWithTheirListAndLeftOutOnceSocketsAreNamedAgain) {
   EXPECT_EQ(notes[1],
             "Пока гнёзда не названы заново, рации не принимаются ни в одно гнездо: гнездо не "
             "для раций (сигнальная лампа, реле) сейчас не известно.");
-  EXPECT_EQ(without_old_names({OLD, NOW, OTHER_OLD, NEXT}), (std::vector<std::string>{NOW, NEXT}));
 }
 
 }  // namespace
