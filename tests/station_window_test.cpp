@@ -601,6 +601,18 @@ class StationWindowTest : public QObject {
     station.folder_opens = true;
   }
 
+  // A day of events: the panel keeps its latest lines, so a window left open from morning
+  // to evening holds no more of them at its end than at noon.
+  void theEventsPanelKeepsItsLatestLines() {
+    Station& station = *station_;
+    station.folder_opens = false;
+    const auto restore = qScopeGuard([&] { station.folder_opens = true; });
+    for (int i = 0; i < 400; ++i) station.window->open_journal_folder();
+    QCOMPARE(station.window->events->blockCount(), 300);
+    QCOMPARE(station.window->events->toPlainText().split('\n').last(),
+             q(text::folder_not_shown(QDir::toNativeSeparators(home_.path()).toStdString())));
+  }
+
   // The computer stays awake while a radio is erased or written (a sleep would leave it
   // without firmware), and may sleep again once no radio is.
   void theComputerStaysAwakeWhileARadioIsWritten() {
