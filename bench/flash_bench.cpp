@@ -716,7 +716,8 @@ int station_window_day_child(int argc, char** argv, int radios) {
   }
   const QString counted = QString::fromStdString(
       text::station_counts(static_cast<std::size_t>(updated), static_cast<std::size_t>(lines - updated)));
-  const bool same = bench.station().counts->text().startsWith(counted);
+  const bool same =
+      bench.station().counts->text().replace(QChar(0x00A0), QLatin1Char(' ')).startsWith(counted);
   std::printf("%ld %ld %ld %ld %ld %ld %d %ld %d\n", rss_first, rss_last, fds_first, fds_last, lines,
               whole, done, updated, same ? 1 : 0);
   if (!same)

@@ -50,6 +50,12 @@ QString words(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A count and its words stay on one line: the counts wrap between counts on a narrow
+// screen, never between "не ответила —" and its number.
+QString kept_together(QString counts) {
+  return counts.replace(QStringLiteral(" — "), QStringLiteral("\u00A0—\u00A0"));
+}
+
 }  // namespace
 
 StationWindow::StationWindow(QWidget* root_window, StationServices services)
@@ -404,6 +410,7 @@ void StationWindow::show_state() {
   QStringList causes;
   for (const auto& [cause, count] : today.causes) causes << cause + QStringLiteral(" — ") + QString::number(count);
   if (!causes.isEmpty()) tally += QStringLiteral(" (") + causes.join(QStringLiteral(", ")) + ')';
+  tally = kept_together(tally);
   if (counts->text() != tally) counts->setText(tally);
   stop_btn->setEnabled(!batch_.stopped() || batch_.busy());
   const QString command = batch_.command() ? QString::fromStdString(batch_.command()->typed)

@@ -164,6 +164,8 @@ class StationScreenTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&root_));
     wait(200);
     const QString counts = window_->counts->text();
+    // Wrapped, the counts break between counts, never between a count's words and its number.
+    QVERIFY2(!counts.contains(QStringLiteral(" — ")), qPrintable(counts));
     for (const Ending& ending : ENDINGS)
       if (ending.outcome != Outcome::done)
         QVERIFY2(counts.contains(result_words(q(result_name(ending.outcome)))), qPrintable(counts));

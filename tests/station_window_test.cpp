@@ -99,10 +99,16 @@ class HeardNames {
   QAccessible::UpdateHandler previous_ = nullptr;
 };
 
+// The counts' words as read out: the spaces that keep a count with its number on one line
+// are spaces.
+QString counts_said(const QLabel* counts) {
+  return counts->text().replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
 // The counts the header shows: updated, not updated.
 std::pair<int, int> counted(const QLabel* counts) {
   static const QRegularExpression numbers(R"(обновлено — (\d+), не обновлено — (\d+))");
-  const auto match = numbers.match(counts->text());
+  const auto match = numbers.match(counts_said(counts));
   return {match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
@@ -376,7 +382,7 @@ class StationWindowTest : public QObject {
       return std::pair(ra, ca) < std::pair(rb, cb);
     });
     QCOMPARE(order, (std::vector<std::string>{"1-1.1", "1-1.2", "1-1.3", "1-1.4"}));
-    QCOMPARE(station.window->counts->text(), QString::fromStdString(text::station_counts(4, 0)));  // the first case
+    QCOMPARE(counts_said(station.window->counts), QString::fromStdString(text::station_counts(4, 0)));  // the first case
     const auto lines = journal(journal_);
     QCOMPARE(lines.size(), std::size_t(4));
     for (const auto& line : lines) QCOMPARE(line["result"].toString(), QStringLiteral("done"));
@@ -675,7 +681,7 @@ class StationWindowTest : public QObject {
                line(QStringLiteral("2020-01-01"), host, "done") + line(today, host + "-other", "done"));
     file.close();
     station_->keep_journal_in(kept);
-    QCOMPARE(station_->window->counts->text(),
+    QCOMPARE(counts_said(station_->window->counts),
              q(text::station_counts(2, 1)) + QStringLiteral(" (рация не ответила — 1)"));
     // Large, to be read across the room.
     QVERIFY(station_->window->counts->font().pointSize() >= 2 * QApplication::font().pointSize());
@@ -707,7 +713,7 @@ class StationWindowTest : public QObject {
     QVERIFY(station.result_in("1-1.1"));
     radio->stop();
     station.unplug("1-1.1", 0);
-    QCOMPARE(station.window->counts->text(), q(text::station_counts(1, 0)));
+    QCOMPARE(counts_said(station.window->counts), q(text::station_counts(1, 0)));
     QCOMPARE(journal(journal_).size(), std::size_t(3));
   }
 
@@ -732,8 +738,8 @@ class StationWindowTest : public QObject {
     file.write(QByteArray::fromStdString(journal_line(other) + "\n" + journal_line(elsewhere) + "\n"));
     file.flush();
     QTRY_COMPARE_WITH_TIMEOUT(counted(station.window->counts), std::pair(0, 1), 10000);
-    QVERIFY2(station.window->counts->text().contains(QStringLiteral("рация не ответила — 1")),
-             qPrintable(station.window->counts->text()));
+    QVERIFY2(counts_said(station.window->counts).contains(QStringLiteral("рация не ответила — 1")),
+             qPrintable(counts_said(station.window->counts)));
     file.write("{\"start\":\"bad\"}\n");
     file.close();
     const QString unread = q(text::journal_lines_unread({3}));
