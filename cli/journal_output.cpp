@@ -9,11 +9,31 @@
 
 namespace tervik::cli {
 
+namespace {
+
+void say_not_read(const QString& journal, const QString& failure, std::FILE* err) {
+  std::fprintf(err, "tervik-cli: %s\n",
+               text::journal_not_read(journal.toStdString(), failure.toStdString()).c_str());
+}
+
+}  // namespace
+
 std::optional<QByteArray> read_journal(const QString& journal, std::FILE* err) {
   const JournalText in = read_journal_text(journal);
   if (in.failure.isEmpty()) return in.text;
-  std::fprintf(err, "tervik-cli: %s\n",
-               text::journal_not_read(journal.toStdString(), in.failure.toStdString()).c_str());
+  say_not_read(journal, in.failure, err);
+  return std::nullopt;
+}
+
+std::optional<JournalSummary> read_summary(const QString& journal, const std::string& since,
+                                           std::FILE* err) {
+  SummaryCounter counter(QString::fromStdString(since));
+  const QString failure = each_journal_line(journal, [&](std::string_view line, int number) {
+    counter.add(line, number);
+    return true;
+  });
+  if (failure.isEmpty()) return counter.summary();
+  say_not_read(journal, failure, err);
   return std::nullopt;
 }
 

@@ -40,9 +40,9 @@ int print_summary(const std::string& journal_named, const std::string& since,
     return write_workbook(journal_named_or_station(journal_named), false, since, table, out, err)
                ? DONE
                : BAD_USAGE;
-  const auto journal = read_journal(journal_named_or_station(journal_named), err);
-  if (!journal) return BAD_USAGE;
-  const JournalSummary summary = summarize_journal(*journal, QString::fromStdString(since));
+  const auto read = read_summary(journal_named_or_station(journal_named), since, err);
+  if (!read) return BAD_USAGE;
+  const JournalSummary& summary = *read;
   if (table.empty())
     print_lines(summary, out);
   else if (!write_table(summary_table(summary), table, out, err))

@@ -128,29 +128,6 @@ XlsxCell xlsx_cell(const QJsonObject& line, const Column& column) {
   return {Kind::text, utf8(value.toString()), 0};
 }
 
-// Each line of the journal at `path`, without its '\n', numbered from 1, read a piece at a
-// time, until `take` says no more; the system's words when the read failed.
-QString each_line(const QString& path, const std::function<bool(std::string_view, int)>& take) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
-  constexpr qint64 PIECE = 1 << 20;
-  QByteArray rest;
-  int number = 0;
-  for (;;) {
-    QByteArray piece = file.read(PIECE);
-    if (file.error() != QFileDevice::NoError) return file.errorString();
-    if (piece.isEmpty()) break;
-    rest += piece;
-    const char* at = rest.constData();
-    const char* const end = at + rest.size();
-    for (const char* line_end; (line_end = std::find(at, end, '\n')) != end; at = line_end + 1)
-      if (!take(std::string_view(at, static_cast<std::size_t>(line_end - at)), ++number)) return {};
-    rest.remove(0, at - rest.constData());
-  }
-  if (!rest.isEmpty()) take(std::string_view(rest.constData(), static_cast<std::size_t>(rest.size())), ++number);
-  return {};
-}
-
 // A number as this program writes it after `"name":`; nothing where it is not there so.
 std::optional<double> written_number(std::string_view line, std::string_view key) {
   const std::size_t at = line.find(key);
@@ -237,7 +214,7 @@ void read_in_pieces(HandOverQueue<ReadPiece>& queue, const QString& journal, boo
   SummaryCounter counter(since);
   std::vector<int> unread;
   bool taken = true;
-  const QString failure = each_line(journal, [&](std::string_view line, int number) {
+  const QString failure = each_journal_line(journal, [&](std::string_view line, int number) {
     counter.add(line, number);
     if (!lines) return true;
     std::vector<XlsxCell> cells = line_cells(line, number, unread);

@@ -3,6 +3,7 @@
 #include "command_record.h"
 #include "day_counts.h"
 #include "journal_summary.h"
+#include "journal_text.h"
 #include "messages.h"
 #include "radio_history.h"
 #include "table.h"
@@ -147,6 +148,37 @@ Pair counted(const DayCounter& counter) {
 // The station window's day counts follow the journal: what another program appends is
 // counted at the next look, a line is counted once it is whole, the day's runs of this
 // computer only, and a counter made anew (a restarted window) counts the same.
+// The journal read a piece at a time gives every line whole, numbered, the last one too
+// when it has no '\n', wherever the pieces part: lines across a piece's end, an empty one.
+TEST(JournalLines, EachLineWholeWhereverThePiecesPart) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("radios.jsonl");
+  std::vector<std::string> written;
+  QByteArray text;
+  for (int i = 0; text.size() < 3 * (1 << 20); ++i) {  // three pieces and more
+    written.push_back(i == 5 ? std::string() : std::string(static_cast<std::size_t>(100 + i % 997), 'a' + i % 26));
+    text += QByteArray::fromStdString(written.back()) + '\n';
+  }
+  written.push_back("{\"cut\":");  // the last, cut off
+  text += QByteArray::fromStdString(written.back());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+  file.close();
+  std::vector<std::string> read;
+  EXPECT_EQ(each_journal_line(path, [&](std::string_view line, int number) {
+              EXPECT_EQ(number, static_cast<int>(read.size()) + 1);
+              read.emplace_back(line);
+              return true;
+            }), QString());
+  EXPECT_EQ(read, written);
+  // A reader that has what it wants stops the reading.
+  int taken = 0;
+  EXPECT_EQ(each_journal_line(path, [&](std::string_view, int) { return ++taken < 3; }), QString());
+  EXPECT_EQ(taken, 3);
+  EXPECT_FALSE(each_journal_line(dir.filePath("none.jsonl"), [](std::string_view, int) { return true; }).isEmpty());
+}
+
 TEST(DayCounter, FollowsTheJournalAsItGrows) {
   QTemporaryDir dir;
   const QString path = dir.filePath("journal.jsonl");
