@@ -888,6 +888,8 @@ std::vector<Row> five_year_rows(const QTemporaryDir& dir, const std::string& num
   rows.push_back({"tervik-cli --summary, five years, whole process, fastest / median of 5",
                   fmt("%.3f", summary.fastest) + " / " + fmt("%.3f s", summary.seconds), "<= 2 s",
                   summary.found && summary.fastest <= 2});
+  rows.push_back({"tervik-cli --summary, five years: peak memory", fmt("%.1f MiB", summary.peak_kib / 1024.0),
+                  "", true});
   rows.push_back({"tervik-cli --find, 200,000 lines with spaces (another tool's) / the program's own, "
                   "fastest of 7 each",
                   fmt("%.3f", other.fastest) + " / " + fmt("%.3f s", own.fastest) + " = " +
