@@ -11,6 +11,7 @@
 #include "pty_radio.h"
 #include "script_file.h"
 #include "socket_name.h"
+#include "written_file.h"
 
 #include <gtest/gtest.h>
 
@@ -266,10 +267,7 @@ TEST(CliProgram, ASocketListInTheSettingsWithATypoIsRefused) {
   const std::pair<const char*, const char*> lists[] = {{"radio_sockets", "1-1 1-2"},
                                                        {"not_radio_sockets", "foo"}};
   for (const auto& [key, item] : lists) {
-    QFile file(settings);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("[station]\n") + key + "=" + example.c_str() + ", " + item + "\n");
-    file.close();
+    ASSERT_TRUE(test::written(settings, QByteArray("[station]\n") + key + "=" + example.c_str() + ", " + item + "\n"));
     const std::string said = "tervik-cli: " + text::sockets_setting_refused(key, settings.toStdString(), item, example);
     for (const QStringList& args : {QStringList{"--station", "--journal", journal},
                                     QStringList{"--wait", "--journal", journal, "--timeout", "5"},
@@ -302,10 +300,7 @@ TEST(CliTable, TheJournalAsATable) {
       "{\"socket\":\"1-1.1\",\"product\":\"=1+1\",\"result\":\"done\",\"seconds\":14.2}\n"
       "{\"socket\":\"1-1.2\", cut off\n"
       "{\"socket\":\"1-1.3\",\"label\":\"Стол 3; левый\",\"result\":\"no_answer\"}\n";
-  QFile file(journal);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(lines);
-  file.close();
+  ASSERT_TRUE(test::written(journal, lines));
   const QString unread = QString::fromStdString(text::journal_lines_unread({2}));
 
   const QString table = dir.filePath("radios.csv");
@@ -355,13 +350,11 @@ TEST(CliTable, TheJournalAsATable) {
 TEST(CliTable, TheJournalAsAWorkbook) {
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
-  QFile file(journal);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(
+  ASSERT_TRUE(test::written(
+      journal,
       "{\"start\":\"2027-01-05T16:30:08+03:00\",\"socket\":\"1-2\",\"radio\":\"0012345\","
       "\"product\":\"=1+1\",\"result\":\"done\",\"seconds\":14.2,\"host\":\"b\"}\n"
-      "{\"socket\":\"1-1.2\", cut off\n");
-  file.close();
+      "{\"socket\":\"1-1.2\", cut off\n"));
   const QString table = dir.filePath("radios.xlsx");
   const CliRun saved = cli({"--journal", journal, "--xlsx", table});
   EXPECT_EQ(saved.code, DONE) << saved.err.toStdString();
@@ -407,13 +400,11 @@ TEST(CliTable, TheJournalAsAWorkbook) {
 TEST(CliTable, TheSummaryOfAJournal) {
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
-  QFile file(journal);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(
+  ASSERT_TRUE(test::written(
+      journal,
       "{\"start\":\"2026-12-31T10:00:00+03:00\",\"host\":\"b\",\"socket\":\"1-1.1\",\"radio\":\"\",\"result\":\"done\"}\n"
       "{\"start\":\"2027-01-01T10:00:00+03:00\",\"host\":\"b\",\"socket\":\"1-1.1\",\"radio\":\"\",\"result\":\"link_lost\"}\n"
-      "{\"start\":\"bad\"}\n");  // no day's run: said, and no row
-  file.close();
+      "{\"start\":\"bad\"}\n"));  // no day's run: said, and no row
   const CliRun lines = cli({"--journal", journal, "--summary"});
   EXPECT_EQ(lines.code, DONE) << lines.err.toStdString();
   EXPECT_EQ(lines.err.trimmed().toStdString(), "tervik-cli: " + text::journal_lines_unread({3}));
@@ -445,10 +436,7 @@ TEST(CliTable, TheSummaryOfAJournal) {
 TEST(CliTable, WhatCannotBeReadOrWrittenIsBadUsageAndLeavesNoFile) {
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
-  QFile file(journal);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("{\"socket\":\"1-1.1\"}\n");
-  file.close();
+  ASSERT_TRUE(test::written(journal, "{\"socket\":\"1-1.1\"}\n"));
   struct Case {
     QStringList args;
     std::string said;

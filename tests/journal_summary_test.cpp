@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "radio_history.h"
 #include "table.h"
+#include "written_file.h"
 
 #include <gtest/gtest.h>
 
@@ -161,10 +162,7 @@ TEST(JournalLines, EachLineWholeWhereverThePiecesPart) {
   }
   written.push_back("{\"cut\":");  // the last, cut off
   text += QByteArray::fromStdString(written.back());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(text);
-  file.close();
+  ASSERT_TRUE(test::written(path, text));
   std::vector<std::string> read;
   EXPECT_EQ(each_journal_line(path, [&](std::string_view line, int number) {
               EXPECT_EQ(number, static_cast<int>(read.size()) + 1);
@@ -270,10 +268,7 @@ TEST(ResultCommandLine, IsNoRunOfItsOwn) {
 
   QTemporaryDir dir;
   const QString path = dir.filePath("radios.jsonl");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(journal);
-  file.close();
+  ASSERT_TRUE(test::written(path, journal));
   const RadioHistory history = radio_history(path, "24a0009");
   ASSERT_EQ(history.lines.size(), 1u);
   EXPECT_EQ(history.lines[0]["result"].toString(), "done");

@@ -5,6 +5,7 @@
 #include "table.h"
 #include "messages.h"
 #include "xlsx_table.h"
+#include "written_file.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +80,7 @@ TEST(XlsxTable, DatesAsTheSpreadsheetCountsThem) {
 TEST(XlsxTable, WhatCannotBeReadOrWrittenIsSaid) {
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
-  QFile file(journal);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(journal_line({}) + "\n");
-  file.close();
+  ASSERT_TRUE(test::written(journal, journal_line({}) + "\n"));
   const XlsxTable missing = journal_xlsx(dir.filePath("none.jsonl"));
   EXPECT_TRUE(missing.journal_unread);
   EXPECT_FALSE(missing.failure.isEmpty());
@@ -204,10 +202,7 @@ TEST(JournalTable, TheUnreadLinesAreCountedInRussian) {
 TEST(JournalTable, SavedWholeOrNotAtAll) {
   QTemporaryDir dir;
   const QString journal = dir.filePath("radios.jsonl");
-  QFile file(journal);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(journal_line({}) + "junk\n");
-  file.close();
+  ASSERT_TRUE(test::written(journal, journal_line({}) + "junk\n"));
   const SavedTable saved = save_journal_csv(journal, dir.filePath("table.csv"));
   EXPECT_EQ(saved.failure, QString());
   EXPECT_EQ(saved.unread, std::vector<int>{2});

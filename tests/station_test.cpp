@@ -12,6 +12,7 @@
 #include "pty_radio.h"
 #include "russian_locale.h"
 #include "terminal_screen.h"
+#include "written_file.h"
 
 #include <gtest/gtest.h>
 
@@ -542,12 +543,8 @@ TEST(SocketNames, ASettingsFileThatCannotBeUsedIsSaidOnce) {
   };
   for (const auto& c : cases) {
     QTemporaryDir config;
-    QDir().mkpath(config.filePath("Tervik"));
     const QString path = config.filePath("Tervik/Tervik.ini");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(c.text);
-    file.close();
+    ASSERT_TRUE(test::written(path, c.text));
     if (c.unreadable) {
       ASSERT_EQ(chmod(path.toLocal8Bit().constData(), 0), 0);
     }

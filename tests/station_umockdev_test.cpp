@@ -14,6 +14,7 @@
 #include "pty_radio.h"
 #include "script_file.h"
 #include "usb_hub.h"
+#include "written_file.h"
 
 #include <gtest/gtest.h>
 
@@ -411,11 +412,7 @@ TEST(StationUnderUmockdev, TwoStationsOnOneHubRecordARadioOnce) {
 TEST(StationUnderUmockdev, TheDefaultPortIsOnASocketForRadios) {
   Hub& hub = Hub::the();
   const QString settings = test::test_home().filePath("config/Tervik/Tervik.ini");
-  QDir().mkpath(QFileInfo(settings).absolutePath());
-  QFile file(settings);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[station]\nnot_radio_sockets=1-1.1\n");
-  file.close();
+  ASSERT_TRUE(test::written(settings, "[station]\nnot_radio_sockets=1-1.1\n"));
   auto light = hub.plug("1-1.1", 0, {});
   auto radio = hub.plug("1-1.2", 3, {});
   QThread::msleep(300);  // udev's tree settled
@@ -436,11 +433,7 @@ TEST(StationUnderUmockdev, TheDefaultPortIsOnASocketForRadios) {
 TEST(StationUnderUmockdev, WhatCannotBeIsRefusedBeforeAnyPortOpens) {
   Hub& hub = Hub::the();
   const QString settings = test::test_home().filePath("config/Tervik/Tervik.ini");
-  QDir().mkpath(QFileInfo(settings).absolutePath());
-  QFile file(settings);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[station]\nnot_radio_sockets=1-1.1 1-1.2\n");  // a space for a comma
-  file.close();
+  ASSERT_TRUE(test::written(settings, "[station]\nnot_radio_sockets=1-1.1 1-1.2\n"));  // a space for a comma
   auto radio = hub.plug("1-1.2", 3, {});
   QThread::msleep(300);  // udev's tree settled
   for (const QStringList& args : {QStringList{}, QStringList{"--check"}}) {
