@@ -836,9 +836,10 @@ std::vector<Row> python_rows(int radios, int runs, bool each = false) {
     ok = ok && a.ok() && b.ok();
     if (each)
       std::printf("pairing %d: one %.3f s (peer %.3f s, start to its first byte %.3f s, its last "
-                  "to exit %.3f s)  %d: %.3f s (peers %.3f-%.3f s, %.3f s, %.3f s)  ratio %.4f, "
-                  "peers' %.4f  %s\n", run + 1, a.cli.total, a.peers.longest, a.lead(), a.tail(),
-                  radios, b.cli.total, b.peers.shortest, b.peers.longest, b.lead(), b.tail(),
+                  "to exit %.3f s)  %d: %.3f s (peers %.3f-%.3f s, %.3f s, %.3f s, first bytes spread "
+                  "over %.3f s)  ratio %.4f, peers' %.4f  %s\n", run + 1, a.cli.total,
+                  a.peers.longest, a.lead(), a.tail(), radios, b.cli.total, b.peers.shortest,
+                  b.peers.longest, b.lead(), b.tail(), b.peers.first_in_spread,
                   b.cli.total / a.cli.total, b.peers.longest / a.peers.longest,
                   a.ok() && b.ok() ? "ok" : "FAILED");
     std::fflush(stdout);

@@ -32,7 +32,8 @@ PythonRadios::PythonRadios(int count, std::span<const std::uint8_t> image) {
 }
 
 PythonRadios::Result PythonRadios::finish() {
-  Result result{0, 1e9, 1e18, 0, !radios_.empty() && devices_.size() == radios_.size()};
+  Result result{0, 1e9, 1e18, 0, 0, !radios_.empty() && devices_.size() == radios_.size()};
+  double latest_first_in = 0;
   for (auto& radio : radios_) {
     if (!radio->waitForFinished(60000)) radio->kill(), radio->waitForFinished();
     const auto words = radio->readAllStandardOutput().trimmed().split(' ');
@@ -41,11 +42,13 @@ PythonRadios::Result PythonRadios::finish() {
     result.same = result.same && ended_well && own > 0 && words[3] == "same";
     if (own > 0) {
       result.first_in = std::min(result.first_in, words[1].toDouble());
+      latest_first_in = std::max(latest_first_in, words[1].toDouble());
       result.last_out = std::max(result.last_out, words[2].toDouble());
     }
     result.longest = std::max(result.longest, own);
     result.shortest = std::min(result.shortest, own);
   }
+  result.first_in_spread = latest_first_in - result.first_in;
   return result;
 }
 

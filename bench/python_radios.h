@@ -29,6 +29,7 @@ class PythonRadios {
     double shortest = 0;
     double first_in = 0;  // the earliest first byte in, the latest last byte out, on the
     double last_out = 0;  // monotonic clock (steady_clock's), seconds
+    double first_in_spread = 0;  // the latest radio's first byte in after the earliest's
     bool same = false;   // every radio ended well and took exactly the image
   };
   // Waits for every radio to end (each does once the program has closed its port).
