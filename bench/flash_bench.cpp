@@ -14,6 +14,7 @@
 #include "on_qthread.h"
 #include "pty_pair.h"
 #include "pty_radio.h"
+#include "python_radios.h"
 #include "qt_serial_line.h"
 #include "station_soak.h"
 #include "station_window.h"
@@ -199,6 +200,7 @@ FlashFigures time_do_flash_at_line_rate() {
 
 struct CliFigures {
   double total = 0;    // process start to exit
+  double began = 0;    // the process's start on steady_clock, seconds
   double started = 0;  // process start to its first line (the port is open)
   double cpu = 0;      // the process's CPU time, user and system
   bool ok = false;     // exit code 0 and every radio holds the image
@@ -216,31 +218,18 @@ int threads_of(pid_t pid) {
   return 0;
 }
 
-// tervik-cli at the real line rate, as a workshop starts it: a process of its own, its
-// output into a pipe as into a log file; timed from its start, from its first line, to
-// its exit.
-// `command`: the program and what runs it (empty: this build's own tervik-cli).
-// With `radios` above one, that many virtual radios, one --port each, in one process.
-CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}, int radios = 1) {
-  if (command.empty()) command = {TERVIK_CLI};
-  if (const char* wrap = std::getenv("TERVIK_BENCH_WRAP")) {
-    const auto words = QString(wrap).split(' ');
-    for (auto w = words.rbegin(); w != words.rend(); ++w) command.insert(command.begin(), w->toStdString());
-  }
-  std::vector<std::unique_ptr<test::PtyRadio>> all;
-  for (int i = 0; i < radios; ++i) {
-    all.push_back(std::make_unique<test::PtyRadio>(test::RadioFaults{.line_baud = BAUD}));
-    command.insert(command.end(), {"--port", all.back()->device()});
-  }
-  test::PtyRadio& radio = *all.front();
+// `command` run as a workshop starts tervik-cli: a process of its own, its output into a
+// pipe as into a log file; timed from its start, from its first line, to its exit. `ok`
+// says only that it exited with 0.
+CliFigures time_process(std::vector<std::string> command) {
   std::vector<char*> args;
   for (auto& word : command) args.push_back(word.data());
   args.push_back(nullptr);
-  for (auto& each : all) each->release_program_end();  // the program is another process
   CliFigures f;
   int out[2];
   if (pipe(out) != 0) return f;
   const auto t0 = steady::now();
+  f.began = std::chrono::duration<double>(t0.time_since_epoch()).count();
   const pid_t pid = fork();
   if (pid == 0) {  // exec at once: only async-signal-safe calls before it
     dup2(out[1], STDOUT_FILENO);
@@ -274,9 +263,35 @@ CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}, int radi
   counter.join();
   f.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
           static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-  f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && radio.stop().image() == FW();
-  for (auto& each : all) f.ok = f.ok && each->stop().image() == FW();
+  f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   f.peak_kib = ru.ru_maxrss;
+  return f;
+}
+
+// This build's tervik-cli, or `command` when given (the program and what runs it), with
+// what the environment asks to wrap it in.
+std::vector<std::string> cli_command(std::vector<std::string> command = {}) {
+  if (command.empty()) command = {TERVIK_CLI};
+  if (const char* wrap = std::getenv("TERVIK_BENCH_WRAP")) {
+    const auto words = QString(wrap).split(' ');
+    for (auto w = words.rbegin(); w != words.rend(); ++w) command.insert(command.begin(), w->toStdString());
+  }
+  return command;
+}
+
+// tervik-cli at the real line rate (see time_process).
+// `command`: the program and what runs it (empty: this build's own tervik-cli).
+// With `radios` above one, that many virtual radios, one --port each, in one process.
+CliFigures time_cli_at_line_rate(std::vector<std::string> command = {}, int radios = 1) {
+  command = cli_command(std::move(command));
+  std::vector<std::unique_ptr<test::PtyRadio>> all;
+  for (int i = 0; i < radios; ++i) {
+    all.push_back(std::make_unique<test::PtyRadio>(test::RadioFaults{.line_baud = BAUD}));
+    command.insert(command.end(), {"--port", all.back()->device()});
+  }
+  for (auto& each : all) each->release_program_end();  // the program is another process
+  CliFigures f = time_process(command);
+  for (auto& each : all) f.ok = f.ok && each->stop().image() == FW();
   return f;
 }
 
@@ -784,6 +799,72 @@ std::vector<Row> many_rows(const char* self) {
   };
 }
 
+// One tervik-cli with a --port for each of `radios` independent Python radios, and the
+// radios' own times.
+struct PeerRun {
+  CliFigures cli;
+  bench::PythonRadios::Result peers;
+  bool ok() const { return cli.ok && peers.same; }
+  // From the process's start to the first byte a radio heard, and from the last byte a
+  // radio sent to the process's exit.
+  double lead() const { return peers.first_in - cli.began; }
+  double tail() const { return cli.began + cli.total - peers.last_out; }
+};
+
+PeerRun time_cli_with_python_radios(int radios) {
+  bench::PythonRadios peers(radios, FW());
+  if (peers.devices().empty()) return {};
+  auto command = cli_command();
+  for (const auto& device : peers.devices()) command.insert(command.end(), {"--port", device});
+  PeerRun run{time_process(command), {}};
+  run.peers = peers.finish();
+  return run;
+}
+
+// The program against independent peers, as a user measures it: one Python radio (its own
+// process, through pyserial) and then `radios` of them, each at line rate on its own
+// pseudo-terminal, through one tervik-cli; `runs` such pairings, one after the other. Each
+// figure is the fastest of its `runs` runs: the process's whole time, and the peers' own
+// time (for many, the longest of theirs in that run). Every run's images byte-exact.
+// `each`: prints every pairing as it ends.
+std::vector<Row> python_rows(int radios, int runs, bool each = false) {
+  double one = 1e9, many = 1e9, peer_one = 1e9, peer_many = 1e9, cpu = 0;
+  int threads = 0;
+  bool ok = true;
+  for (int run = 0; run < runs; ++run) {
+    const auto a = time_cli_with_python_radios(1);
+    const auto b = time_cli_with_python_radios(radios);
+    ok = ok && a.ok() && b.ok();
+    if (each)
+      std::printf("pairing %d: one %.3f s (peer %.3f s, start to its first byte %.3f s, its last "
+                  "to exit %.3f s)  %d: %.3f s (peers %.3f-%.3f s, %.3f s, %.3f s, first bytes spread "
+                  "over %.3f s)  ratio %.4f, peers' %.4f  %s\n", run + 1, a.cli.total,
+                  a.peers.longest, a.lead(), a.tail(), radios, b.cli.total, b.peers.shortest,
+                  b.peers.longest, b.lead(), b.tail(), b.peers.first_in_spread,
+                  b.cli.total / a.cli.total, b.peers.longest / a.peers.longest,
+                  a.ok() && b.ok() ? "ok" : "FAILED");
+    std::fflush(stdout);
+    one = std::min(one, a.cli.total);
+    peer_one = std::min(peer_one, a.peers.longest);
+    if (b.cli.total < many) many = b.cli.total, cpu = b.cli.cpu, threads = b.cli.threads;
+    peer_many = std::min(peer_many, b.peers.longest);
+  }
+  const double ratio = many / one, peers = peer_many / peer_one;
+  const std::string n = std::to_string(radios);
+  return {
+      {"command line, independent Python radios: one, whole process / the peer's own time",
+       fmt("%.3f", one) + " / " + fmt("%.3f s", peer_one), ok ? "" : "a run FAILED", ok},
+      {"command line, independent Python radios: " + n + " / one, whole process (fastest of " +
+           std::to_string(runs) + " each)",
+       fmt("%.4f", ratio), "<= the peers' ratio", ok && ratio <= peers},
+      {"independent Python radios: the " + n + " peers' longest own time / one peer's (same runs)",
+       fmt("%.4f", peers), "", true},
+      {"command line, independent Python radios: " + n + ", CPU of the process / wall, per radio; threads",
+       fmt("%.3f %%", cpu / many / radios * 100) + "; " + std::to_string(threads), "<= 1 %",
+       cpu / many / radios <= 0.01},
+  };
+}
+
 // A day at the bench through one station window (see station_window_day_child).
 std::vector<Row> day_rows(const char* self, int radios) {
   QProcess child;
@@ -988,6 +1069,10 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (mode == "--only-many-python") {  // one Python radio and many through one tervik-cli
+    print_table(python_rows(argc > 2 ? std::atoi(argv[2]) : 32, argc > 3 ? std::atoi(argv[3]) : 2, true));
+    return 0;
+  }
   if (mode == "--only-many-table") {
     print_table(many_rows(argv[0]));
     return 0;
@@ -1128,6 +1213,7 @@ int main(int argc, char** argv) {
   for (auto& row : soak_rows(argv[0])) rows.push_back(row);
   for (auto& row : station_rows(argv[0], wire.total, cli.total)) rows.push_back(row);
   for (auto& row : many_rows(argv[0])) rows.push_back(row);
+  for (auto& row : python_rows(32, 2)) rows.push_back(row);
   for (auto& row : day_rows(argv[0], 1000)) rows.push_back(row);
   for (auto& row : journal_rows()) rows.push_back(row);
 

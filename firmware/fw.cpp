@@ -42,10 +42,16 @@ const Image& FW() {
 }
 
 std::string image_sha256() {
-  const Image& image = FW();
-  const QByteArray bytes(reinterpret_cast<const char*>(image.data()),
-                         static_cast<qsizetype>(image.size()));
-  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+  // Once for the program's life, as the image itself: every radio's record carries it, and
+  // a station starting 32 radios one after another would hash the image 32 times (about a
+  // millisecond each) before the last of them got its first byte.
+  static const std::string digest = [] {
+    const Image& image = FW();
+    const QByteArray bytes(reinterpret_cast<const char*>(image.data()),
+                           static_cast<qsizetype>(image.size()));
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+  }();
+  return digest;
 }
 
 }  // namespace tervik
