@@ -100,18 +100,33 @@ void add(std::vector<PortHolder>& holders, long pid) {
   if (!known) holders.push_back({pid, program_of(pid)});
 }
 
-// Every process whose descriptors we may read and that has the device open.
-void scan_descriptors(const Node& node, std::vector<PortHolder>& holders) {
+// The other processes, their PIDs in /proc's order.
+std::vector<long> other_processes() {
   const long self = getpid();
+  std::vector<long> pids;
   std::error_code ec;
   for (const auto& process : fs::directory_iterator("/proc", ec)) {
     const std::string name = process.path().filename();
     long pid = 0;
-    if (std::from_chars(name.data(), name.data() + name.size(), pid).ec != std::errc() ||
-        pid == self)
-      continue;
+    if (std::from_chars(name.data(), name.data() + name.size(), pid).ec == std::errc() && pid != self)
+      pids.push_back(pid);
+  }
+  return pids;
+}
+
+// Every process whose descriptors we may read and that has the device open. Radios started
+// together look at once, each from a process of its own device's choosing: in one order
+// they would all wait on the same process's descriptor table at a time.
+void scan_descriptors(const Node& node, std::vector<PortHolder>& holders) {
+  std::vector<long> pids = other_processes();
+  if (pids.empty()) return;
+  constexpr std::size_t SPREAD = 2654435761u;  // Knuth's multiplicative hash
+  const auto first = static_cast<std::ptrdiff_t>((minor(node.device) * SPREAD) % pids.size());
+  std::rotate(pids.begin(), pids.begin() + first, pids.end());
+  for (const long pid : pids) {
     std::error_code denied;  // another user's process: not ours to see
-    for (const auto& fd : fs::directory_iterator(process.path() / "fd", denied)) {
+    const fs::path descriptors = fs::path("/proc") / std::to_string(pid) / "fd";
+    for (const auto& fd : fs::directory_iterator(descriptors, denied)) {
       struct stat st {};
       if (stat(fd.path().c_str(), &st) == 0 && node.same_device(st)) {
         add(holders, pid);
@@ -119,6 +134,8 @@ void scan_descriptors(const Node& node, std::vector<PortHolder>& holders) {
       }
     }
   }
+  // Said in the order of their PIDs, wherever the look began.
+  std::sort(holders.begin(), holders.end(), [](const PortHolder& a, const PortHolder& b) { return a.pid < b.pid; });
 }
 
 // "LCK..ttyUSB0" for /dev/ttyUSB0, "LCK..pts_3" for /dev/pts/3.
