@@ -18,11 +18,15 @@
 #include "qt_serial_line.h"
 #include "station_soak.h"
 #include "station_window.h"
+#include "tile.h"
+#include "other_program.h"
+#include "private_locks.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <malloc.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -51,6 +55,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -661,23 +666,55 @@ int station_window_soak_child(int argc, char** argv) {
   return 0;
 }
 
+// The process at rest: Qt's painting threads (its GUI pool's, each with an event
+// dispatcher and so an eventfd, and a stack) end some thirty seconds after the last large
+// paint, however many radios came before; the window's own descriptors and memory are what
+// stays after them.
+void until_painting_threads_end(qint64 self) {
+  const auto painters = [self] {
+    int count = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(self) + "/task", error)) {
+      QFile comm(QString::fromStdString((task.path() / "comm").string()));
+      count += comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("Thread (pooled)");
+    }
+    return count;
+  };
+  WindowBench::wait([&] { return painters() == 0; }, 45000, 1000);
+}
+
 // Child, under umockdev-wrapper: a day at the bench through one station window, never
 // restarted. `radios` radios, eight at a time on two hubs of four, fast radios; every
 // tenth radio's number is not scanned, the rest are before they are plugged in. Faults:
 // every fifth cable pulled at block 20; in every tenth round one radio never answers, and
-// in every tenth other one leaves block 30 unanswered. A socket's adapter comes back on
-// its node, but after a pulled cable (whose line is gone for good) on a new one. Prints
-// the resident KiB after the first eight and after the last, the descriptors likewise,
-// the journal's lines, those that are whole JSON objects, the radios updated by their
-// images, and whether the window's day counts are the journal's.
+// in every tenth other one leaves block 30 unanswered; in every 25th round the user stops
+// the station while its radios are written, says yes to interrupting them, and starts it
+// again after; in every 25th other one radio's port is another program's (its lock file),
+// and the window leaves it to that program with no journal line. A socket's adapter comes
+// back on its node, but after a pulled cable (whose line is gone for good) on a new one
+// (DAY_REUSE: on its node always). Prints the resident KiB after the first eight and after
+// the last, the descriptors likewise (each at rest), the journal's lines, those that are
+// whole JSON objects, the radios updated by their images, whether the window's day counts
+// are the journal's, the radios left to another program and those interrupted.
 int station_window_day_child(int argc, char** argv, int radios) {
   constexpr int AT_ONCE = 8;
   WindowBench bench(argc, argv, 2);
   WindowBench::rest(1000);
   const qint64 self = QCoreApplication::applicationPid();
   const auto descriptors = [self] { return bench::open_descriptors(self, "/dev/ptmx"); };
+  const bool trace = std::getenv("DAY_TRACE") != nullptr;
+  const auto say = [&](int round) {
+    const struct mallinfo2 heap = mallinfo2();
+    std::fprintf(stderr, "round %d: %ld lines, rss %ld KiB, heap in use %zu of %zu, %ld descriptors\n", round,
+                 bench.journal_lines(), bench::resident_kib(self), heap.uordblks, heap.arena + heap.hblkhd,
+                 descriptors());
+  };
+  // The other program that holds a port now and then: a second station, by its lock file.
+  const bool can_hold = lock_folder_refusal().empty();
+  if (!can_hold) std::fprintf(stderr, "day: no port held (the lock folder is the machine's)\n");
+  test::OtherProgram holder("tervik-station", "");
   long rss_first = 0, rss_last = 0, fds_first = 0, fds_last = 0;
-  int done = 0, plugged = 0, fresh = AT_ONCE;
+  int done = 0, plugged = 0, fresh = AT_ONCE, left = 0, interrupted_rounds = 0;
   std::vector<int> tty(AT_ONCE);
   std::vector<bool> made(AT_ONCE, false);
   for (int slot = 0; slot < AT_ONCE; ++slot) tty[static_cast<std::size_t>(slot)] = slot;
@@ -685,59 +722,98 @@ int station_window_day_child(int argc, char** argv, int radios) {
   for (int round = 0; round < rounds; ++round) {
     std::vector<std::unique_ptr<test::PtyRadio>> plugged_now;
     std::vector<bool> cut;
+    std::unique_ptr<test::PortLock> lock;
+    const bool interrupt = round % 25 == 12;
+    const long lines_before = bench.journal_lines();
+    int held = 0;
     for (int slot = 0; slot < AT_ONCE && plugged < radios; ++slot, ++plugged) {
       const int n = plugged;
       test::RadioFaults faults;
       if (n % 5 == 1) faults.hang_up_at_block = 20;
       if (round % 10 == 4 && slot == 2) faults.never_ready = true;
       if (round % 10 == 9 && slot == 3) faults.drop_block_ack = 30;
-      if (n % 10 != 9) bench.station().scanned(QStringLiteral("24D%1").arg(n, 6, 10, QLatin1Char('0')));
       const auto s = static_cast<std::size_t>(slot);
+      const bool hold = can_hold && round % 25 == 20 && slot == 5;
+      if (hold) {
+        lock = std::make_unique<test::PortLock>("/dev/ttyUSB" + std::to_string(tty[s]), holder.pid(),
+                                                "tervik-station");
+        ++held;
+      } else if (n % 10 != 9) {  // a held port's radio is the other program's, and so its number
+        bench.station().scanned(QStringLiteral("24D%1").arg(n, 6, 10, QLatin1Char('0')));
+      }
       plugged_now.push_back(
           bench::plug_adapter(bench.testbed(), slot / 4 + 1, slot % 4 + 1, tty[s], faults, made[s]));
       made[s] = true;
       cut.push_back(faults.hang_up_at_block >= 0);
       WindowBench::wait([] { return false; }, 30);
     }
-    WindowBench::wait([&] { return bench.journal_lines() >= plugged; }, 15000, 50);
-    if (std::getenv("DAY_TRACE")) std::fprintf(stderr, "round %d: %ld lines\n", round, bench.journal_lines());
+    const long expected = lines_before + static_cast<long>(plugged_now.size()) - held;
+    if (interrupt) {  // every radio of the round started, then "Стоп" twice: yes, interrupt them
+      const auto running = [&] {
+        long count = 0;
+        for (const auto& [socket, tile] : bench.station().tiles()) count += tile->running();
+        return count;
+      };
+      WindowBench::wait([&] { return running() + bench.journal_lines() >= expected && running() > 0; },
+                        5000, 5);
+      bench.station().stop();
+      bench.station().stop();
+      ++interrupted_rounds;
+    }
+    WindowBench::wait([&] { return bench.journal_lines() >= expected; }, 15000, 50);
+    if (held)
+      WindowBench::wait([&] {
+        for (const auto& [socket, tile] : bench.station().tiles())
+          if (tile->noted().contains(QStringLiteral("tervik-station"))) return true;
+        return false;
+      }, 5000);
+    if (interrupt) bench.station().start();
+    lock.reset();
     for (auto& radio : plugged_now) done += radio->stop().image() == FW();
+    left += held;
     for (std::size_t slot = 0; slot < plugged_now.size(); ++slot) {
       bench::pull_adapter(bench.testbed(), static_cast<int>(slot) / 4 + 1, static_cast<int>(slot) % 4 + 1,
                           tty[slot]);
       if (cut[slot] || !std::getenv("DAY_REUSE")) tty[slot] = fresh++, made[slot] = false;
       WindowBench::rest(30);
     }
-    WindowBench::rest(200);  // the runs' threads are joined, the lists looked at
-    if (round == 0) rss_first = bench::resident_kib(self), fds_first = descriptors();
-    if (std::getenv("DAY_TRACE") && (round == 0 || round == rounds - 1)) {
-      std::fprintf(stderr, "events %d blocks, rss %ld\n", bench.station().events->blockCount(),
-                   bench::resident_kib(self));
-      std::system(("ls -l /proc/" + std::to_string(self) + "/fd | grep -v ptmx | awk '{print $NF}' | sort >&2").c_str());
+    // The runs' threads joined, and the port watch's look after the pulls' burst (a quarter
+    // second after its last event) made before the next plugs: a cable plugged in again on
+    // its old node keeps its inode here (the testbed makes one node a name), and only a look
+    // between tells its two pluggings apart, as a person's pace always leaves one.
+    WindowBench::rest(500);
+    if (round == 0) {
+      until_painting_threads_end(self);
+      rss_first = bench::resident_kib(self), fds_first = descriptors();
     }
+    if (trace) say(round);
   }
   WindowBench::rest(1500);  // the day's counts follow the journal each second
+  until_painting_threads_end(self);
   rss_last = bench::resident_kib(self);
   fds_last = descriptors();
+  if (trace) std::system(("ls -l /proc/" + std::to_string(self) + "/fd >&2").c_str());
   QFile journal(bench.station().journal_path());
   journal.open(QIODevice::ReadOnly);
-  long lines = 0, whole = 0, updated = 0;
+  long lines = 0, whole = 0, updated = 0, interrupted = 0;
   for (const QByteArray& line : journal.readAll().split('\n')) {
     if (line.isEmpty()) continue;
     ++lines;
     const QJsonObject object = QJsonDocument::fromJson(line).object();
     whole += !object.isEmpty();
     updated += object.value("result").toString() == QLatin1String("done");
+    interrupted += object.value("result").toString() == QLatin1String("interrupted");
   }
   const QString counted = QString::fromStdString(
       text::station_counts(static_cast<std::size_t>(updated), static_cast<std::size_t>(lines - updated)));
   const bool same =
       bench.station().counts->text().replace(QChar(0x00A0), QLatin1Char(' ')).startsWith(counted);
-  std::printf("%ld %ld %ld %ld %ld %ld %d %ld %d\n", rss_first, rss_last, fds_first, fds_last, lines,
-              whole, done, updated, same ? 1 : 0);
+  std::printf("%ld %ld %ld %ld %ld %ld %d %ld %d %d %ld\n", rss_first, rss_last, fds_first, fds_last, lines,
+              whole, done, updated, same ? 1 : 0, left, interrupted);
   if (!same)
     std::fprintf(stderr, "counts: %s / journal: %s\n", qPrintable(bench.station().counts->text()),
                  qPrintable(counted));
+  if (trace) std::fprintf(stderr, "day: %d rounds interrupted\n", interrupted_rounds);
   return 0;
 }
 
@@ -876,20 +952,25 @@ std::vector<Row> day_rows(const char* self, int radios) {
   child.waitForFinished(3600000);
   const auto f = child.readAllStandardOutput().trimmed().split(' ');
   const double minutes = static_cast<double>(took.elapsed()) / 60000;
-  if (child.exitCode() != 0 || f.size() != 9)
+  if (child.exitCode() != 0 || f.size() != 11)
     return {{"station window, a day at the bench", "FAILED", "", false}};
   const long rss_first = f[0].toLong(), rss_last = f[1].toLong(), lines = f[4].toLong();
-  const std::string n = std::to_string(radios);
+  // A radio left to the program that holds its port is no line here.
+  const long recorded = radios - f[9].toLong();
+  const std::string n = std::to_string(recorded);
   return {
-      {"station window, a day: " + n + " radios, 8 at a time, faults mixed in, never restarted (" +
-           fmt("%.1f min", minutes) + "): journal lines / whole JSON objects / radios updated",
+      {"station window, a day: " + std::to_string(radios) + " radios, 8 at a time, faults mixed in (" +
+           f[9].toStdString() + " held ports, " + f[10].toStdString() +
+           " interrupted), never restarted (" + fmt("%.1f min", minutes) +
+           "): journal lines / whole JSON objects / radios updated",
        f[4].toStdString() + " / " + f[5].toStdString() + " / " + f[6].toStdString(),
        n + " / " + n + " / the journal's done " + f[7].toStdString(),
-       lines == radios && f[5].toLong() == radios && f[6].toLong() == f[7].toLong()},
-      {"station window, a day: resident memory after the first eight / after the last",
+       lines == recorded && f[5].toLong() == recorded && f[6].toLong() == f[7].toLong() &&
+           f[9].toLong() > 0 && f[10].toLong() > 0},
+      {"station window, a day: resident memory after the first eight / after the last, at rest",
        fmt("%.2f", rss_first / 1024.0) + " / " + fmt("%.2f MiB", rss_last / 1024.0), "within 2 MB",
        rss_first > 0 && std::abs(rss_last - rss_first) * 1024.0 <= 2e6},
-      {"station window, a day: descriptors open after the first eight / after the last",
+      {"station window, a day: descriptors open after the first eight / after the last, at rest",
        f[2].toStdString() + " / " + f[3].toStdString(), "equal", f[2] == f[3]},
       {"station window, a day: the day's counts / the journal's", f[8] == "1" ? "the same" : "DIFFER",
        "the same", f[8] == "1"},

@@ -43,6 +43,7 @@ class ResultCommands {
   // at once; nothing when no command is set.
   void run(int radio, const RadioRecord& record, const std::string& line);
   bool busy() const { return !running_.empty(); }
+  bool running(int radio) const { return running_.count(radio) > 0; }
   std::chrono::milliseconds limit() const { return limit_; }
 
  private:

@@ -45,9 +45,22 @@ bool Batch::running_on(const std::string& port) const {
 
 std::vector<RadioRecord> Batch::records() const {
   std::vector<RadioRecord> kept;
-  for (std::size_t radio = 0; radio < records_.size(); ++radio)
-    if (!left_.count(static_cast<int>(radio))) kept.push_back(records_[radio]);
+  for (const auto& [radio, record] : records_)
+    if (!left_.count(radio)) kept.push_back(record);
   return kept;
+}
+
+// Neither a run nor a held link, a line waiting for the journal nor a command after the
+// result still needs it.
+void Batch::forget_done() {
+  if (keep_records_) return;
+  std::erase_if(records_, [this](const auto& kept) {
+    const int radio = kept.first;
+    return !runs_.count(radio) && !held_.count(radio) && !commands_.running(radio) &&
+           std::none_of(waiting_.begin(), waiting_.end(),
+                        [radio](const Waiting& line) { return line.radio == radio; });
+  });
+  left_.clear();  // none of them is kept
 }
 
 int Batch::at_stake() const {
@@ -56,21 +69,21 @@ int Batch::at_stake() const {
 }
 
 void Batch::start(const std::string& port, const std::string& number) {
-  const int radio = static_cast<int>(records_.size());
+  const int radio = radios_++;
   if (!ports_) ports_ = find_ports();
-  records_.push_back(radio_record_for(port, *ports_));
-  records_.back().radio = number;
-  view_.started(radio, records_.back());
+  RadioRecord& started = records_.emplace(radio, radio_record_for(port, *ports_)).first->second;
+  started.radio = number;
+  view_.started(radio, started);
   at_stake_[radio] = false;
-  hubs_.started(radio, records_.back().socket);
+  hubs_.started(radio, started.socket);
   runs_.emplace(radio, std::make_unique<RadioRun>(radio, port, q_, requests_, open_));
 }
 
 void Batch::set_number(const std::string& port, const std::string& number) {
   const auto open = [&](int radio) { return runs_.count(radio) || held_.count(radio); };
-  for (int radio = static_cast<int>(records_.size()) - 1; radio >= 0; --radio) {
-    if (records_[static_cast<std::size_t>(radio)].port != port || !open(radio)) continue;
-    records_[static_cast<std::size_t>(radio)].radio = number;
+  for (auto kept = records_.rbegin(); kept != records_.rend(); ++kept) {
+    if (kept->second.port != port || !open(kept->first)) continue;
+    kept->second.radio = number;
     return;
   }
 }
@@ -95,6 +108,7 @@ void Batch::take_news() {
     held_.erase(release.radio);
   }
   if (!waiting_.empty() && clock_() >= retry_at_) retry_journal();
+  forget_done();
 }
 
 // One warning for one request, however many radios are at stake.
@@ -108,7 +122,7 @@ void Batch::warn_once() {
 void Batch::end(int radio, RunOver over) {
   runs_.erase(radio);  // the thread has nothing left to do: joined here
   at_stake_.erase(radio);
-  mark_end(records_.at(static_cast<std::size_t>(radio)));
+  mark_end(record(radio));
   if (hubs_.ended(radio, over.tally.outcome, seconds_now()))
     held_.emplace(radio, std::move(over));
   else if (leave_to_holders_ && over.tally.outcome == Outcome::port_held)
@@ -121,12 +135,12 @@ void Batch::end(int radio, RunOver over) {
 // twice, once as a failure. Its plugging is done with; the next one is a new radio.
 void Batch::leave(int radio, const RunOver& over) {
   left_.insert(radio);
-  const RadioRecord& record = records_.at(static_cast<std::size_t>(radio));
-  view_.left(radio, record, text::port_left_to_holders(record.port, over.holders));
+  const RadioRecord& left = record(radio);
+  view_.left(radio, left, text::port_left_to_holders(left.port, over.holders));
 }
 
 void Batch::finish(int radio, const RunOver& over, const std::string& hub) {
-  RadioRecord& record = records_.at(static_cast<std::size_t>(radio));
+  RadioRecord& record = this->record(radio);
   record.outcome = over.tally.outcome;
   record.at_stake = over.tally.at_stake;
   record.blocks = over.tally.blocks;
@@ -160,7 +174,7 @@ bool Batch::write_waiting() {
       if (refused_) ++written_late_;
     }
     if (next.radio >= 0 && (!refused_ || commands_late_))
-      commands_.run(next.radio, records_.at(static_cast<std::size_t>(next.radio)), next.line);
+      commands_.run(next.radio, record(next.radio), next.line);
     waiting_.pop_front();
   }
   if (refused_) {
@@ -172,6 +186,7 @@ bool Batch::write_waiting() {
 
 void Batch::retry_journal() {
   if (!waiting_.empty()) write_waiting();
+  forget_done();
 }
 
 std::vector<std::string> Batch::take_unwritten() {
@@ -185,7 +200,7 @@ std::vector<std::string> Batch::take_unwritten() {
 }
 
 void Batch::command_ended(int radio, const std::string& program, const CommandEnd& end) {
-  const RadioRecord& record = records_.at(static_cast<std::size_t>(radio));
+  const RadioRecord& record = this->record(radio);
   keep(command_journal_line(record, program, end, std::chrono::system_clock::now()));
   if (!end.failed()) return;
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(commands_.limit()).count();

@@ -70,6 +70,12 @@ class Batch final : public RadioStarter {
   // station on the hub updates it): its run ends as left, with no journal line, no count,
   // no command. Without it (the ports the user named) a held port is a failure as ever.
   void leave_to_holders() { leave_to_holders_ = true; }
+  // From now on a radio's record goes once its run, its journal line and its command are
+  // over, for a station that is never closed (its window shows the day from the journal);
+  // records() then holds only the radios still open. Without it every record stays, for a
+  // summary at the end.
+  void forget_records_when_done() { keep_records_ = false; }
+  std::size_t records_held() const { return records_.size(); }
   ~Batch() override;  // waits for the runs still going
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
@@ -109,8 +115,8 @@ class Batch final : public RadioStarter {
   bool running_on(const std::string& port) const;
   // The radios being erased or written now: a stop would leave them without firmware.
   int at_stake() const;
-  // The radios' records, in the order they started; those left to other programs are
-  // none of them.
+  // The radios' records, in the order they started (see forget_records_when_done); those
+  // left to other programs are none of them.
   std::vector<RadioRecord> records() const;
 
  private:
@@ -128,13 +134,17 @@ class Batch final : public RadioStarter {
   // The waiting lines into the journal, oldest first, each written one's command run;
   // false when the journal still refuses one.
   bool write_waiting();
+  // The records of the radios that are done with, gone (see forget_records_when_done).
+  void forget_done();
+  RadioRecord& record(int radio) { return records_.at(radio); }
 
   BatchView& view_;
   std::function<int()> requests_;
   JournalLines* journal_;
   StoppableOpener open_;
   Mailbox<News> q_;
-  std::vector<RadioRecord> records_;  // by radio
+  std::map<int, RadioRecord> records_;  // by radio
+  int radios_ = 0;  // started so far: the next radio's name
   std::map<int, std::unique_ptr<RadioRun>> runs_;
   std::map<int, bool> at_stake_;  // of the runs going
   HubWatch hubs_;
@@ -145,6 +155,7 @@ class Batch final : public RadioStarter {
   std::optional<std::vector<PortRecord>> ports_;
   bool taking_ = true;
   bool leave_to_holders_ = false;
+  bool keep_records_ = true;
   std::set<int> left_;  // radios left to other programs
   int warned_for_ = -1;
   struct Waiting {

@@ -85,6 +85,7 @@ StationWindow::StationWindow(QWidget* root_window, StationServices services)
                                               [this](const std::string& port) { refused(port); });
   if (!journal_.file()) batch_.stop_taking();
   batch_.leave_to_holders();  // a second station on the hub: the radio it took is its own
+  batch_.forget_records_when_done();  // open all day: the day's figures are the journal's
   const std::string command = result_command_typed().toStdString();
   if (const std::string refused = command_refusal(command); !refused.empty())
     say(QString::fromStdString(refused));  // not run: each radio's would fail the same way

@@ -130,5 +130,29 @@ TEST(Batch, APortAnotherProgramHoldsIsLeftToItInTheStation) {
   }
 }
 
+// A station open all day keeps the record of a radio only while something needs it: its
+// run, and the command after its result, which still hears the whole record; after that
+// nothing of the radio stays in memory but its journal lines. A batch that keeps its
+// records (a terminal's, for its summary) has every radio's.
+TEST(Batch, AStationOpenAllDayForgetsTheRecordsOfRadiosDoneWith) {
+  for (const bool forget : {true, false}) {
+    SCOPED_TRACE(forget ? "forgets" : "keeps");
+    Bench bench;
+    if (forget) bench.batch.forget_records_when_done();
+    PtyRadio radio;
+    bench.batch.start(radio.device(), "24A0001");
+    EXPECT_EQ(bench.batch.records_held(), 1u);
+    until_idle(bench.batch);
+    EXPECT_TRUE(radio.stop().image() == FW());
+    EXPECT_EQ(bench.kept(), (QStringList{"done", "command"}));
+    EXPECT_EQ(bench.commands_ran(), QStringList{"done"});
+    const auto lines = test::journal_lines(bench.dir.filePath("radios.jsonl"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["radio"].toString(), QStringLiteral("24A0001"));  // the command's line
+    EXPECT_EQ(bench.batch.records_held(), forget ? 0u : 1u);
+    EXPECT_EQ(bench.batch.records().size(), forget ? 0u : 1u);
+  }
+}
+
 }  // namespace
 }  // namespace tervik
