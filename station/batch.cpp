@@ -129,6 +129,7 @@ void Batch::end(int radio, RunOver over) {
     leave(radio, over);
   else
     finish(radio, over, "");
+  give_back_free_heap();  // what the run held is freed: a day's station stays its size
 }
 
 // The other program updates the radio and keeps its record: a line here would count it

@@ -10,4 +10,9 @@ namespace tervik {
 // allocator has no such arenas.
 void keep_heap_arenas_few();
 
+// The heap's free pages handed back to the system: a run's line buffers, its port and its
+// thread's stack are freed at its end, and an allocator keeps such pages resident unless
+// asked, so a station open all day would grow by what its busiest moments freed.
+void give_back_free_heap();
+
 }  // namespace tervik

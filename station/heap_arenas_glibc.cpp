@@ -9,4 +9,8 @@ void keep_heap_arenas_few() {
   mallopt(M_ARENA_MAX, 2);
 }
 
+void give_back_free_heap() {
+  malloc_trim(0);
+}
+
 }  // namespace tervik
