@@ -40,7 +40,15 @@ class OwnEcho {
 };
 std::unique_ptr<OwnEcho> echo_typing_ourselves();
 
-// Starts counting; from then on the requests do not end the process by themselves. A
+// Called first in main, before any thread is started: the requests' signals are held
+// back from this thread and every thread to come, for catch_stop_requests() to take.
+// The kernel gives a process's signal to any thread that does not hold it back, and one
+// parked where its handler waits for it to wake (a library's thread in a bare futex,
+// under a sanitizer) would keep a Ctrl-C from ever being counted.
+void hold_stop_requests_for_this_thread();
+
+// Starts counting; from then on the requests do not end the process by themselves (one
+// that came before still ends it, as it would have). A
 // hang-up (a dropped ssh session, a closed terminal window) is one request however often
 // it is sent: the first Ctrl-C, never the second that would stop a write. An output
 // nobody reads (`| tee` ended by the same Ctrl-C) no longer ends the process either: its

@@ -1,5 +1,5 @@
-// POSIX: SIGINT, SIGTERM and SIGHUP, counted in a lock-free atomic (safe in a signal
-// handler); SIGPIPE ignored; terminals take UTF-8 as it is.
+// POSIX: SIGINT, SIGTERM and SIGHUP, held back from every thread and counted by one that
+// waits for them; SIGPIPE ignored; terminals take UTF-8 as it is.
 #include "console.h"
 
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <thread>
 #include <fcntl.h>
+#include <pthread.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -24,7 +25,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 // The shell that loses its terminal sends its jobs SIGHUP, and the kernel may send the
 // terminal's foreground group its own: one hang-up all the same.
-extern "C" void on_signal(int signal) {
+void count(int signal) {
   if (signal == SIGHUP && hung_up.exchange(true, std::memory_order_relaxed)) return;
   requests.fetch_add(1, std::memory_order_relaxed);
 }
@@ -98,14 +99,37 @@ std::unique_ptr<OwnEcho> echo_typing_ourselves() {
   return std::make_unique<TerminalEchoOff>(before);
 }
 
+namespace {
+
+sigset_t stop_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
+  return signals;
+}
+
+}  // namespace
+
+void hold_stop_requests_for_this_thread() {
+  const sigset_t signals = stop_signals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+// The requests are taken by a thread of their own that waits for nothing else: held back
+// from every other thread, they reach no thread that might sit on them.
 void catch_stop_requests() {
-  struct sigaction action {};
-  action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  const sigset_t signals = stop_signals();
+  // A request held back since the start ends the program by its default, as it did
+  // before the signals were held.
+  sigset_t pending;
+  if (sigpending(&pending) == 0)
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+      if (sigismember(&pending, signal)) pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+  // For the process's life: it ends with the process, wherever that is.
+  std::thread([signals] {
+    for (int signal = 0;;)
+      if (sigwait(&signals, &signal) == 0) count(signal);
+  }).detach();
   // A write to a pipe nobody reads fails with EPIPE instead. Commands started later get
   // the default back from QProcess.
   std::signal(SIGPIPE, SIG_IGN);

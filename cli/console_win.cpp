@@ -124,6 +124,8 @@ std::unique_ptr<OwnEcho> echo_typing_ourselves() {
   return std::make_unique<ConsoleEchoOff>(input, before);
 }
 
+void hold_stop_requests_for_this_thread() {}  // the console's handler has a thread of its own
+
 void catch_stop_requests() {
   SetConsoleCtrlHandler(on_control, TRUE);
 }

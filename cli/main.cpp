@@ -47,6 +47,7 @@ bool by_socket(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hold_stop_requests_for_this_thread();
   use_utf8_output();
   Options options;
   try {

@@ -1,5 +1,6 @@
 // POSIX: the child makes itself a group's leader between fork and exec; its group is
-// killed whole.
+// killed whole. It starts with no signal held back: the terminal program holds its stop
+// signals back from its own threads, and a mask outlives exec.
 #include "process_group.h"
 
 #include <QProcess>
@@ -10,7 +11,12 @@
 namespace tervik {
 
 void in_own_group(QProcess& process) {
-  process.setChildProcessModifier([] { ::setpgid(0, 0); });
+  process.setChildProcessModifier([] {
+    ::setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  });
 }
 
 void kill_with_group(QProcess& process) {

@@ -559,7 +559,7 @@ TEST(CliRadio, ABadNumberOpensNothing) {
 // stopped by the same Ctrl-C), or a terminal that hangs up (a dropped ssh session; the
 // shell that lost it sends its own SIGHUP besides): the radio being written is finished
 // byte for byte and recorded, and a hang-up is the first Ctrl-C, never the second. On the
-// way, the program ignores SIGPIPE, catches SIGHUP, and writes nothing more to an output
+// way, the program ignores SIGPIPE, takes SIGHUP, and writes nothing more to an output
 // nobody reads. One case a test: ThreadSanitizer refuses a thread (the radio's, the
 // reader's) started after this process forked.
 void lives_through(bool hang_up) {
@@ -574,7 +574,7 @@ void lives_through(bool hang_up) {
       hang_up ? test::start_cli_on_own_terminal(args) : test::start_cli_into_pipe(args);
   ASSERT_TRUE(run.out->wait_for("Запись", run.process)) << run.out->shown();
   EXPECT_TRUE(test::signal_set(run.process, "SigIgn", SIGPIPE)) << hang_up;
-  EXPECT_TRUE(test::signal_set(run.process, "SigCgt", SIGHUP)) << hang_up;
+  EXPECT_TRUE(test::signal_set(run.process, "SigBlk", SIGHUP)) << hang_up;
   run.out->close();
   if (hang_up)
     kill(static_cast<pid_t>(run.process->processId()), SIGHUP);
@@ -601,7 +601,7 @@ TEST(CliSurroundings, AHangUpEndsNoWrite) {
   lives_through(true);
 }
 
-// Several ports in one run live through the same: SIGPIPE ignored, SIGHUP caught.
+// Several ports in one run live through the same: SIGPIPE ignored, SIGHUP taken.
 TEST(CliSurroundings, SeveralPortsIgnoreSigpipeAndCatchAHangUp) {
   RadioFaults deaf;
   deaf.never_ready = true;
@@ -614,7 +614,7 @@ TEST(CliSurroundings, SeveralPortsIgnoreSigpipeAndCatchAHangUp) {
   auto p = start_cli(args);
   read_until(p, QProcess::StandardOutput, "Синхронизация");
   EXPECT_TRUE(test::signal_set(p, "SigIgn", SIGPIPE));
-  EXPECT_TRUE(test::signal_set(p, "SigCgt", SIGHUP));
+  EXPECT_TRUE(test::signal_set(p, "SigBlk", SIGHUP));
   // The first Ctrl-C with nothing at stake: the runs stop at once, as they would for it.
   kill(static_cast<pid_t>(p->processId()), SIGHUP);
   const CliRun run = finish(std::move(p));

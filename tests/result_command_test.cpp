@@ -18,6 +18,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -126,6 +128,28 @@ TEST(ResultCommand, OneEndedTakesWhatItStartedWithIt) {
   };
   while (alive() && !deadline.hasExpired()) QThread::msleep(50);
   EXPECT_FALSE(alive()) << "sleep " << sleeper << " lives on";
+}
+
+// The terminal's station holds its stop signals back from its threads for one that waits
+// for them; the command starts with none held back, so a Ctrl-C or a SIGTERM of its own
+// reaches it as it reaches any program.
+TEST(ResultCommand, StartsWithNoSignalHeldBack) {
+  QTemporaryDir dir;
+  const QString seen = dir.filePath("held");
+  Commands commands;
+  sigset_t stop, before;
+  sigemptyset(&stop);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, signal);
+  pthread_sigmask(SIG_BLOCK, &stop, &before);
+  // cp itself, not a shell: a shell clears its mask as it starts.
+  commands.run(1, "/bin/cp /proc/self/status " + seen.toStdString());
+  const bool ended = commands.wait(1);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  ASSERT_TRUE(ended);
+  QFile status(seen);
+  ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+  const QByteArray said = status.readAll();
+  EXPECT_TRUE(said.contains("\nSigBlk:\t0000000000000000\n")) << said.toStdString();
 }
 
 // What the command gets: its words as typed (split once, quotes keeping spaces), the

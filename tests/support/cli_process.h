@@ -218,7 +218,8 @@ inline FarEndRun start_cli_on_own_terminal(const QStringList& args) {
   return run;
 }
 
-// Whether the program ignores `signal` (`which` "SigIgn"), or has a handler for it
+// Whether the program ignores `signal` (`which` "SigIgn"), holds it back for a thread
+// that waits for it ("SigBlk", of its main thread), or has a handler for it
 // ("SigCgt"), as its /proc status says.
 inline bool signal_set(const Running& p, const char* which, int signal) {
   QFile status(QStringLiteral("/proc/%1/status").arg(p->processId()));
