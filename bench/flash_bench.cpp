@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <malloc.h>
+#include <csignal>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -695,7 +696,10 @@ void until_painting_threads_end(qint64 self) {
 // (DAY_REUSE: on its node always). Prints the resident KiB after the first eight and after
 // the last, the descriptors likewise (each at rest), the journal's lines, those that are
 // whole JSON objects, the radios updated by their images, whether the window's day counts
-// are the journal's, the radios left to another program and those interrupted.
+// are the journal's, the radios left to another program and those interrupted, then the
+// resident set's own and files' parts and the heap's live bytes at the two moments.
+// DAY_TRACE: each round's figures on stderr; DAY_ATTACH=N: a pause after round N for a
+// heap profiler to attach, and the process killed at rest after the last.
 int station_window_day_child(int argc, char** argv, int radios) {
   constexpr int AT_ONCE = 8;
   WindowBench bench(argc, argv, 2);
@@ -703,17 +707,29 @@ int station_window_day_child(int argc, char** argv, int radios) {
   const qint64 self = QCoreApplication::applicationPid();
   const auto descriptors = [self] { return bench::open_descriptors(self, "/dev/ptmx"); };
   const bool trace = std::getenv("DAY_TRACE") != nullptr;
+  const int attach_after = std::getenv("DAY_ATTACH") ? std::atoi(std::getenv("DAY_ATTACH")) : -1;
   const auto say = [&](int round) {
     const struct mallinfo2 heap = mallinfo2();
-    std::fprintf(stderr, "round %d: %ld lines, rss %ld KiB, heap in use %zu of %zu, %ld descriptors\n", round,
-                 bench.journal_lines(), bench::resident_kib(self), heap.uordblks, heap.arena + heap.hblkhd,
-                 descriptors());
+    std::fprintf(stderr,
+                 "round %d: %ld lines, rss %ld KiB (anon %ld, files %ld), heap in use %zu of %zu, %ld descriptors\n",
+                 round, bench.journal_lines(), bench::resident_kib(self), bench::status_kib(self, "RssAnon"),
+                 bench::status_kib(self, "RssFile"), heap.uordblks, heap.arena + heap.hblkhd, descriptors());
   };
   // The other program that holds a port now and then: a second station, by its lock file.
   const bool can_hold = lock_folder_refusal().empty();
   if (!can_hold) std::fprintf(stderr, "day: no port held (the lock folder is the machine's)\n");
   test::OtherProgram holder("tervik-station", "");
   long rss_first = 0, rss_last = 0, fds_first = 0, fds_last = 0;
+  // The resident set's parts at the same two moments: the process's own memory and the
+  // pages of mapped files, and the heap's live bytes (what the resident set keeps beyond
+  // them is freed heap that shares its pages with live data).
+  struct Parts {
+    long anon = 0, files = 0;
+    std::size_t live = 0;
+  } first, last;
+  const auto parts = [self] {
+    return Parts{bench::status_kib(self, "RssAnon"), bench::status_kib(self, "RssFile"), mallinfo2().uordblks};
+  };
   int done = 0, plugged = 0, fresh = AT_ONCE, left = 0, interrupted_rounds = 0;
   std::vector<int> tty(AT_ONCE);
   std::vector<bool> made(AT_ONCE, false);
@@ -784,14 +800,26 @@ int station_window_day_child(int argc, char** argv, int radios) {
     WindowBench::rest(500);
     if (round == 0) {
       until_painting_threads_end(self);
-      rss_first = bench::resident_kib(self), fds_first = descriptors();
+      rss_first = bench::resident_kib(self), fds_first = descriptors(), first = parts();
     }
     if (trace) say(round);
+    if (attach_after == round) {  // e.g. `heaptrack -p PID`: it cannot start under umockdev's preload
+      std::fprintf(stderr, "day: attach to %lld now\n", static_cast<long long>(self));
+      ::sleep(20);
+    }
+  }
+  if (attach_after >= 0) {  // killed at rest, so that the profiler sees what is live, not the teardown
+    WindowBench::rest(1500);
+    until_painting_threads_end(self);
+    say(rounds);
+    ::sleep(3);
+    ::raise(SIGKILL);
   }
   WindowBench::rest(1500);  // the day's counts follow the journal each second
   until_painting_threads_end(self);
   rss_last = bench::resident_kib(self);
   fds_last = descriptors();
+  last = parts();
   if (trace) std::system(("ls -l /proc/" + std::to_string(self) + "/fd >&2").c_str());
   QFile journal(bench.station().journal_path());
   journal.open(QIODevice::ReadOnly);
@@ -808,8 +836,9 @@ int station_window_day_child(int argc, char** argv, int radios) {
       text::station_counts(static_cast<std::size_t>(updated), static_cast<std::size_t>(lines - updated)));
   const bool same =
       bench.station().counts->text().replace(QChar(0x00A0), QLatin1Char(' ')).startsWith(counted);
-  std::printf("%ld %ld %ld %ld %ld %ld %d %ld %d %d %ld\n", rss_first, rss_last, fds_first, fds_last, lines,
-              whole, done, updated, same ? 1 : 0, left, interrupted);
+  std::printf("%ld %ld %ld %ld %ld %ld %d %ld %d %d %ld %ld %ld %ld %ld %zu %zu\n", rss_first, rss_last, fds_first,
+              fds_last, lines, whole, done, updated, same ? 1 : 0, left, interrupted, first.anon, last.anon,
+              first.files, last.files, first.live, last.live);
   if (!same)
     std::fprintf(stderr, "counts: %s / journal: %s\n", qPrintable(bench.station().counts->text()),
                  qPrintable(counted));
@@ -952,7 +981,7 @@ std::vector<Row> day_rows(const char* self, int radios) {
   child.waitForFinished(3600000);
   const auto f = child.readAllStandardOutput().trimmed().split(' ');
   const double minutes = static_cast<double>(took.elapsed()) / 60000;
-  if (child.exitCode() != 0 || f.size() != 11)
+  if (child.exitCode() != 0 || f.size() != 17)
     return {{"station window, a day at the bench", "FAILED", "", false}};
   const long rss_first = f[0].toLong(), rss_last = f[1].toLong(), lines = f[4].toLong();
   // A radio left to the program that holds its port is no line here.
@@ -970,6 +999,13 @@ std::vector<Row> day_rows(const char* self, int radios) {
       {"station window, a day: resident memory after the first eight / after the last, at rest",
        fmt("%.2f", rss_first / 1024.0) + " / " + fmt("%.2f MiB", rss_last / 1024.0), "within 2 MB",
        rss_first > 0 && std::abs(rss_last - rss_first) * 1024.0 <= 2e6},
+      {"station window, a day: of it, the process's own (anonymous) / mapped files' pages, after the first "
+       "eight -> after the last",
+       fmt("%.2f", f[11].toDouble() / 1024) + " -> " + fmt("%.2f", f[12].toDouble() / 1024) + " / " +
+           fmt("%.2f", f[13].toDouble() / 1024) + " -> " + fmt("%.2f MiB", f[14].toDouble() / 1024),
+       "", true},
+      {"station window, a day: the heap's live bytes (mallinfo2) after the first eight / after the last",
+       fmt("%.2f", f[15].toDouble() / 1048576) + " / " + fmt("%.2f MiB", f[16].toDouble() / 1048576), "", true},
       {"station window, a day: descriptors open after the first eight / after the last, at rest",
        f[2].toStdString() + " / " + f[3].toStdString(), "equal", f[2] == f[3]},
       {"station window, a day: the day's counts / the journal's", f[8] == "1" ? "the same" : "DIFFER",

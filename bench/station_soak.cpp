@@ -105,10 +105,15 @@ void pull_adapter(UMockdevTestbed* testbed, int h, int s, int n) {
 }
 
 long resident_kib(qint64 pid) {
+  return status_kib(pid, "VmRSS");
+}
+
+long status_kib(qint64 pid, const char* field) {
   QFile status(QString("/proc/%1/status").arg(pid));
   if (!status.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray key = QByteArray(field) + ':';
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').front().toLong();
   return -1;
 }
 

@@ -31,6 +31,9 @@ void pull_adapter(UMockdevTestbed* testbed, int h, int s, int n);
 // A process's resident set (KiB), and its open descriptors but those that lead to
 // `leaving_out` (a path), from /proc.
 long resident_kib(qint64 pid);
+// One line of /proc/PID/status in KiB ("RssAnon", "RssFile"): the resident set's own
+// memory, and the pages of mapped files (the libraries' code as far as it has run).
+long status_kib(qint64 pid, const char* field);
 long open_descriptors(qint64 pid, const std::string& leaving_out = {});
 // The lines a journal holds so far.
 long journal_lines(const QString& path);

@@ -32,6 +32,7 @@ Batch::Batch(BatchView& view, std::function<int()> requests, JournalLines* journ
         command_ended(radio, program, end);
       }) {
   keep_heap_arenas_few();  // a thread a radio, for as long as the station runs
+  keep_large_blocks_apart();  // each run's large buffers, too
 }
 
 Batch::~Batch() {

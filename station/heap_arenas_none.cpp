@@ -6,6 +6,8 @@ namespace tervik {
 
 void keep_heap_arenas_few() {}
 
+void keep_large_blocks_apart() {}
+
 void give_back_free_heap() {}
 
 }  // namespace tervik
