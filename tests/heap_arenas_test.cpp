@@ -21,9 +21,6 @@ void* used_block(std::size_t size) {
 }
 
 TEST(HeapArenas, ALargeBlockIsMappedApartAfterLargerOnesWereFreed) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's here";
-#endif
   keep_large_blocks_apart();
   constexpr std::size_t RUN_BUFFER = 200 * 1024, SMALLER = 160 * 1024;
   // glibc left to itself raises its bound to each mapped block's size as it is freed.
