@@ -1,6 +1,8 @@
 // A small program for a test to run: a shell script written to `path`, executable.
 #pragma once
 
+#include "written_file.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -8,10 +10,8 @@
 namespace tervik::test {
 
 inline bool write_script(const QString& path, const QByteArray& text) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return false;
-  file.close();
-  return file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+  return written(path, text) &&
+         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
 }
 
 }  // namespace tervik::test
