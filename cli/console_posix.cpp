@@ -122,9 +122,9 @@ void catch_stop_requests() {
   // A request held back since the start ends the program by its default, as it did
   // before the signals were held.
   sigset_t pending;
-  if (sigpending(&pending) == 0)
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-      if (sigismember(&pending, signal)) pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+  if (sigpending(&pending) == 0 && (sigismember(&pending, SIGINT) || sigismember(&pending, SIGTERM) ||
+                                    sigismember(&pending, SIGHUP)))
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
   // For the process's life: it ends with the process, wherever that is.
   std::thread([signals] {
     for (int signal = 0;;)
